@@ -1,0 +1,77 @@
+#include "KXPasswordHash.h"
+
+#include "KXCodec.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace pwdhash {
+
+namespace {
+constexpr int kKeyLength = 32;
+constexpr int kMaxIterations = 10'000'000;  // a hostile stored value must not hang us
+
+QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, cp1250::encode(password),
+                                              salt, iterations, kKeyLength);
+}
+
+bool parse(const QString &stored, int &iterations, QByteArray &salt, QByteArray &hash)
+{
+    const QStringList parts = stored.split(u'$');
+    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2_sha256"))
+        return false;
+    bool ok = false;
+    iterations = parts[1].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > kMaxIterations)
+        return false;
+    auto s = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    auto h = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!s || !h || (*s).isEmpty() || (*h).size() != kKeyLength)
+        return false;
+    salt = *s;
+    hash = *h;
+    return true;
+}
+} // namespace
+
+QString MakeWithSalt(const QString &password, const QByteArray &salt, int iterations)
+{
+    return QStringLiteral("pbkdf2_sha256$%1$%2$%3")
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()))
+        .arg(QString::fromLatin1(derive(password, salt, iterations).toBase64()));
+}
+
+QString Make(const QString &password, int iterations)
+{
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
+    return MakeWithSalt(password, salt, iterations);
+}
+
+bool IsHash(const QString &stored)
+{
+    int it;
+    QByteArray s, h;
+    return parse(stored, it, s, h);
+}
+
+bool Check(const QString &password, const QString &stored)
+{
+    int iterations;
+    QByteArray salt, hash;
+    if (!parse(stored, iterations, salt, hash))
+        return false;
+    const QByteArray got = derive(password, salt, iterations);
+    // Constant-time comparison.
+    unsigned char diff = 0;
+    for (int i = 0; i < kKeyLength; ++i)
+        diff |= static_cast<unsigned char>(got[i] ^ hash[i]);
+    return diff == 0;
+}
+
+} // namespace pwdhash

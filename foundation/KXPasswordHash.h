@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Stored passwords: "pbkdf2_sha256$<iterations>$<salt base64>$<hash base64>",
+// PBKDF2-SHA256 over the password's Windows-1250 bytes.
+namespace pwdhash {
+
+inline constexpr int kDefaultIterations = 100000;
+
+QString Make(const QString &password, int iterations = kDefaultIterations);
+// Deterministic form for build tools and tests that need a fixed salt.
+QString MakeWithSalt(const QString &password, const QByteArray &salt, int iterations);
+// True when the typed password matches the stored hash; a stored value that
+// is not a well-formed hash never matches.
+bool Check(const QString &password, const QString &stored);
+bool IsHash(const QString &stored);
+
+} // namespace pwdhash
