@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 
@@ -18,6 +19,9 @@ public:
 
     QLabel *napis1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;   // "&OK"
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;   // Enter and Esc close as "&OK"
 };
 
 extern TinfoForm *infoForm;

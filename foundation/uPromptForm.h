@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
+class QShowEvent;
 class QLineEdit;
 class QToolButton;
 
@@ -21,6 +23,15 @@ public:
     QLineEdit *wynik = nullptr;
     QToolButton *SpeedButton1 = nullptr;   // "&Ok"
     QToolButton *SpeedButton2 = nullptr;   // "&Anuluj"
+
+protected:
+    void showEvent(QShowEvent *e) override;      // selects the default text
+    void keyPressEvent(QKeyEvent *e) override;   // Esc cancels
+
+private:
+    void confirm();
+    void cancel();
+    bool m_result = false;
 };
 
 extern TpromptForm *promptForm;

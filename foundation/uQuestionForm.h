@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
+class QShowEvent;
 class QToolButton;
 
 // Yes/no question dialog.
@@ -18,6 +20,13 @@ public:
     QLabel *napis1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;   // "&Tak"
     QToolButton *SpeedButton2 = nullptr;   // "&Nie"
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;   // Esc answers no
+
+private:
+    bool m_answer = false;
 };
 
 extern TquestionForm *questionForm;

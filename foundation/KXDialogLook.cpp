@@ -1,0 +1,83 @@
+#include "KXDialogLook.h"
+
+#include "KXApplication.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+
+namespace kxlook {
+
+void SetUpWindow(QDialog *dlg, const QString &caption, int clientWidth, int clientHeight)
+{
+    dlg->setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                        | Qt::WindowCloseButtonHint);
+    dlg->setWindowTitle(caption);
+    dlg->setModal(true);
+    // Qt picks a near font by itself when Arial is not installed.
+    QFont f(QStringLiteral("Arial"), 8);
+    dlg->setFont(f);
+    QPalette p = dlg->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    dlg->setPalette(p);
+    dlg->setFixedSize(clientWidth, clientHeight);
+
+    auto *strip = new QFrame(dlg);
+    strip->setObjectName(QStringLiteral("strip"));
+    strip->setGeometry(0, 0, kStripWidth, clientHeight);
+    strip->setAutoFillBackground(true);
+    QPalette sp = strip->palette();
+    sp.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    strip->setPalette(sp);
+}
+
+QLabel *MakeLabel(QWidget *parent, int x, int y, int w, int h)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("napis1"));
+    l->setGeometry(x, y, w, h);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setTextFormat(Qt::PlainText);
+    // Fixed size: text that does not fit is cut off.
+    l->setFixedSize(w, h);
+    return l;
+}
+
+QToolButton *MakeButton(QWidget *parent, const char *name, const QString &text, int x, int y)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setGeometry(x, y, kButtonWidth, kButtonHeight);
+    return b;
+}
+
+void Centre(QDialog *dlg)
+{
+    QScreen *s = dlg->screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect r = s->availableGeometry();
+    dlg->move(r.center() - QPoint(dlg->width() / 2, dlg->height() / 2));
+}
+
+int RunModal(QDialog *dlg)
+{
+    if (kxapp::Terminated())
+        return QDialog::Rejected;
+    Centre(dlg);
+    return dlg->exec();
+}
+
+} // namespace kxlook
