@@ -1,0 +1,216 @@
+#include "uErrors.h"
+
+#include "KXCodec.h"
+#include "uDefinicje.h"
+#include "uInfoForm.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+QString UserDataPath()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    while (base.size() > 1 && base.endsWith(u'/'))
+        base.chop(1);
+    return base + QStringLiteral("/Tarnwick/Velmora");
+}
+
+QString ErrorLogFileName()
+{
+    return UserDataPath() + QStringLiteral("/debug/error.log");
+}
+
+QString PlaceCodeText(int placeCode)
+{
+    return QStringLiteral("[") + QString::number(placeCode).rightJustified(10, u'0') + QStringLiteral("]");
+}
+
+QString ErrorLogLine(const QDateTime &at, const QString &line)
+{
+    return at.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")) + QStringLiteral("  ") + line;
+}
+
+void WriteErrorLog(const QString &line)
+{
+    try {
+        const QString path = ErrorLogFileName();
+        // The installation provides the debug folder; without it there is no log.
+        if (!QFileInfo(QFileInfo(path).path()).isDir())
+            return;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        f.write(cp1250::encode(ErrorLogLine(CurrentDateTime(), line) + QStringLiteral("\r\n")));
+        f.close();
+    } catch (...) {
+        // A log that cannot be written is no reason to fail.
+    }
+}
+
+void ShowError(const QString &message, bool unexpected, int placeCode)
+{
+    const QString text = unexpected
+        ? QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ") + message
+        : message;
+    try {
+        if (infoForm)
+            infoForm->ShowInfo(QStringLiteral("Błąd"), text);
+    } catch (...) {
+    }
+    WriteErrorLog(PlaceCodeText(placeCode) + QStringLiteral("  ") + message);
+}
+
+bool SaveRowsToCsv(const QList<QStringList> &rows, const QString &fileName)
+{
+    QString text;
+    for (const QStringList &row : rows) {
+        QStringList cells;
+        cells.reserve(row.size());
+        for (const QString &c : row)
+            cells << QStringLiteral("\"") + c + QStringLiteral("\"");
+        text += cells.join(u';') + QStringLiteral("\r\n");
+    }
+    const QByteArray bytes = cp1250::encode(text);
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool SaveGridToCsv(const QTableWidget *grid, const QString &fileName)
+{
+    if (!grid)
+        return false;
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QTableWidgetItem *it = grid->item(r, c);
+            row << (it ? it->text() : QString());
+        }
+        rows << row;
+    }
+    return SaveRowsToCsv(rows, fileName);
+}
+
+void SetFormEditable(QWidget *form, bool editable)
+{
+    if (!form)
+        return;
+    const auto children = form->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        // Date editors are spin boxes too: they follow the picker rule.
+        if (auto *d = qobject_cast<QDateTimeEdit *>(w))
+            d->setEnabled(editable);
+        else if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
+            s->setReadOnly(!editable);
+        else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            // A combo box's own line edit follows its combo box.
+            if (!qobject_cast<QComboBox *>(e->parentWidget()))
+                e->setReadOnly(!editable);
+        } else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+            m->setReadOnly(!editable);
+        else if (auto *t = qobject_cast<QTextEdit *>(w))
+            t->setReadOnly(!editable);
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            c->setEnabled(editable);
+        else if (auto *k = qobject_cast<QCheckBox *>(w))
+            k->setEnabled(editable);
+        else if (auto *b = qobject_cast<QToolButton *>(w))
+            b->setVisible(editable);
+    }
+    for (QWidget *w : children) {
+        auto *b = qobject_cast<QToolButton *>(w);
+        if (!b)
+            continue;
+        if (editable && b->text() == QStringLiteral("&OK")) {
+            b->setText(QStringLiteral("&Anuluj"));
+            b->setToolTip(QStringLiteral("Anuluj zmiany"));
+            b->setVisible(true);
+        } else if (!editable && b->text() == QStringLiteral("&Anuluj")) {
+            b->setText(QStringLiteral("&OK"));
+            b->setToolTip(QStringLiteral("Zamknij"));
+            b->setVisible(true);
+        }
+    }
+}
+
+QString TrimTrailingBackslash(const QString &path)
+{
+    if (path.endsWith(u'/') || path.endsWith(u'\\'))
+        return path.left(path.size() - 1);
+    return path;
+}
+
+QString ReplaceChar(const QString &text, QChar find, QChar replacement)
+{
+    QString r = text;
+    r.replace(find, replacement);
+    return r;
+}
+
+QString ReplaceFirst(const QString &text, const QString &find, const QString &replacement)
+{
+    if (find.isEmpty())
+        return text;
+    const qsizetype p = text.indexOf(find);
+    if (p < 0)
+        return text;
+    QString r = text;
+    r.replace(p, find.size(), replacement);
+    return r;
+}
+
+bool DirExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool IsSafeFileNameComponent(const QString &fileName)
+{
+    if (fileName.isEmpty() || fileName.contains(QStringLiteral("..")))
+        return false;
+    for (QChar c : fileName) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 32 || c.unicode() == 127
+            || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return fileName != QStringLiteral(".");
+}
+
+bool IsUsableFileName(const QString &fileName)
+{
+    if (!IsSafeFileNameComponent(fileName))
+        return false;
+    const QString folder = UserDataPath() + QStringLiteral("/debug");
+    if (!QFileInfo(folder).isDir())
+        return false;
+    const QString path = folder + u'/' + fileName;
+    if (QFileInfo::exists(path))
+        return QFileInfo(path).isFile();
+    // Probe with a new file only: NewOnly never opens (and so never empties) a
+    // file that appeared in the meantime.
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
