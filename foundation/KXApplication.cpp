@@ -62,10 +62,14 @@ void Terminate()
         return;
     installGuard();
     // Modal dialogs that are open right now close as cancelled.
+    QList<QPointer<QDialog>> open;
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget *w : widgets)
         if (w->isVisible() && ModalGuard::closes(w))
-            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            open << static_cast<QDialog *>(w);
+    for (const auto &d : open)
+        if (d)
+            d->reject();
     QCoreApplication::quit();
 }
 

@@ -1,0 +1,349 @@
+#include "KXApplication.h"
+#include "KXDialogs.h"
+#include "uInfoForm.h"
+#include "uPromptForm.h"
+#include "uQuestionForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyleOption>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+// Runs `act` on the modal dialog once it is up; closes it anyway after a while
+// so that a fault never hangs the run.
+class ModalDriver
+{
+public:
+    explicit ModalDriver(std::function<void(QWidget *)> act)
+        : m_act(std::move(act))
+    {
+        QTimer::singleShot(20, [this] { step(); });
+    }
+    bool acted() const { return m_acted; }
+    bool forced() const { return m_forced; }
+
+private:
+    void step()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w) {
+            if (++m_tries < 100)
+                QTimer::singleShot(10, [this] { step(); });
+            return;
+        }
+        m_acted = true;
+        m_act(w);
+        QTimer::singleShot(1000, [this] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                m_forced = true;
+                d->reject();
+            }
+        });
+    }
+    std::function<void(QWidget *)> m_act;
+    int m_tries = 0;
+    bool m_acted = false;
+    bool m_forced = false;
+};
+
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void namesCaptionsAndLook();
+    void infoClosesOnKeys_data();
+    void infoClosesOnKeys();
+    void infoRunsPendingEventsThenShowsNothingWhenEnding();
+    void infoShowsNothingOnceEnding();
+    void questionAnswers_data();
+    void questionAnswers();
+    void questionEnterDoesNothing();
+    void questionClosesAsNoWhenProgramEnds();
+    void promptConfirmsAndCancels_data();
+    void promptConfirmsAndCancels();
+    void promptDefaultTextIsReplacedByTyping();
+    void promptEmptyDefaultAndEnter();
+    void promptPasswordModeHoldsForOneCall();
+    void promptReturnsAtOnceWhenEnding();
+};
+
+void TestDialogs::initTestCase()
+{
+    CreateMessageDialogs();
+    QVERIFY(infoForm && questionForm && promptForm);
+    TinfoForm *before = infoForm;
+    CreateMessageDialogs();
+    QCOMPARE(infoForm, before);
+}
+
+void TestDialogs::cleanup()
+{
+    kxapp::ResetForTests();
+    promptForm->PasswordMode = false;
+}
+
+void TestDialogs::namesCaptionsAndLook()
+{
+    QCOMPARE(infoForm->windowTitle(), QStringLiteral("Informacja"));
+    QCOMPARE(questionForm->windowTitle(), QStringLiteral("Zdecyduj"));
+    QCOMPARE(promptForm->windowTitle(), QStringLiteral("Wprowadź"));
+    QCOMPARE(infoForm->findChild<QLabel *>("napis1")->size(), QSize(328, 87));
+    QCOMPARE(questionForm->findChild<QLabel *>("napis1")->size(), QSize(328, 89));
+    QCOMPARE(promptForm->findChild<QLabel *>("napis1")->size(), QSize(321, 41));
+    QCOMPARE(infoForm->findChild<QToolButton *>("SpeedButton1")->text(), QStringLiteral("&OK"));
+    QCOMPARE(questionForm->findChild<QToolButton *>("SpeedButton1")->text(), QStringLiteral("&Tak"));
+    QCOMPARE(questionForm->findChild<QToolButton *>("SpeedButton2")->text(), QStringLiteral("&Nie"));
+    QCOMPARE(promptForm->findChild<QToolButton *>("SpeedButton1")->text(), QStringLiteral("&Ok"));
+    QCOMPARE(promptForm->findChild<QToolButton *>("SpeedButton2")->text(), QStringLiteral("&Anuluj"));
+    for (QDialog *d : {static_cast<QDialog *>(infoForm), static_cast<QDialog *>(questionForm),
+                       static_cast<QDialog *>(promptForm)}) {
+        const auto buttons = d->findChildren<QToolButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (QToolButton *b : buttons) {
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(b->size(), QSize(89, 30));
+        }
+        QVERIFY(d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!d->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!d->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(d->font().pointSize(), 8);
+    }
+    // The entry field is the only control that takes the focus.
+    QVERIFY(promptForm->findChild<QLineEdit *>("wynik")->focusPolicy() != Qt::NoFocus);
+}
+
+void TestDialogs::infoClosesOnKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("OK button") << 0;
+}
+
+void TestDialogs::infoClosesOnKeys()
+{
+    QFETCH(int, key);
+    QString seenCaption, seenText;
+    ModalDriver drv([&](QWidget *w) {
+        seenCaption = w->windowTitle();
+        seenText = w->findChild<QLabel *>("napis1")->text();
+        if (key)
+            QTest::keyClick(w, Qt::Key(key));
+        else
+            QTest::mouseClick(w->findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton);
+    });
+    infoForm->ShowInfo(QStringLiteral("Błąd"), QStringLiteral("Zażółć gęślą jaźń"));
+    QVERIFY(drv.acted());
+    QVERIFY(!drv.forced());
+    QCOMPARE(seenCaption, QStringLiteral("Błąd"));
+    QCOMPARE(seenText, QStringLiteral("Zażółć gęślą jaźń"));
+    QVERIFY(!infoForm->isVisible());
+}
+
+void TestDialogs::infoRunsPendingEventsThenShowsNothingWhenEnding()
+{
+    // A queued request to end runs inside ShowInfo, before it would show.
+    ShowCounter counter;
+    infoForm->installEventFilter(&counter);
+    QMetaObject::invokeMethod(qApp, [] { kxapp::Terminate(); }, Qt::QueuedConnection);
+    infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("x"));
+    infoForm->removeEventFilter(&counter);
+    QVERIFY(kxapp::Terminated());
+    QCOMPARE(counter.shows, 0);
+}
+
+void TestDialogs::infoShowsNothingOnceEnding()
+{
+    ShowCounter counter;
+    infoForm->installEventFilter(&counter);
+    kxapp::Terminate();
+    QElapsedTimer t;
+    t.start();
+    infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("koniec"));
+    infoForm->removeEventFilter(&counter);
+    QCOMPARE(counter.shows, 0);
+    QVERIFY(t.elapsed() < 500);
+}
+
+void TestDialogs::questionAnswers_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Tak") << "SpeedButton1" << true;
+    QTest::newRow("Nie") << "SpeedButton2" << false;
+    QTest::newRow("Esc") << "esc" << false;
+    QTest::newRow("close box") << "close" << false;
+    QTest::newRow("Alt+T") << "alt-t" << true;
+}
+
+void TestDialogs::questionAnswers()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, answer);
+    ModalDriver drv([&](QWidget *w) {
+        if (how == "esc")
+            QTest::keyClick(w, Qt::Key_Escape);
+        else if (how == "close")
+            w->close();
+        else if (how == "alt-t")
+            QTest::keyClick(w, Qt::Key_T, Qt::AltModifier);
+        else
+            QTest::mouseClick(w->findChild<QToolButton *>(how), Qt::LeftButton);
+    });
+    QCOMPARE(questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Usunąć?")), answer);
+    QVERIFY(drv.acted());
+    QVERIFY(!drv.forced());
+    // The flag is cleared on each showing: a second call closed by Esc says no.
+    if (answer) {
+        ModalDriver again([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        QVERIFY(!questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Jeszcze raz?")));
+    }
+}
+
+void TestDialogs::questionEnterDoesNothing()
+{
+    bool stillOpen = false;
+    ModalDriver drv([&](QWidget *w) {
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Enter);
+        stillOpen = w->isVisible() && QApplication::activeModalWidget() == w;
+        QTest::mouseClick(w->findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton);
+    });
+    QVERIFY(questionForm->Ask(QStringLiteral("Uwaga"), QStringLiteral("?")));
+    QVERIFY(stillOpen);
+    QVERIFY(!drv.forced());
+}
+
+void TestDialogs::questionClosesAsNoWhenProgramEnds()
+{
+    ModalDriver drv([](QWidget *) { kxapp::Terminate(); });
+    QVERIFY(!questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("?")));
+    QVERIFY(drv.acted());
+    QVERIFY(!drv.forced());
+    // Asked again while ending: answers no at once.
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("?")));
+    QVERIFY(t.elapsed() < 500);
+}
+
+void TestDialogs::promptConfirmsAndCancels_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("Enter in wynik") << "enter" << true;
+    QTest::newRow("Ok button") << "SpeedButton1" << true;
+    QTest::newRow("Anuluj button") << "SpeedButton2" << false;
+    QTest::newRow("Esc in wynik") << "esc" << false;
+    QTest::newRow("close box") << "close" << false;
+}
+
+void TestDialogs::promptConfirmsAndCancels()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, result);
+    QWidget *focused = nullptr;
+    ModalDriver drv([&](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>("wynik");
+        focused = QApplication::focusWidget();
+        edit->setText(QString());
+        QTest::keyClicks(edit, QStringLiteral("nowy"));
+        if (how == "enter")
+            QTest::keyClick(edit, Qt::Key_Return);
+        else if (how == "esc")
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else if (how == "close")
+            w->close();
+        else
+            QTest::mouseClick(w->findChild<QToolButton *>(how), Qt::LeftButton);
+    });
+    QCOMPARE(promptForm->Prompt(QStringLiteral("Katalog"), QStringLiteral("Nazwa:"), QStringLiteral("stary")),
+             result);
+    QVERIFY(!drv.forced());
+    QCOMPARE(focused, promptForm->wynik);
+    QCOMPARE(promptForm->wynik->text(), QStringLiteral("nowy"));
+}
+
+void TestDialogs::promptDefaultTextIsReplacedByTyping()
+{
+    bool allSelected = false;
+    ModalDriver drv([&](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>("wynik");
+        allSelected = edit->selectedText() == QStringLiteral("domyślny");
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("Ą"), Qt::NoModifier);
+        QTest::keyClick(edit, Qt::Key_Enter);
+    });
+    QVERIFY(promptForm->Prompt(QStringLiteral("Wprowadź"), QStringLiteral("Tekst"), QStringLiteral("domyślny")));
+    QVERIFY(allSelected);
+    QCOMPARE(promptForm->wynik->text(), QStringLiteral("Ą"));
+}
+
+void TestDialogs::promptEmptyDefaultAndEnter()
+{
+    ModalDriver drv([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>("wynik"), Qt::Key_Return); });
+    QVERIFY(promptForm->Prompt(QStringLiteral("Wprowadź"), QStringLiteral("Tekst"), QString()));
+    QVERIFY(promptForm->wynik->text().isEmpty());
+}
+
+void TestDialogs::promptPasswordModeHoldsForOneCall()
+{
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    int passwordChar = 0;
+    promptForm->PasswordMode = true;
+    ModalDriver drv([&](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>("wynik");
+        echo = edit->echoMode();
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        passwordChar = edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opt, edit);
+        QTest::keyClick(edit, Qt::Key_Escape);  // cancelled: the mode still ends
+    });
+    QVERIFY(!promptForm->Prompt(QStringLiteral("Hasło"), QStringLiteral("Podaj hasło"), QString()));
+    QCOMPARE(echo, QLineEdit::Password);
+    QCOMPARE(passwordChar, int('*'));
+    QVERIFY(!promptForm->PasswordMode);
+
+    ModalDriver plain([&](QWidget *w) {
+        echo = w->findChild<QLineEdit *>("wynik")->echoMode();
+        QTest::keyClick(w->findChild<QLineEdit *>("wynik"), Qt::Key_Return);
+    });
+    QVERIFY(promptForm->Prompt(QStringLiteral("Wprowadź"), QStringLiteral("Tekst"), QStringLiteral("a")));
+    QCOMPARE(echo, QLineEdit::Normal);
+}
+
+void TestDialogs::promptReturnsAtOnceWhenEnding()
+{
+    promptForm->PasswordMode = true;
+    kxapp::Terminate();
+    QVERIFY(!promptForm->Prompt(QStringLiteral("Hasło"), QStringLiteral("?"), QStringLiteral("x")));
+    QVERIFY(!promptForm->PasswordMode);
+    // Any other modal dialog shown while ending closes at once as cancelled.
+    QDialog other;
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(other.exec(), int(QDialog::Rejected));
+    QVERIFY(t.elapsed() < 500);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
