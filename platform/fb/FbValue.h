@@ -27,7 +27,7 @@ private:
 
 // One input parameter. Text is bound as VARCHAR of its Windows-1250 byte
 // length (empty text is '' and never NULL); numbers as INTEGER, BIGINT or
-// DOUBLE PRECISION; null as NULL of the described type.
+// DOUBLE PRECISION; null (and a parameter never set) as NULL.
 class Param
 {
 public:
