@@ -1,0 +1,152 @@
+#include "FileOper.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+bool copyFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (;;) {
+        const QByteArray block = in.read(64 * 1024);
+        if (block.isEmpty()) {
+            if (in.error() != QFileDevice::NoError) {
+                out.cancelWriting();
+                return false;
+            }
+            break;
+        }
+        if (out.write(block) != block.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit())
+        return false;
+    QFile::setPermissions(target, in.permissions());
+    return true;
+}
+
+} // namespace
+
+TFileOperation::TFileOperation(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QStringList TFileOperation::PathList(const QString &text)
+{
+    QStringList out;
+    for (const QString &p : text.split(u';'))
+        if (!p.isEmpty())
+            out << p;
+    return out;
+}
+
+int TFileOperation::Execute()
+{
+    m_abortByUser = false;
+    const QStringList sources = PathList(Source);
+    if (sources.isEmpty())
+        return NoSource;
+    QStringList targets = PathList(Destination);
+
+    switch (Mode) {
+    case foDelete:
+        for (const QString &s : sources) {
+            const QFileInfo fi(s);
+            if (!fi.exists() && !fi.isSymLink())
+                return SourceMissing;
+            bool ok;
+            if (Options.testFlag(fofAllowUndo))
+                ok = QFile::moveToTrash(s);
+            else if (fi.isDir() && !fi.isSymLink())
+                ok = QDir(s).removeRecursively();
+            else
+                ok = QFile::remove(s);
+            if (!ok)
+                return RemoveFailed;
+        }
+        return Ok;
+    case foRename:
+        if (targets.size() != sources.size())
+            return BadDestination;
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            if (!QFileInfo::exists(sources[i]))
+                return SourceMissing;
+            if (QFileInfo::exists(targets[i]))
+                return TargetExists;
+            if (!QFile::rename(sources[i], targets[i]))
+                return CopyFailed;
+        }
+        return Ok;
+    case foCopy:
+    case foMove:
+        return copyOrMove(Mode == foMove, sources, targets);
+    }
+    return BadDestination;
+}
+
+int TFileOperation::copyOrMove(bool move, const QStringList &sources, QStringList &targets)
+{
+    if (targets.isEmpty())
+        return BadDestination;
+    // One destination per source: each is the full target path (or a folder
+    // to copy into). Otherwise the one destination is a folder.
+    const bool pairwise = targets.size() == sources.size()
+                          && (Options.testFlag(fofMultiDestFiles) || sources.size() == 1);
+    if (!pairwise && targets.size() != 1)
+        return BadDestination;
+
+    std::unique_ptr<QProgressDialog> progress;
+    if (Options.testFlag(fofSimpleProgress) && !Options.testFlag(fofSilent)
+        && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        progress = std::make_unique<QProgressDialog>(Title, QStringLiteral("Anuluj"), 0, int(sources.size()),
+                                                     QApplication::activeWindow());
+        progress->setWindowTitle(Title);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(500);
+    }
+
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        if (progress) {
+            progress->setValue(int(i));
+            if (progress->wasCanceled()) {
+                m_abortByUser = true;
+                return Cancelled;
+            }
+        }
+        const QString &source = sources[i];
+        const QFileInfo si(source);
+        if (!si.isFile())
+            return SourceMissing;
+        QString target = pairwise ? targets[i] : targets[0];
+        if (!pairwise || QFileInfo(target).isDir())
+            target = QDir(target).filePath(si.fileName());
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!QDir().mkpath(folder))
+            return CannotMakeFolder;
+        if (QFileInfo(target).isDir())
+            return CopyFailed;
+        if (!copyFile(source, target))
+            return CopyFailed;
+        if (move && QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()
+            && !QFile::remove(source))
+            return RemoveFailed;
+    }
+    if (progress)
+        progress->setValue(int(sources.size()));
+    return Ok;
+}
