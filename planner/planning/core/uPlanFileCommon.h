@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// One employee's part of a plan file; the planner and the plan editor share it.
+struct TEmployeeCommonData
+{
+    QString IdEmployee;
+    QString Name;
+    QString Surname;
+    QString FileName;      // the employee's plan-file name (planner only)
+    QString Password;      // as stored for the employee (a password hash)
+    int ThisYearDays = 0;
+    int LastYearDays = 0;
+    int CheckSum = 0;      // save counter
+    QStringList SelectedDays;      // integer dates as decimal text
+    QStringList UnchangeableDays;
+};
+
+namespace planfile {
+
+// The whole tag text of a plan file, every element in its fixed order.
+// checkSum is the value to write (the editor passes its counter plus one).
+QString BuildPlanText(int idYear, const TEmployeeCommonData &employee, qint64 checkSum,
+                      const QStringList &freeDays, const QString &comment, bool checkRange);
+
+// File bytes from tag text and back: Windows-1250, scrambled whole with the
+// system stream key.
+QByteArray ScramblePlanText(const QString &text);
+QString UnscramblePlanText(const QByteArray &bytes);
+
+// A plain decimal whole number that fits an int: optional sign, digits only.
+bool ParseWholeNumber(QStringView text, int &value);
+
+} // namespace planfile
