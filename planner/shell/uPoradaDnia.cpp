@@ -1,0 +1,94 @@
+#include "uPoradaDnia.h"
+
+#include "KXCodec.h"
+#include "uShellTools.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfPoradaDnia *fPoradaDnia = nullptr;
+
+TfPoradaDnia::TfPoradaDnia(QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("fPoradaDnia"));
+    setWindowTitle(QStringLiteral("Porada dnia"));
+    setModal(true);
+    auto *lay = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Czy wiesz, że..."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont f = Label1->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    Label1->setFont(f);
+    lay->addWidget(Label1);
+    porada = new QLabel(QStringLiteral("Velmora RQ+ pomaga zaplanować urlopy pracowników."), this);
+    porada->setObjectName(QStringLiteral("porada"));
+    porada->setWordWrap(true);
+    porada->setMinimumSize(360, 110);
+    porada->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lay->addWidget(porada, 1);
+    auto *bottom = new QHBoxLayout;
+    niePokazuj = new QCheckBox(QStringLiteral("Nie pokazuj tego więcej"), this);
+    niePokazuj->setObjectName(QStringLiteral("niePokazuj"));
+    bottom->addWidget(niePokazuj);
+    bottom->addStretch();
+    SpeedButton1 = shelltools::SpeedButton(this, "SpeedButton1", QStringLiteral("&Następna porada >>"));
+    SpeedButton51 = shelltools::SpeedButton(this, "SpeedButton51", QStringLiteral("   &OK        "));
+    bottom->addWidget(SpeedButton1);
+    bottom->addWidget(SpeedButton51);
+    lay->addLayout(bottom);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfPoradaDnia::ShowRandomTip);
+    connect(SpeedButton51, &QToolButton::clicked, this, &QDialog::accept);
+}
+
+void TfPoradaDnia::LoadTips(const QString &fileName)
+{
+    LastTip = -1;
+    TipCount = 0;
+    Tips.clear();
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = f.readAll();
+    if (bytes.isEmpty())
+        return;
+    QString text = cp1250::decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (text.endsWith(u'\n'))
+        lines.removeLast();   // the line end of the last line opens no new tip
+    for (const QString &l : lines) {
+        if (Tips.size() >= kMaxTips)
+            break;
+        Tips << l;
+    }
+    TipCount = Tips.size();
+}
+
+void TfPoradaDnia::ShowRandomTip()
+{
+    if (TipCount < 2)
+        return;
+    int k;
+    do {
+        k = int(QRandomGenerator::global()->bounded(TipCount));
+    } while (k + 1 == LastTip);
+    LastTip = k + 1;
+    porada->setText(Tips.at(k));
+}
+
+void TfPoradaDnia::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ShowRandomTip();
+}

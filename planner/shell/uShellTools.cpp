@@ -1,0 +1,56 @@
+#include "uShellTools.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidget>
+
+namespace shelltools {
+
+namespace {
+QString shortPart(const QString &hint)
+{
+    const int bar = hint.indexOf(u'|');
+    return bar < 0 ? hint : hint.left(bar);
+}
+QString longPart(const QString &hint)
+{
+    const int bar = hint.indexOf(u'|');
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+} // namespace
+
+void SetHint(QWidget *w, const QString &hint)
+{
+    w->setToolTip(shortPart(hint));
+    w->setStatusTip(longPart(hint));
+    w->setToolTipDuration(kHintHidePause);
+}
+
+void SetHint(QAction *a, const QString &hint)
+{
+    a->setToolTip(shortPart(hint));
+    a->setStatusTip(longPart(hint));
+}
+
+QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (!hint.isEmpty())
+        SetHint(b, hint);
+    return b;
+}
+
+QAction *MenuItem(QMenu *menu, const char *name, const QString &caption)
+{
+    auto *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+} // namespace shelltools

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+namespace shelltools {
+
+// How long a hint stays on the screen (ms).
+inline constexpr int kHintHidePause = 20000;
+
+// A hint in the "short|long" form: the short part becomes the tool tip, the
+// long part (or the whole hint) the status-bar text.
+void SetHint(QWidget *w, const QString &hint);
+void SetHint(QAction *a, const QString &hint);
+
+// A flat button that never takes the keyboard focus.
+QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &caption,
+                         const QString &hint = QString());
+
+// A menu item with its object name.
+QAction *MenuItem(QMenu *menu, const char *name, const QString &caption);
+
+} // namespace shelltools
