@@ -2,7 +2,6 @@
 
 // The Firebird layer: database, transactions, statements, data sets.
 #include "FbDataSet.h"
-#include "FbDataSetModel.h"
 #include "FbDatabase.h"
 #include "FbError.h"
 #include "FbPrivateRoot.h"

@@ -57,7 +57,11 @@ public:
     // "Transaction is not active"). A select opens a cursor; with fetchFirst
     // its first row is read at once (eof() tells whether there was one).
     // Without fetchFirst, next() reads the first row.
-    void execute(bool fetchFirst = false);
+    void execute(bool fetchFirst);
+    // The same with the statement's own setting (setFetchFirstOnExecute).
+    void execute() { execute(m_fetchFirst); }
+    void setFetchFirstOnExecute(bool on) { m_fetchFirst = on; }
+    bool fetchFirstOnExecute() const { return m_fetchFirst; }
 
     // Whether the statement returns rows (select or selectable procedure).
     bool isSelect() const;
@@ -102,6 +106,7 @@ private:
     int m_stmtType = 0;
     bool m_cursorOpen = false;
     bool m_eof = true;
+    bool m_fetchFirst = false;
     int m_fetched = 0;
     std::unique_ptr<Impl> d;
 };

@@ -1,0 +1,169 @@
+#include "uDataBase.h"
+
+#include "uErrors.h"
+
+TmyDataBase *myDataBase = nullptr;
+
+namespace {
+
+QStringList lines(std::initializer_list<const char *> l)
+{
+    QStringList out;
+    for (const char *s : l)
+        out << QString::fromLatin1(s);
+    return out;
+}
+
+} // namespace
+
+TmyDataBase::TmyDataBase()
+    : FBTransaction(FBDataBase, {fb::Tpb::Read, fb::Tpb::Wait, fb::Tpb::ReadCommitted}),
+      DBFTransaction(FBDataBase),
+      DBFWorkingSQL(FBDataBase, DBFTransaction),
+      DBFMySqlTransaction(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted}),
+      mySQL(FBDataBase, DBFMySqlTransaction),
+      DBFMySqlTransaction2(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted}),
+      mySQL2(FBDataBase, DBFMySqlTransaction2),
+      DBFGetKeyTransaction(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted}),
+      DBFGetKey(FBDataBase, DBFGetKeyTransaction)
+{
+    mySQL.setFetchFirstOnExecute(true);
+    mySQL2.setFetchFirstOnExecute(true);
+    DBFGetKey.setSql(lines({"SELECT NEWKEY FROM GET_KEY(:GENTYPE);"}));
+
+    DBFUEmployees.insertSql = lines({
+        "INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT)",
+        "VALUES (:IDEMPLOYEE, :SURNAME, :NAME, :IDDICUNIT, :EMAIL, :FILENAME, :PWD, :ACT)"});
+    DBFUEmployees.updateSql = lines({
+        "UPDATE EMPLOYEES SET IDEMPLOYEE = :IDEMPLOYEE, SURNAME = :SURNAME, NAME = :NAME,",
+        "  IDDICUNIT = :IDDICUNIT, FILENAME = :FILENAME, EMAIL = :EMAIL, PWD = :PWD, ACT = :ACT",
+        "WHERE IDEMPLOYEE = :KEYIDEMPLOYEE"});
+    DBFUEmployees.deleteSql = lines({"DELETE FROM EMPLOYEES WHERE IDEMPLOYEE = :KEYIDEMPLOYEE"});
+
+    DBFUDictionary.insertSql = lines({
+        "INSERT INTO DICTIONARY (IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2)",
+        "VALUES (:IDDICTIONARY, :IDTYPE, :DESCRIPTION, :ADDITIONAL1, :ADDITIONAL2)"});
+    DBFUDictionary.updateSql = lines({
+        "UPDATE DICTIONARY SET IDTYPE = :IDTYPE, DESCRIPTION = :DESCRIPTION,",
+        "  ADDITIONAL1 = :ADDITIONAL1, ADDITIONAL2 = :ADDITIONAL2",
+        "WHERE IDDICTIONARY = :KEYIDDICTIONARY"});
+    DBFUDictionary.deleteSql = lines({"DELETE FROM DICTIONARY WHERE IDDICTIONARY = :KEYIDDICTIONARY"});
+
+    DBFUCalendar.insertSql = lines({"INSERT INTO CALENDAR (IDYEAR, FREEDAY) VALUES (:IDYEAR, :FREEDAY)"});
+    DBFUCalendar.deleteSql = lines({"DELETE FROM CALENDAR WHERE IDYEAR = :IDYEAR"});
+
+    DBFUHolidayPlans.insertSql = lines({
+        "INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (:IDYEAR, 1, '')"});
+    DBFUHolidayPlans.updateSql = lines({"UPDATE HOLIDAYPLANS SET STATUS = :STATUS WHERE IDYEAR = :IDYEAR"});
+    DBFUHolidayPlans.deleteSql = lines({"DELETE FROM HOLIDAYPLANS WHERE IDYEAR = :IDYEAR"});
+
+    DBFUPlanDir.updateSql = lines({"UPDATE HOLIDAYPLANS SET PLANDIR = :PLANDIR WHERE IDYEAR = :IDYEAR"});
+
+    DBFUEmployeesSettings.insertSql = lines({
+        "INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS,",
+        "  MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM)",
+        "VALUES (:IDYEAR, :IDEMPLOYEE, :LASTYEARDAYS, :THISYEARDAYS, :NURSINGDAYS,",
+        "  :MATERNITYDAYS, :UNPAIDDAYS, :SICKDAYS, :OTHERDAYS, :OTHERDESCR, :CHECKSUM)"});
+    DBFUEmployeesSettings.updateSql = lines({
+        "UPDATE EMPLOYEESSETTINGS SET LASTYEARDAYS = :LASTYEARDAYS, THISYEARDAYS = :THISYEARDAYS,",
+        "  NURSINGDAYS = :NURSINGDAYS, MATERNITYDAYS = :MATERNITYDAYS, UNPAIDDAYS = :UNPAIDDAYS,",
+        "  SICKDAYS = :SICKDAYS, OTHERDAYS = :OTHERDAYS, OTHERDESCR = :OTHERDESCR, CHECKSUM = :CHECKSUM",
+        "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"});
+    DBFUEmployeesSettings.deleteSql = lines({
+        "DELETE FROM EMPLOYEESSETTINGS WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"});
+
+    DBFUEmployeeHolidays.insertSql = lines({
+        "INSERT INTO EMPLOYEEHOLIDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY)",
+        "VALUES (:IDYEAR, :IDEMPLOYEE, :SELECTEDDAY)"});
+    DBFUEmployeeHolidays.deleteSql = lines({
+        "DELETE FROM EMPLOYEEHOLIDAYS WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"});
+
+    DBFUEmployeeConstDays.insertSql = lines({
+        "INSERT INTO EMPLOYEECONSTDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY)",
+        "VALUES (:IDYEAR, :IDEMPLOYEE, :SELECTEDDAY)"});
+    DBFUEmployeeConstDays.deleteSql = lines({
+        "DELETE FROM EMPLOYEECONSTDAYS WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"});
+
+    DBFUScheduler.insertSql = lines({
+        "INSERT INTO SCHEDULER (IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT)",
+        "VALUES (:IDTERM, :IDDICCLASS, :DATESINCE, :IDEMPLOYEE, :DESCRIPTION, :OTHER, :ACT)"});
+    DBFUScheduler.updateSql = lines({
+        "UPDATE SCHEDULER SET IDDICCLASS = :IDDICCLASS, DATESINCE = :DATESINCE,",
+        "  IDEMPLOYEE = :IDEMPLOYEE, DESCRIPTION = :DESCRIPTION, OTHER = :OTHER, ACT = :ACT",
+        "WHERE IDTERM = :KEYIDTERM"});
+    DBFUScheduler.deleteSql = lines({"DELETE FROM SCHEDULER WHERE IDTERM = :KEYIDTERM"});
+}
+
+TmyDataBase::~TmyDataBase()
+{
+    FBDataBase.detach();
+}
+
+bool TmyDataBase::ConnectDatabase(const QString &Location, const QString &User, const QString &Password)
+{
+    int step = 1;
+    try {
+        if (FBDataBase.connected())
+            FBDataBase.detach();
+        step = 2;
+        FBDataBase.attach(Location, User, Password);
+        step = 3;
+        FBTransaction.start();
+    } catch (const fb::Error &e) {
+        WriteErrorLog(QStringLiteral("[0000571413]  log:") + QString::number(step) + QLatin1Char(' ')
+                      + e.message());
+        WriteErrorLog(QStringLiteral("[0000000000]  db source:") + Location);
+        // Without its read transaction no list can be shown: not connected.
+        if (step == 3)
+            FBDataBase.detach();
+    }
+    return FBDataBase.connected();
+}
+
+int TmyDataBase::GetNewKey(int Kind)
+{
+    int result = -1;
+    try {
+        DBFGetKey.close();
+        fb::TransactionGuard tx(DBFGetKeyTransaction);
+        DBFGetKey.prepare();
+        DBFGetKey.param("GENTYPE") = Kind;
+        DBFGetKey.open();
+        if (!DBFGetKey.eof())
+            result = DBFGetKey.field(0).asInt();
+        DBFGetKey.close();
+        tx.commit();
+    } catch (const fb::Error &e) {
+        DBFGetKey.close();
+        ShowError(e.message(), true, 79001);
+    }
+    return result;
+}
+
+int TmyDataBase::GetSystemParam(const QString &Id, int Default)
+{
+    // Id is one of the program's fixed parameter names, never typed text.
+    int result = Default;
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        mySQL.close();
+        mySQL.setSql(QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = \"%1\"").arg(Id));
+        mySQL.execute();
+        if (mySQL.eof()) {
+            mySQL.close();
+            mySQL.setSql(QStringLiteral("INSERT INTO SYSTEMPARAMS (ID,IVALUE) VALUES (\"%1\", %2)")
+                             .arg(Id)
+                             .arg(Default));
+            mySQL.execute();
+            result = Default;
+        } else {
+            result = mySQL.field("IVALUE").asInt();
+        }
+        mySQL.close();
+        tx.commit();
+    } catch (const fb::Error &e) {
+        mySQL.close();
+        ShowError(e.message(), true, 14221005);
+    }
+    return result;
+}
