@@ -1,6 +1,7 @@
 #include "uErrors.h"
 
 #include "KXCodec.h"
+#include "UKXUtilities.h"
 #include "uDefinicje.h"
 #include "uInfoForm.h"
 
@@ -20,12 +21,15 @@
 
 QString UserDataPath()
 {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    while (base.size() > 1 && base.endsWith(u'/'))
-        base.chop(1);
-    return base + QStringLiteral("/Tarnwick/Velmora");
+    if (Utilities)
+        return TrimTrailingBackslash(Utilities->GetAppDataPath());
+    // Before the main window made the utilities object: the same folder.
+    static TKXUtilities fallback = [] {
+        TKXUtilities u;
+        u.SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+        return u;
+    }();
+    return TrimTrailingBackslash(fallback.GetAppDataPath());
 }
 
 QString ErrorLogFileName()

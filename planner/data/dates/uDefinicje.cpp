@@ -1,6 +1,7 @@
 #include "uDefinicje.h"
 
-#include <QLocale>
+#include "UKXUtilities.h"
+
 #include <cmath>
 
 QString DateFormatText;
@@ -8,7 +9,6 @@ QString BlankDateText;
 
 namespace {
 
-QChar g_separator;                        // null: the system's
 std::function<QDateTime()> g_clock;       // empty: the system clock
 
 // Decimal digits only; anything else (blanks, signs, hex) is no number here.
@@ -46,21 +46,15 @@ void BuildDateTexts(QChar separator)
                      + QStringLiteral("yyyy");
 }
 
+// One separator for the whole program: the utilities object's.
 QChar DateSeparator()
 {
-    if (!g_separator.isNull())
-        return g_separator;
-    // The first character of the short date format that is no format letter.
-    const QString fmt = QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (QChar c : fmt)
-        if (!c.isLetter() && !c.isSpace())
-            return c;
-    return u'-';
+    return TKXUtilities::DateSeparator();
 }
 
 void SetDateSeparator(QChar separator)
 {
-    g_separator = separator;
+    TKXUtilities::SetDateSeparator(separator);
 }
 
 QDateTime CurrentDateTime()
