@@ -1,0 +1,451 @@
+// The Firebird layer on real embedded databases.
+
+#include "Fb.h"
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// Second process of the sharing test: attaches the database the parent holds
+// open, and answers the parent's commands on stdin line by line.
+int runChild(const QString &path)
+{
+    try {
+        fb::Database db;
+        db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        fb::Transaction tr(db, {fb::Tpb::Write, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion, fb::Tpb::Wait});
+        fb::Statement st(db, tr);
+        std::cout << "attached" << std::endl;
+        std::string cmd;
+        while (std::getline(std::cin, cmd)) {
+            const QString c = QString::fromStdString(cmd);
+            fb::TransactionGuard g(tr);
+            if (c.startsWith(QLatin1String("insert "))) {
+                st.setSql(QStringLiteral("INSERT INTO T (ID, NOTE) VALUES (:ID, 'child')"));
+                st.param("ID") = c.mid(7).toInt();
+                st.execute();
+                g.commit();
+                std::cout << "inserted" << std::endl;
+            } else if (c.startsWith(QLatin1String("count"))) {
+                st.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
+                st.execute(true);
+                const int n = st.field(0).asInt();
+                st.close();
+                g.commit();
+                std::cout << "count " << n << std::endl;
+            } else {
+                break;
+            }
+        }
+        db.detach();
+        return 0;
+    } catch (const fb::Error &e) {
+        std::cout << "error " << e.message().toStdString() << std::endl;
+        return 1;
+    }
+}
+
+} // namespace
+
+class TestFb : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_n = 0;
+    QString newPath() { return m_dir.filePath(QStringLiteral("t%1.fdb").arg(++m_n)); }
+
+    // A bare database with one table T(ID, NOTE) and a unique key on ID.
+    void makeTable(fb::Database &db)
+    {
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        for (const char *sql : {"CREATE TABLE T (ID INTEGER NOT NULL, NOTE VARCHAR(40), NUM DOUBLE PRECISION, "
+                                "CONSTRAINT PK_T PRIMARY KEY (ID))",
+                                "CREATE TABLE U (ID INTEGER, NOTE VARCHAR(40))"}) {
+            fb::TransactionGuard g(tr);
+            st.setSql(QString::fromLatin1(sql));
+            st.execute();
+            g.commit();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::usePrivateFirebird();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void createUsesDialectOneAndWin1250()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        QVERIFY(db.connected());
+        QCOMPARE(db.sqlDialect(), 1);
+        fb::Transaction tr(db, {fb::Tpb::Read, fb::Tpb::ReadCommitted, fb::Tpb::Wait});
+        fb::Statement st(db, tr);
+        tr.start();
+        st.setSql(QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"));
+        st.execute(true);
+        QCOMPARE(st.field(0).asString().trimmed(), QStringLiteral("WIN1250"));
+        tr.commit();
+    }
+
+    void rewriteParams_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("rewritten");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("named") << "SELECT * FROM T WHERE A=:A AND B = :bee"
+                               << "SELECT * FROM T WHERE A=? AND B = ?" << QStringList{"A", "BEE"};
+        QTest::newRow("colon in single quotes") << "SELECT 'a:b', :X FROM T"
+                                                << "SELECT 'a:b', ? FROM T" << QStringList{"X"};
+        QTest::newRow("colon in double quotes") << "WHERE ID = \"x:y\" AND K=:K"
+                                                << "WHERE ID = \"x:y\" AND K=?" << QStringList{"K"};
+        QTest::newRow("doubled quote stays inside") << "SELECT 'it''s :no' || :YES FROM T"
+                                                    << "SELECT 'it''s :no' || ? FROM T" << QStringList{"YES"};
+        QTest::newRow("other quote inside") << "SELECT '\":a' , \"':b\" , :C FROM T"
+                                            << "SELECT '\":a' , \"':b\" , ? FROM T" << QStringList{"C"};
+        QTest::newRow("bare question mark") << "VALUES (?, :A, ?)" << "VALUES (?, ?, ?)"
+                                            << QStringList{"", "A", ""};
+        QTest::newRow("repeated name") << ":A + :A" << "? + ?" << QStringList{"A", "A"};
+    }
+    void rewriteParams()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, rewritten);
+        QFETCH(QStringList, names);
+        QStringList got;
+        QCOMPARE(fb::RewriteParams(sql, &got), rewritten);
+        QCOMPARE(got, names);
+    }
+
+    void colonWithoutNameIsAnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(fb::Error, fb::RewriteParams(QStringLiteral("SELECT 1 : FROM T"), nullptr));
+    }
+
+    void paramsByNameAndPosition()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        makeTable(db);
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        fb::TransactionGuard g(tr);
+        st.setSql(QStringList{QStringLiteral("INSERT INTO T (ID, NOTE, NUM)"),
+                              QStringLiteral("VALUES (:ID, ':ID is not a parameter here', :NUM)")});
+        QCOMPARE(st.paramCount(), 2);
+        st.param(0) = 7;
+        st.param("num") = 2.5;
+        st.execute();
+        st.setSql(QStringLiteral("SELECT NOTE, NUM FROM T WHERE ID = :ID AND :ID > 0"));
+        QCOMPARE(st.paramCount(), 1);
+        st.param("ID") = 7;
+        st.execute(true);
+        QVERIFY(!st.eof());
+        QCOMPARE(st.field("NOTE").asString(), QStringLiteral(":ID is not a parameter here"));
+        QCOMPARE(st.field(1).asDouble(), 2.5);
+        QCOMPARE(st.recordCount(), 1);
+        st.next();
+        QVERIFY(st.eof());
+        QVERIFY_THROWS_EXCEPTION(fb::Error, st.param("NOPE"));
+        QVERIFY_THROWS_EXCEPTION(fb::Error, st.field("NOPE"));
+        g.commit();
+    }
+
+    void doubleQuotedLiteralInDialectOne()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        makeTable(db);
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        fb::TransactionGuard g(tr);
+        st.setSql(QStringLiteral("INSERT INTO U (ID, NOTE) VALUES (1, \"dialect one\")"));
+        st.execute();
+        st.setSql(QStringLiteral("SELECT ID FROM U WHERE NOTE = \"dialect one\""));
+        st.execute(true);
+        QVERIFY(!st.eof());
+        QCOMPARE(st.field("ID").asInt(), 1);
+        g.commit();
+    }
+
+    void polishTextIsWindows1250()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        makeTable(db);
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        const QString word = QStringLiteral("Źdźbło");
+        fb::TransactionGuard g(tr);
+        st.setSql(QStringLiteral("INSERT INTO U (ID, NOTE) VALUES (:ID, :NOTE)"));
+        st.param("ID") = 1;
+        st.param("NOTE") = word;
+        st.execute();
+        st.setSql(QStringLiteral("SELECT NOTE, OCTET_LENGTH(NOTE) AS OL, CHAR_LENGTH(NOTE) AS CL FROM U"));
+        st.execute(true);
+        QCOMPARE(st.field("NOTE").asString(), word);
+        QCOMPARE(st.field("OL").asInt(), 6);
+        QCOMPARE(st.field("CL").asInt(), 6);
+        g.commit();
+    }
+
+    void emptyTextIsNotNullAndNullReadsEmpty()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        makeTable(db);
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        fb::TransactionGuard g(tr);
+        st.setSql(QStringLiteral("INSERT INTO T (ID, NOTE, NUM) VALUES (:ID, :NOTE, :NUM)"));
+        st.param("ID") = 1;
+        st.param("NOTE") = QString();
+        st.param("NUM") = nullptr;
+        st.execute();
+        st.setSql(QStringLiteral("SELECT NOTE, NUM, NOTE IS NULL AS N1 FROM T"));
+        st.setSql(QStringLiteral("SELECT NOTE, NUM, (SELECT COUNT(*) FROM T WHERE NOTE IS NULL) AS NULLS FROM T"));
+        st.execute(true);
+        QVERIFY(!st.field("NOTE").isNull());
+        QCOMPARE(st.field("NOTE").asString(), QString());
+        QCOMPARE(st.field("NULLS").asInt(), 0);
+        QVERIFY(st.field("NUM").isNull());
+        QCOMPARE(st.field("NUM").asInt(), 0);
+        QCOMPARE(st.field("NUM").asString(), QString());
+        g.commit();
+    }
+
+    void duplicateKeyIsSqlCode803()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        makeTable(db);
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        {
+            fb::TransactionGuard g(tr);
+            st.setSql(QStringLiteral("INSERT INTO T (ID) VALUES (:ID)"));
+            st.param("ID") = 5;
+            st.execute();
+            g.commit();
+        }
+        int code = 0;
+        {
+            fb::TransactionGuard g(tr);
+            st.param("ID") = 6;
+            st.execute();
+            st.param("ID") = 5;
+            try {
+                st.execute();
+            } catch (const fb::Error &e) {
+                code = e.sqlCode();
+                QVERIFY(!e.message().isEmpty());
+            }
+        }   // guard rolls back: row 6 is gone too
+        QCOMPARE(code, fb::kDuplicateKey);
+        QVERIFY(!tr.active());
+        fb::TransactionGuard g(tr);
+        st.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
+        st.execute(true);
+        QCOMPARE(st.field(0).asInt(), 1);
+    }
+
+    void ambiguousColumnIsOnlyAWarning()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        makeTable(db);
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        fb::TransactionGuard g(tr);
+        st.setSql(QStringLiteral("INSERT INTO U (ID, NOTE) VALUES (3, 'u')"));
+        st.execute();
+        st.setSql(QStringLiteral("INSERT INTO T (ID, NOTE) VALUES (3, 't')"));
+        st.execute();
+        // ID exists in both tables: dialect 1 warns and goes on.
+        st.setSql(QStringLiteral("SELECT ID FROM T, U WHERE T.ID = U.ID"));
+        st.execute(true);
+        QVERIFY(!st.eof());
+        QCOMPARE(st.field(0).asInt(), 3);
+        g.commit();
+    }
+
+    void serverErrorCarriesTextAndCodes()
+    {
+        fb::Database db;
+        try {
+            db.attach(m_dir.filePath(QStringLiteral("missing.fdb")), QStringLiteral("SYSDBA"), QStringLiteral("x"));
+            QFAIL("attach to a missing file succeeded");
+        } catch (const fb::Error &e) {
+            QVERIFY(e.sqlCode() < 0);
+            QVERIFY(e.gdsCode() != 0);
+            QVERIFY(e.message().contains(QLatin1String("missing.fdb")));
+            QVERIFY(!e.message().contains(QLatin1Char('\n')));
+        }
+        QVERIFY(!db.connected());
+    }
+
+    void executeNeedsActiveTransaction()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        st.setSql(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        try {
+            st.execute(true);
+            QFAIL("executed without a transaction");
+        } catch (const fb::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("Transaction is not active"));
+        }
+    }
+
+    void detachRollsBackAndClosesStatements()
+    {
+        const QString path = newPath();
+        fb::Database db;
+        db.create(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        makeTable(db);
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        fb::Statement cursor(db, tr);
+        tr.start();
+        st.setSql(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+        st.execute();
+        cursor.setSql(QStringLiteral("SELECT ID FROM T"));
+        cursor.execute(true);
+        db.detach();
+        QVERIFY(!db.connected());
+        QVERIFY(!tr.active());
+        QVERIFY(!cursor.prepared());
+        db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        fb::TransactionGuard g(tr);
+        st.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
+        st.execute(true);
+        QCOMPARE(st.field(0).asInt(), 0);
+    }
+
+    void dataSetLinesAndMoves()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        makeTable(db);
+        fb::Transaction w(db);
+        fb::Statement st(db, w);
+        {
+            fb::TransactionGuard g(w);
+            st.setSql(QStringLiteral("INSERT INTO U (ID, NOTE) VALUES (:ID, :NOTE)"));
+            for (int i = 1; i <= 3; ++i) {
+                st.param("ID") = i;
+                st.param("NOTE") = QStringLiteral("n%1").arg(i);
+                st.execute();
+            }
+            g.commit();
+        }
+        fb::Transaction r(db, {fb::Tpb::Read, fb::Tpb::Wait, fb::Tpb::ReadCommitted});
+        r.start();
+        fb::DataSet ds(db, r);
+        ds.setSql({QStringLiteral("SELECT ID, NOTE FROM U"), QString(), QStringLiteral("ORDER BY"),
+                   QStringLiteral("ID")});
+        ds.setLine(4, QStringLiteral("DESC"));
+        QCOMPARE(ds.sql().size(), 5);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 3);
+        QCOMPARE(ds.field("ID").asInt(), 3);
+        ds.next();
+        QCOMPARE(ds.field("NOTE").asString(), QStringLiteral("n2"));
+        ds.last();
+        QCOMPARE(ds.field(0).asInt(), 1);
+        ds.next();
+        QVERIFY(ds.eof());
+        ds.setDisplayRule(QStringLiteral("NOTE"), [](const fb::Field &f) { return f.asString().toUpper(); });
+        QCOMPARE(ds.displayText(0, 1), QStringLiteral("N3"));
+
+        // A committed write shows after reopening in the never-committed reader.
+        {
+            fb::TransactionGuard g(w);
+            st.setSql(QStringLiteral("INSERT INTO U (ID, NOTE) VALUES (4, 'n4')"));
+            st.execute();
+            g.commit();
+        }
+        ds.setLine(1, QStringLiteral("WHERE ID > :MINID"));
+        ds.param("MINID") = 1;
+        ds.open();
+        QCOMPARE(ds.recordCount(), 3);
+        QCOMPARE(ds.field("ID").asInt(), 4);
+        ds.close();
+        QVERIFY(!ds.active());
+        QCOMPARE(ds.recordCount(), 0);
+    }
+
+    void twoProcessesShareOneEmbeddedDatabase()
+    {
+        const QString path = newPath();
+        fb::Database db;
+        db.create(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        makeTable(db);
+        fb::Transaction tr(db, {fb::Tpb::Write, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion, fb::Tpb::Wait});
+        fb::Statement st(db, tr);
+        {
+            fb::TransactionGuard g(tr);
+            st.setSql(QStringLiteral("INSERT INTO T (ID, NOTE) VALUES (1, 'parent')"));
+            st.execute();
+            g.commit();
+        }
+
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), path});
+        QVERIFY(child.waitForStarted());
+        auto ask = [&](const QByteArray &cmd) -> QByteArray {
+            if (!cmd.isEmpty())
+                child.write(cmd + '\n');
+            while (!child.canReadLine())
+                if (!child.waitForReadyRead(10000))
+                    return "timeout " + child.readAllStandardError();
+            return child.readLine().trimmed();
+        };
+        // The parent still holds its attachment while the child attaches.
+        QCOMPARE(ask({}), QByteArray("attached"));
+        QCOMPARE(ask("count"), QByteArray("count 1"));
+        QCOMPARE(ask("insert 2"), QByteArray("inserted"));
+        {
+            fb::TransactionGuard g(tr);
+            st.setSql(QStringLiteral("SELECT NOTE FROM T WHERE ID = 2"));
+            st.execute(true);
+            QVERIFY(!st.eof());
+            QCOMPARE(st.field(0).asString(), QStringLiteral("child"));
+            st.setSql(QStringLiteral("INSERT INTO T (ID, NOTE) VALUES (3, 'parent')"));
+            st.execute();
+            g.commit();
+        }
+        QCOMPARE(ask("count"), QByteArray("count 3"));
+        child.write("quit\n");
+        child.closeWriteChannel();
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitCode(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--child") == 0) {
+        QCoreApplication app(argc, argv);
+        TestSupport::usePrivateFirebird();
+        return runChild(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestFb t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_fb.moc"
