@@ -53,11 +53,16 @@ QStringList SplitScriptLines(const QString &text)
     return lines;
 }
 
+QStringList SplitScriptLines(const QByteArray &bytes)
+{
+    return SplitScriptLines(cp1250::decode(bytes));
+}
+
 bool LoadScriptFile(const QString &fileName, QStringList &lines)
 {
     QByteArray data;
     if (!TKXTools::LoadStringFromFile(data, fileName))
         return false;
-    lines = SplitScriptLines(cp1250::decode(DecryptString(data, velmora::config::streamKey)));
+    lines = SplitScriptLines(DecryptString(data, velmora::config::streamKey));
     return true;
 }

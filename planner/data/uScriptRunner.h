@@ -23,6 +23,8 @@ void RunScript(const QStringList &script, fb::Statement &sql, fb::Transaction &t
 // The text of an unscrambled script split into lines at CR and LF (a CR LF
 // pair is one break).
 QStringList SplitScriptLines(const QString &text);
+// The same for the unscrambled bytes (Windows-1250).
+QStringList SplitScriptLines(const QByteArray &bytes);
 
 // A scrambled script file (data/*.dat) unscrambled with the system stream key
 // and split into lines. False when the file cannot be read.

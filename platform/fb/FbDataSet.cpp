@@ -5,6 +5,8 @@ namespace fb {
 DataSet::DataSet(Database &db, Transaction &tr, QObject *parent)
     : QObject(parent), m_stmt(db, tr)
 {
+    // Rows of a connection that is going away are not shown any longer.
+    m_stmt.m_onDetach = [this] { close(); };
 }
 
 DataSet::~DataSet() = default;

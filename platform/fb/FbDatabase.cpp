@@ -87,8 +87,12 @@ void Database::detach() noexcept
 {
     if (!m_handle)
         return;
-    for (Statement *s : std::as_const(m_statements))
+    const QList<Statement *> statements = m_statements;
+    for (Statement *s : statements) {
+        if (s->m_onDetach)
+            s->m_onDetach();
         s->unprepare();
+    }
     for (Transaction *t : std::as_const(m_transactions))
         t->rollbackQuietly();
     ISC_STATUS_ARRAY st;

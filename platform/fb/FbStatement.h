@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace fb {
@@ -90,6 +91,7 @@ public:
 private:
     friend class Database;
     friend class Transaction;
+    friend class DataSet;
     void cursorEndedByTransaction() { m_cursorOpen = false; }
     void rebuildParams();
 
@@ -109,6 +111,7 @@ private:
     bool m_fetchFirst = false;
     int m_fetched = 0;
     std::unique_ptr<Impl> d;
+    std::function<void()> m_onDetach;    // owner's reaction to a detach
 };
 
 } // namespace fb

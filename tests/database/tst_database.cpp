@@ -428,6 +428,13 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
         QCOMPARE(SplitScriptLines(text), lines);
+        QCOMPARE(SplitScriptLines(cp1250::encode(text)), lines);
+    }
+
+    void splitScriptBytesAreWindows1250()
+    {
+        QCOMPARE(SplitScriptLines(QByteArray("\x8f" "d\r\n\x9f")),
+                 (QStringList{QStringLiteral("Źd"), QStringLiteral("ź")}));
     }
 };
 

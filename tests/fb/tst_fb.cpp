@@ -324,8 +324,14 @@ private slots:
         st.execute();
         cursor.setSql(QStringLiteral("SELECT ID FROM T"));
         cursor.execute(true);
+        fb::DataSet ds(db, tr);
+        ds.setSql({QStringLiteral("SELECT ID FROM T")});
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
         db.detach();
         QVERIFY(!db.connected());
+        QVERIFY(!ds.active());
+        QCOMPARE(ds.recordCount(), 0);
         QVERIFY(!tr.active());
         QVERIFY(!cursor.prepared());
         db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
