@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -35,6 +37,24 @@ protected:
         return false;
     }
 };
+
+// Ends the event loop. QCoreApplication::exit does nothing while no loop
+// runs, so a request made before the main loop starts (e.g. from the main
+// window's creation) must be repeated until the loop is there to end.
+QPointer<QTimer> g_ender;
+
+void startEnder()
+{
+    if (g_ender)
+        return;
+    g_ender = new QTimer(qApp);
+    g_ender->setInterval(0);
+    QObject::connect(g_ender, &QTimer::timeout, [] {
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
+    });
+    g_ender->start();
+}
 
 void installGuard()
 {
@@ -70,12 +90,22 @@ void Terminate()
     for (const auto &d : open)
         if (d)
             d->reject();
-    QCoreApplication::quit();
+    // Not quit(): that lets a window refuse; the request to end is final.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+    startEnder();
 }
 
 void ResetForTests()
 {
     g_terminated = false;
+    delete g_ender;
+    // An ended loop leaves Qt refusing to run new loops until the main loop
+    // has run once more; let it run and end at once.
+    if (qApp && QThread::currentThread()->loopLevel() == 0) {
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QCoreApplication::exec();
+    }
 }
 
 } // namespace kxapp

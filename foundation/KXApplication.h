@@ -4,6 +4,6 @@
 // once as cancelled and the information dialog shows nothing.
 namespace kxapp {
 bool Terminated();
-void Terminate();          // sets the flag and asks the event loop to quit
+void Terminate();          // sets the flag and ends the event loop (also one not started yet)
 void ResetForTests();      // clears the flag (tests only)
 } // namespace kxapp

@@ -84,6 +84,8 @@ private slots:
     void promptEmptyDefaultAndEnter();
     void promptPasswordModeHoldsForOneCall();
     void promptReturnsAtOnceWhenEnding();
+    void endingBeforeTheLoopEndsTheLoop();
+    void endingInsideTheLoopEndsIt();
 };
 
 void TestDialogs::initTestCase()
@@ -343,6 +345,25 @@ void TestDialogs::promptReturnsAtOnceWhenEnding()
     t.start();
     QCOMPARE(other.exec(), int(QDialog::Rejected));
     QVERIFY(t.elapsed() < 500);
+}
+
+void TestDialogs::endingBeforeTheLoopEndsTheLoop()
+{
+    // As when the main window's creation finds a running copy.
+    kxapp::Terminate();
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(5); });  // safety
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(t.elapsed() < 2000);
+}
+
+void TestDialogs::endingInsideTheLoopEndsIt()
+{
+    QTimer::singleShot(10, [] { kxapp::Terminate(); });
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(5); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(kxapp::Terminated());
 }
 
 QTEST_MAIN(TestDialogs)
