@@ -41,7 +41,8 @@ public:
     void clear() { setSql(QStringList{}); }
     const QStringList &sql() const { return m_lines; }
 
-    // Prepares in dialect 1 (closes an open cursor first). Throws Error.
+    // Prepares in dialect 1 (closes an open cursor first). The transaction
+    // must be active (the server needs one). Throws Error.
     void prepare();
     bool prepared() const { return m_handle != 0; }
 
