@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -16,8 +15,7 @@ namespace {
 std::atomic<bool> g_terminated{false};
 
 // Once the program is ending, a modal dialog that still gets shown closes at
-// once as cancelled. Message boxes are left alone: they carry the few system
-// notices that must still be seen at the end (single-instance warnings).
+// once as cancelled.
 class ModalGuard : public QObject
 {
 public:
@@ -26,7 +24,7 @@ public:
     static bool closes(QObject *o)
     {
         auto *d = qobject_cast<QDialog *>(o);
-        return d && !qobject_cast<QMessageBox *>(o) && d->isModal();
+        return d && d->isModal();
     }
 
 protected:

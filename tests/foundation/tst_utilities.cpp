@@ -251,6 +251,8 @@ void TestUtilities::loadMissingFileLeavesData()
     QByteArray data = "untouched";
     QVERIFY(!TKXTools::LoadStringFromFile(data, dir.filePath("missing")));
     QCOMPARE(data, QByteArray("untouched"));
+    QVERIFY(!TKXTools::LoadStringFromFile(data, dir.path()));  // a folder
+    QCOMPARE(data, QByteArray("untouched"));
 }
 
 void TestUtilities::saveToMissingFolderFails()
