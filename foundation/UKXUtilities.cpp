@@ -42,7 +42,7 @@ QString TKXUtilities::GetAppDataPath()
         QString base = qEnvironmentVariable("XDG_DATA_HOME");
         // A relative value is invalid for XDG and is ignored.
         if (base.isEmpty() || !QDir::isAbsolutePath(base))
-            base = QDir::homePath() + QStringLiteral("/.local/share");
+            base = QDir(QDir::homePath()).filePath(QStringLiteral(".local/share"));
         while (base.size() > 1 && base.endsWith(u'/'))
             base.chop(1);
         QString sub = FAppSubfolder;
