@@ -5,7 +5,10 @@
 #include "uSimpleXMLParser.h"
 #include "velmora_config.h"
 
+#include <QSaveFile>
+
 #include <limits>
+#include <memory>
 
 namespace planfile {
 
@@ -45,6 +48,48 @@ QString BuildPlanText(int idYear, const TEmployeeCommonData &e, qint64 checkSum,
     return p.GetText();
 }
 
+bool ParsePlannerPlan(const QString &text, TEmployeeCommonData &e)
+{
+    TSimpleXMLParser parser;
+    parser.SetText(text);
+    e.FileName.clear();
+    e.Password.clear();
+    e.ThisYearDays = 0;
+    e.LastYearDays = 0;
+
+    bool ok = parser.ReadValue(QStringLiteral("IDEMPLOYEE"), e.IdEmployee);
+    if (ok)
+        ok = parser.ReadValue(QStringLiteral("NAME"), e.Name);
+    if (ok)
+        ok = parser.ReadValue(QStringLiteral("SURNAME"), e.Surname);
+    if (ok) {
+        QString value;
+        ok = parser.ReadValue(QStringLiteral("CHECKSUM"), value);
+        // A counter that is no number must not pass for the previous file's.
+        int n = 0;
+        if (ok && ParseWholeNumber(value, n))
+            e.CheckSum = n;
+        else
+            ok = false;
+    }
+
+    const auto readList = [&parser](const QString &node, QStringList &list) {
+        list.clear();
+        TSimpleXMLParser *raw = nullptr;
+        if (!parser.ReadNode(node, raw))
+            return false;
+        std::unique_ptr<TSimpleXMLParser> sub(raw);
+        QString day;
+        while (sub->ReadValue(QStringLiteral("DAY"), day))
+            list.append(day);
+        return true;
+    };
+    if (!readList(QStringLiteral("SELECTEDDAYS"), e.SelectedDays))
+        ok = false;
+    readList(QStringLiteral("UNCHANGEABLEDAYS"), e.UnchangeableDays);
+    return ok;
+}
+
 QByteArray ScramblePlanText(const QString &text)
 {
     return EncryptString(cp1250::encode(text), velmora::config::streamKey);
@@ -53,6 +98,20 @@ QByteArray ScramblePlanText(const QString &text)
 QString UnscramblePlanText(const QByteArray &bytes)
 {
     return cp1250::decode(DecryptString(bytes, velmora::config::streamKey));
+}
+
+bool SavePlanFile(const QByteArray &bytes, const QString &path)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // commit() does not notice a failure of the final flush (it would put a
+    // short file in place of the old one), so the flush is checked first.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
 }
 
 bool ParseWholeNumber(QStringView text, int &value)

@@ -26,10 +26,23 @@ namespace planfile {
 QString BuildPlanText(int idYear, const TEmployeeCommonData &employee, qint64 checkSum,
                       const QStringList &freeDays, const QString &comment, bool checkRange);
 
+// The planner's reading of a plan file handed back by an employee: the
+// employee, the save counter and the chosen and unchangeable days. Password
+// and FileName are emptied, the counts set to 0. True when IDEMPLOYEE, NAME,
+// SURNAME, a numeric CHECKSUM and SELECTEDDAYS were read; CheckSum changes
+// only when its value is a number.
+bool ParsePlannerPlan(const QString &text, TEmployeeCommonData &employee);
+
 // File bytes from tag text and back: Windows-1250, scrambled whole with the
 // system stream key.
 QByteArray ScramblePlanText(const QString &text);
 QString UnscramblePlanText(const QByteArray &bytes);
+
+// Replaces the file at path with bytes: written beside it and exchanged, so
+// that a failed write (full disk, size limit, no access) leaves the old file
+// as it was. Unlike a bare QSaveFile commit it also catches a write that
+// fails only when the buffer is flushed.
+bool SavePlanFile(const QByteArray &bytes, const QString &path);
 
 // A plain decimal whole number that fits an int: optional sign, digits only.
 bool ParseWholeNumber(QStringView text, int &value);
