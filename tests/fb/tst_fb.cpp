@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -392,6 +393,41 @@ private slots:
         ds.close();
         QVERIFY(!ds.active());
         QCOMPARE(ds.recordCount(), 0);
+    }
+
+    void privateRootOnlyWhenFirebirdIsUnset()
+    {
+        const QByteArray saved = qgetenv("FIREBIRD");
+        qputenv("FIREBIRD", "/opt/other-firebird");
+        QCOMPARE(fb::UsePrivateRoot(QStringLiteral("/prog")), QStringLiteral("/opt/other-firebird"));
+        QCOMPARE(qgetenv("FIREBIRD"), QByteArray("/opt/other-firebird"));
+        qunsetenv("FIREBIRD");
+        QCOMPARE(fb::UsePrivateRoot(QStringLiteral("/prog/")), QStringLiteral("/prog/firebird"));
+        QCOMPARE(qgetenv("FIREBIRD"), QByteArray("/prog/firebird"));
+        qputenv("FIREBIRD", saved);
+    }
+
+    void dataSetMovesQuietWhileControlsDisabled()
+    {
+        fb::Database db;
+        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        fb::Transaction r(db, {fb::Tpb::Read, fb::Tpb::Wait, fb::Tpb::ReadCommitted});
+        r.start();
+        fb::DataSet ds(db, r);
+        ds.setSql({QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS")});
+        ds.open();
+        QVERIFY(ds.recordCount() > 3);
+        QSignalSpy moves(&ds, &fb::DataSet::currentChanged);
+        ds.disableControls();
+        ds.next();
+        ds.next();
+        ds.next();
+        QCOMPARE(moves.count(), 0);
+        ds.enableControls();
+        QCOMPARE(moves.count(), 1);
+        QCOMPARE(moves.first().first().toInt(), 3);
+        ds.next();
+        QCOMPARE(moves.count(), 2);
     }
 
     void twoProcessesShareOneEmbeddedDatabase()
