@@ -85,6 +85,120 @@ public:
     TStatementHolder DBFUScheduler;
 
     // --- browse data sets and operations (uDataBaseSets.cpp) ---
+    // Filter and sort state of DBFEmployees and DBFScheduler. The filter
+    // texts stay empty; SortField is a column name from the grid's fixed list.
+    struct TqueryParam {
+        QString Filter1;
+        QString Filter2;
+        QString Filter3;
+        QString Reserved1;
+        QString Reserved2;
+        QString SortField;
+        bool SortAsc = true;
+    };
+    TqueryParam EmployeeQuery;
+    TqueryParam SchedulerQuery;
+
+    // Which program account a successful CheckLogin matched.
+    enum class TLoginKind { None, Administrator, Staff, Employee };
+    TLoginKind LoginKind = TLoginKind::None;
+
+    // Browse data sets, all on FBDataBase and the read-only FBTransaction.
+    fb::DataSet DBFEmployees{FBDataBase, FBTransaction};
+    fb::DataSet DBFDictionary{FBDataBase, FBTransaction};
+    fb::DataSet DBFUnits{FBDataBase, FBTransaction};
+    fb::DataSet DBFCalendar{FBDataBase, FBTransaction};
+    fb::DataSet DBFHolidayPlans{FBDataBase, FBTransaction};
+    fb::DataSet DBFEmployeesSettings{FBDataBase, FBTransaction};
+    fb::DataSet DBFEmployeesSettingsBatch{FBDataBase, FBTransaction};
+    fb::DataSet DBFSingleEmployeeSettings{FBDataBase, FBTransaction};
+    fb::DataSet DBFEmplOutsidePlan{FBDataBase, FBTransaction};
+    fb::DataSet DBFEmployeeHolidays{FBDataBase, FBTransaction};
+    fb::DataSet DBFEmployeeConstDays{FBDataBase, FBTransaction};
+    fb::DataSet DBFZest{FBDataBase, FBTransaction};
+    fb::DataSet DBFScheduler{FBDataBase, FBTransaction};
+    fb::DataSet DBFCheckScheduler{FBDataBase, FBTransaction};
+    fb::DataSet DBFTermClass{FBDataBase, FBTransaction};
+    fb::DataSet DBFEmployeesPrompt{FBDataBase, FBTransaction};
+
+    // Data sources of the grids and look-up lists (owned by their data sets).
+    class TDataSetModel *DSEmployees = nullptr;
+    class TDataSetModel *DSDictionary = nullptr;
+    class TDataSetModel *DSUnits = nullptr;
+    class TDataSetModel *DSCalendar = nullptr;
+    class TDataSetModel *DSHolidayPlans = nullptr;
+    class TDataSetModel *DSEmployeesSettings = nullptr;
+    class TDataSetModel *DSEmployeesSettingsBatch = nullptr;
+    class TDataSetModel *DSEmplOutsidePlan = nullptr;
+    class TDataSetModel *DSEmployeeHolidays = nullptr;
+    class TDataSetModel *DSEmployeeConstDays = nullptr;
+    class TDataSetModel *DSScheduler = nullptr;
+    class TDataSetModel *DSTermClass = nullptr;
+    class TDataSetModel *DSEmployeesPrompt = nullptr;
+
+    // Open operations: close the set, write its filter and sort lines, set
+    // its parameters, open it and attach its display rules. A caught error is
+    // shown with the operation's place code; the result tells whether the set
+    // is open. A team above 0 filters, 0 or below means every team.
+    bool OpenEmployees();
+    bool OpenScheduler();
+    bool OpenEmployeesSettings(int Year, int Team);
+    bool OpenEmplOutsidePlan(int Year, int Team);
+    bool OpenEmployeesSettingsBatch(int Year);
+    bool OpenSingleEmployeeSettings(int Year, const QString &EmployeeId);
+    bool OpenEmployeeHolidays(int Year, const QString &EmployeeId);
+    bool OpenEmployeeConstDays(int Year, const QString &EmployeeId);
+    bool OpenCalendar(int Year);
+    bool OpenHolidayPlans();
+    bool OpenDictionary(const QString &IdType);
+    bool OpenSummary(int Year, int Team, const QString &EmployeeId);
+    bool OpenDueTerms(int UpTo, int After);
+    bool ReopenDataSet(fb::DataSet &DataSet);
+
+    // Move the set to the first row whose field equals the value (text
+    // compared exactly). When none does, the set stands past its last row
+    // (eof: no current row) and the result is false.
+    bool LocateInteger(fb::DataSet &DataSet, const QString &FieldName, int Value);
+    bool LocateString(fb::DataSet &DataSet, const QString &FieldName, const QString &Value);
+
+    // Empty filters; employees by NAME_O, deadlines by DATESINCE, ascending.
+    void ResetFilters();
+    // Whether a row of Table has Field equal to Value (Table and Field are
+    // fixed identifiers of the program). True when the database cannot be asked.
+    bool RecordExists(const QString &Value, const QString &Table, const QString &Field);
+    // The employee's chosen days of the year (Month 0 = all) as date texts
+    // joined by CR; the list read so far after a failure.
+    QString GetEmployeeDayList(int Year, const QString &EmployeeId, int Month);
+    int CountEmployeeHolidays(int Year, const QString &EmployeeId);
+
+    // The 30-slot note table to and from GLOBALNOTES; the save writes all
+    // thirty rows or none.
+    bool SaveGlobalNotes();
+    bool LoadGlobalNotes();
+
+    // Program login: a USERS row or, while ALLOWEMPLLOGIN is 1, an employed
+    // person's register number. The login must equal the stored one exactly
+    // and the password must match the stored hash. Sets LoggedEmployeeId and
+    // LoginKind.
+    bool CheckLogin(const QString &Login, const QString &Password);
+
+    // Stores a plan's status; 2 becomes 6 for a plan already past status 2.
+    bool SetPlanStatus(int Year, int Status);
+
+    // Display texts.
+    static QString PlanStatusText(int Status);      // blank for 0 or below
+    static QString WeekdayAbbreviation(int IsoWeekday);   // 1 = Monday .. 7 = Sunday
+    static QString FreeDayText(int Value);          // date text, blank, weekday
+
+private:
+    struct TDataSetsSetup {
+        explicit TDataSetsSetup(TmyDataBase *db);
+    };
+    friend struct TDataSetsSetup;
+    void SetupDataSets();
+    TDataSetsSetup FDataSetsSetup{this};
+
+public:
     // --- end browse data sets ---
 };
 

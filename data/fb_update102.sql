@@ -1,0 +1,40 @@
+-- Upgrade to schema version 2.
+-- A version-1 database lacks the note table GLOBALNOTES (the thirty dated
+-- notes) and the table of unchangeable days EMPLOYEECONSTDAYS with its index.
+-- Every statement checks first, so the script can run again on a database
+-- that an earlier run left half done. The last statement records version 2
+-- and never lowers a later version.
+-- Comments go on these leading lines or on the separator lines only.
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'GLOBALNOTES')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE GLOBALNOTES (
+      IDNOTE INTEGER,
+      DATA VARCHAR(10),
+      DESCRIPTION VARCHAR(255),
+      RESERVED VARCHAR(10))';
+END
+/* 1 notes */
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'EMPLOYEECONSTDAYS')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE EMPLOYEECONSTDAYS (
+      IDYEAR INTEGER,
+      IDEMPLOYEE VARCHAR(20),
+      SELECTEDDAY INTEGER)';
+END
+/* 2 unchangeable days */
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_EMPLOYEECONSTDAYS')) THEN
+    EXECUTE STATEMENT 'CREATE INDEX IX_EMPLOYEECONSTDAYS ON EMPLOYEECONSTDAYS (IDYEAR, IDEMPLOYEE)';
+END
+/* 3 */
+EXECUTE BLOCK AS
+BEGIN
+  UPDATE SYSTEMPARAMS SET IVALUE = 2
+    WHERE ID = 'DBUPDATEDTO' AND (IVALUE IS NULL OR IVALUE < 2);
+  IF (NOT EXISTS (SELECT 1 FROM SYSTEMPARAMS WHERE ID = 'DBUPDATEDTO')) THEN
+    INSERT INTO SYSTEMPARAMS (ID, IVALUE) VALUES ('DBUPDATEDTO', 2);
+END
+/* 4 schema version */

@@ -1,0 +1,106 @@
+#include "uVersionGate.h"
+
+#include "uDataBase.h"
+#include "uErrors.h"
+#include "uInfoForm.h"
+#include "uManageDB.h"
+#include "uQuestionForm.h"
+#include "uScriptRunner.h"
+#include "uSessionState.h"
+#include "velmora_config.h"
+
+namespace {
+
+// The recorded schema version: -1 when the row is missing. False (after the
+// error box with place code 131904) when it cannot be read.
+bool readVersion(int &version)
+{
+    TmyDataBase &db = *myDataBase;
+    version = -1;
+    try {
+        fb::TransactionGuard tx(db.DBFMySqlTransaction);
+        db.mySQL.close();
+        db.mySQL.setSql(QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID=\"DBUPDATEDTO\""));
+        db.mySQL.execute(true);
+        if (!db.mySQL.eof())
+            version = db.mySQL.field(0).asInt();
+        db.mySQL.close();
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        db.mySQL.close();
+        ShowError(e.message(), true, 131904);
+        return false;
+    }
+}
+
+QString olderText(int N)
+{
+    return QStringLiteral("Baza danych na której pracuje program nie została jeszcze zaktualizowana "
+                          "do wersji x.")
+        + QString::number(N);
+}
+
+} // namespace
+
+bool checkDBVersion(int N)
+{
+    int version = -1;
+    if (!readVersion(version))
+        return false;
+    if (version >= N)
+        return true;
+
+    if (EmployeeMode) {
+        infoForm->ShowInfo(QStringLiteral("Uwaga"),
+                           olderText(N)
+                               + QStringLiteral(". Operację tą może wykonać tylko administrator logując się "
+                                                "do programu (użytkownik: \"")
+                               + QString::fromUtf8(velmora::config::adminLogin)
+                               + QStringLiteral("\"). Program zostanie zamknięty."));
+        WriteErrorLog(QStringLiteral("[2000001090]  Baza moze byc zaktualizowana tylko przez administratora."));
+        return false;
+    }
+
+    if (!questionForm->Ask(QStringLiteral("Uwaga"),
+                           olderText(N)
+                               + QStringLiteral(". Czy zaktualizować ją teraz? Podczas aktualizacji bazy "
+                                                "upewnij się, że żaden z użytkowników nie pracuje z programie "
+                                                "Velmora. Czy kontynuować aktualizację?"))) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"),
+                           QStringLiteral("Baza danych nie została zaktualizowana. Ta wersja programu nie "
+                                          "może pracować z niezaktualizowaną bazą. Program zostanie zamknięty."));
+        WriteErrorLog(QStringLiteral("[2000001091]  Administrator nie wyrazil zgody na zaktualizowanie bazy."));
+        return false;
+    }
+
+    WriteErrorLog(QStringLiteral("[2000001935]  Start aktualizacji do wersji x.") + QString::number(N)
+                  + QStringLiteral("."));
+
+    QStringList script;
+    const QString fileName = fManageDB->ScriptFolder + QStringLiteral("fb_update10") + QString::number(N)
+        + QStringLiteral(".dat");
+    if (!LoadScriptFile(fileName, script)) {
+        ShowError(QStringLiteral("Wystąpił błąd podczas wczytywania skryptów SQL."), true, 142053);
+        return false;
+    }
+
+    bool done = fManageDB->ExecuteScript(script);
+    if (done) {
+        // The script must have recorded the version it brings the database to.
+        int after = -1;
+        done = readVersion(after) && after >= N;
+    }
+    if (done) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"),
+                           QStringLiteral("Baza danych została zaktualizowana poprawnie do wersji x.")
+                               + QString::number(N) + QStringLiteral("."));
+        WriteErrorLog(QStringLiteral("[2000001941]  Aktualizacja zakonczona sukcesem."));
+        return true;
+    }
+    infoForm->ShowInfo(QStringLiteral("Błąd"),
+                       QStringLiteral("Aktualizacja bazy zakończyła się niepowodzeniem. Program zostanie "
+                                      "zamknięty."));
+    WriteErrorLog(QStringLiteral("[2000001936]  Aktualizacja nie powiodla sie."));
+    return false;
+}

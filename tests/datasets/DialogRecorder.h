@@ -1,0 +1,73 @@
+#pragma once
+
+// Closes the program's modal dialogs as they come up during a test and keeps
+// what they said: the information dialog is confirmed, the question dialog is
+// answered from a queue (no when the queue is empty), any other modal window
+// is rejected.
+
+#include "uInfoForm.h"
+#include "uQuestionForm.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QList>
+#include <QTimer>
+#include <QToolButton>
+
+class DialogRecorder
+{
+public:
+    struct Shown {
+        QString kind;      // "info", "question" or the window's class name
+        QString caption;
+        QString text;
+    };
+
+    DialogRecorder()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+
+    QList<Shown> shown;
+    QList<bool> answers;   // answers for the question dialog, in order
+
+    void clear() { shown.clear(); answers.clear(); }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Shown &s : shown)
+            out << s.text;
+        return out;
+    }
+    int count(const QString &kind) const
+    {
+        int n = 0;
+        for (const Shown &s : shown)
+            n += s.kind == kind;
+        return n;
+    }
+
+private:
+    void poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (w == infoForm) {
+            shown.append({QStringLiteral("info"), w->windowTitle(), infoForm->napis1->text()});
+            infoForm->SpeedButton1->click();
+        } else if (w == questionForm) {
+            shown.append({QStringLiteral("question"), w->windowTitle(), questionForm->napis1->text()});
+            const bool yes = answers.isEmpty() ? false : answers.takeFirst();
+            (yes ? questionForm->SpeedButton1 : questionForm->SpeedButton2)->click();
+        } else if (auto *d = qobject_cast<QDialog *>(w)) {
+            shown.append({QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), QString()});
+            d->reject();
+        }
+    }
+
+    QTimer m_timer;
+};
