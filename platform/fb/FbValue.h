@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstddef>
+#include <type_traits>
 
 namespace fb {
 
@@ -38,8 +40,16 @@ public:
 
     Param &operator=(const QString &v) { m_kind = Kind::Text; m_text = v; return *this; }
     Param &operator=(const char *v) { return *this = QString::fromUtf8(v); }
-    Param &operator=(int v) { m_kind = Kind::Int; m_int = v; return *this; }
-    Param &operator=(qint64 v) { m_kind = Kind::Int64; m_int = v; return *this; }
+    // Any integer type: INTEGER when it always fits, else BIGINT.
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    Param &operator=(T v)
+    {
+        constexpr bool fitsInt = std::is_signed_v<T> ? sizeof(T) <= sizeof(int) : sizeof(T) < sizeof(int);
+        m_kind = fitsInt ? Kind::Int : Kind::Int64;
+        m_int = static_cast<qint64>(v);
+        return *this;
+    }
+    Param &operator=(bool) = delete;   // no boolean columns: say 'T'/'N' or 1/0
     Param &operator=(double v) { m_kind = Kind::Double; m_double = v; return *this; }
     Param &operator=(std::nullptr_t) { setNull(); return *this; }
     void setString(const QString &v) { *this = v; }

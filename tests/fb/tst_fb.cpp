@@ -148,6 +148,9 @@ private slots:
         st.param(0) = 7;
         st.param("num") = 2.5;
         st.execute();
+        st.param(0) = qint64(8);            // BIGINT into INTEGER
+        st.param("NUM") = qsizetype(3);
+        st.execute();
         st.setSql(QStringLiteral("SELECT NOTE, NUM FROM T WHERE ID = :ID AND :ID > 0"));
         QCOMPARE(st.paramCount(), 1);
         st.param("ID") = 7;
@@ -158,6 +161,9 @@ private slots:
         QCOMPARE(st.recordCount(), 1);
         st.next();
         QVERIFY(st.eof());
+        st.param("ID") = 8u;
+        st.execute(true);
+        QCOMPARE(st.field("NUM").asInt(), 3);
         QVERIFY_THROWS_EXCEPTION(fb::Error, st.param("NOPE"));
         QVERIFY_THROWS_EXCEPTION(fb::Error, st.field("NOPE"));
         g.commit();
