@@ -4,6 +4,7 @@
 // creation script, for the database module's tests.
 
 #include "Fb.h"
+#include "KXCodec.h"
 #include "TestSupport.h"
 #include "uDataBase.h"
 
@@ -29,7 +30,7 @@ inline QString errorLog(const QString &userData)
     QFile f(userData + QStringLiteral("/debug/error.log"));
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    return QString::fromLatin1(f.readAll());
+    return cp1250::decode(f.readAll());
 }
 
 // Runs statements on a connection of its own, each committed.
