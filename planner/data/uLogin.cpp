@@ -1,0 +1,177 @@
+#include "uLogin.h"
+
+#include "KXApplication.h"
+#include "KXDialogLook.h"
+#include "uDataBase.h"
+#include "uManageDB.h"
+#include "uSessionState.h"
+#include "velmora_config.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfLogin *fLogin = nullptr;
+
+namespace {
+QToolButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    return b;
+}
+} // namespace
+
+TfLogin::TfLogin(QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("fLogin"));
+    setWindowTitle(QStringLiteral("Velmora RQ+"));
+    setModal(true);
+    auto *lay = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Zaloguj się ..."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont hf = Label1->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    Label1->setFont(hf);
+    lay->addWidget(Label1);
+
+    auto *grid = new QGridLayout;
+    auto *lu = new QLabel(QStringLiteral("Użytkownik"), this);
+    lu->setObjectName(QStringLiteral("Label2"));
+    user = new QLineEdit(this);
+    user->setObjectName(QStringLiteral("user"));
+    info1 = new QLabel(QStringLiteral("domyślnie: ") + QString::fromUtf8(velmora::config::adminLogin), this);
+    info1->setObjectName(QStringLiteral("info1"));
+    auto *lp = new QLabel(QStringLiteral("Hasło"), this);
+    lp->setObjectName(QStringLiteral("Label3"));
+    pwd = new QLineEdit(this);
+    pwd->setObjectName(QStringLiteral("pwd"));
+    pwd->setEchoMode(QLineEdit::Password);
+    info2 = new QLabel(QStringLiteral("domyślnie: ") + QString::fromUtf8(velmora::config::adminPassword), this);
+    info2->setObjectName(QStringLiteral("info2"));
+    grid->addWidget(lu, 0, 0);
+    grid->addWidget(user, 0, 1);
+    grid->addWidget(info1, 0, 2);
+    grid->addWidget(lp, 1, 0);
+    grid->addWidget(pwd, 1, 1);
+    grid->addWidget(info2, 1, 2);
+    lay->addLayout(grid);
+
+    info = new QLabel(QStringLiteral("Niepoprawny login lub hasło"), this);
+    info->setObjectName(QStringLiteral("info"));
+    QFont inf = info->font();
+    inf.setBold(true);
+    info->setFont(inf);
+    QPalette ip = info->palette();
+    ip.setColor(QPalette::WindowText, Qt::red);
+    info->setPalette(ip);
+    info->hide();
+    lay->addWidget(info);
+
+    auto *bottom = new QHBoxLayout;
+    SpeedButton1 = button(this, "SpeedButton1", QStringLiteral("Konfiguruj bazę"));
+    SpeedButton1->setToolTip(QStringLiteral("Konfiguruj bazę"));
+    SpeedButton2 = button(this, "SpeedButton2", QStringLiteral("&OK"));
+    bottom->addWidget(SpeedButton1);
+    bottom->addStretch();
+    bottom->addWidget(SpeedButton2);
+    lay->addLayout(bottom);
+
+    user->installEventFilter(this);
+    pwd->installEventFilter(this);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TfLogin::SpeedButton2Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfLogin::SpeedButton1Click);
+}
+
+bool TfLogin::Execute()
+{
+    FLoggedIn = false;
+    if (kxapp::Terminated())
+        return false;
+    kxlook::RunModal(this);
+    return FLoggedIn;
+}
+
+void TfLogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    user->clear();
+    pwd->clear();
+    FLoggedIn = false;
+    info->hide();
+    user->setFocus();
+    FFailedAttempts = 0;
+}
+
+void TfLogin::SpeedButton2Click()
+{
+    const QString login = user->text();
+    const QString password = pwd->text();
+    bool ok = !login.isEmpty() && !password.isEmpty();
+    if (ok)
+        ok = myDataBase->CheckLogin(login, password);
+    if (!ok) {
+        info->show();
+        pwd->clear();
+        ++FFailedAttempts;
+    } else {
+        FLoggedIn = true;
+        // The account follows the row that matched, never the typed text alone.
+        EmployeeMode = myDataBase->LoginKind != TmyDataBase::TLoginKind::Administrator;
+        if (login == QLatin1String("pracownik"))
+            EmployeeMode = true;
+        if (!LoggedEmployeeId.isEmpty())
+            EmployeeMode = true;
+    }
+    user->selectAll();
+    user->setFocus();
+    if (FLoggedIn || FFailedAttempts >= kMaxAttempts)
+        accept();
+}
+
+void TfLogin::SpeedButton1Click()
+{
+    kxlook::RunModal(fManageDB);
+}
+
+void TfLogin::keyPressEvent(QKeyEvent *event)
+{
+    // Esc ends the program only from the login field (see eventFilter).
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TfLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == user || watched == pwd) && event->type() == QEvent::KeyPress) {
+        info->hide();
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SpeedButton2Click();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            if (watched == user) {
+                kxapp::Terminate();
+                reject();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

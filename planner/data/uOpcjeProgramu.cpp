@@ -1,0 +1,410 @@
+#include "uOpcjeProgramu.h"
+
+#include "KXPasswordHash.h"
+#include "uDataBase.h"
+#include "uDefinicje.h"
+#include "uErrors.h"
+#include "uInfoForm.h"
+#include "uSettings.h"
+#include "velmora_config.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfOpcjeProgramu *fOpcjeProgramu = nullptr;
+
+namespace {
+
+QToolButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QCheckBox *check(QWidget *parent, const char *name, const QString &text)
+{
+    auto *c = new QCheckBox(text, parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, bool password)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (password)
+        e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+QLineEdit *greyField(QWidget *parent, const char *name, const QString &text)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QColor(0xd4, 0xd0, 0xc8));
+    e->setPalette(p);
+    return e;
+}
+
+QString adminLogin()
+{
+    return QString::fromUtf8(velmora::config::adminLogin);
+}
+
+// The text as a whole number, or false.
+bool wholeNumber(const QString &text, int &value)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (ok)
+        value = v;
+    return ok;
+}
+
+
+enum class PwdResult { Changed, WrongCurrent, NoAccount, Failed };
+
+// Starts DBFMySqlTransaction afresh, as every code-built statement does.
+void restartMySqlTransaction()
+{
+    if (myDataBase->DBFMySqlTransaction.active())
+        myDataBase->DBFMySqlTransaction.rollbackQuietly();
+    myDataBase->DBFMySqlTransaction.start();
+}
+
+bool readAllowEmployeeLoginSwitch()
+{
+    bool allowed = false;
+    fb::Statement &q = myDataBase->mySQL;
+    try {
+        restartMySqlTransaction();
+        q.close();
+        q.setSql(QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = \"ALLOWEMPLLOGIN\""));
+        q.execute(true);
+        if (!q.eof() && q.field(0).asInt() == 1)
+            allowed = true;
+        q.close();
+        myDataBase->DBFMySqlTransaction.commit();
+    } catch (const fb::Error &e) {
+        q.close();
+        myDataBase->DBFMySqlTransaction.rollbackQuietly();
+        ShowError(e.message(), true, 23);
+    }
+    return allowed;
+}
+
+// Both switches are only updated: a missing row stays missing.
+void storeLoginSwitches(bool allowEmployeeLogin, bool disallowEditApproved)
+{
+    fb::Statement &q = myDataBase->mySQL;
+    try {
+        restartMySqlTransaction();
+        q.close();
+        q.setSql(QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=") + (allowEmployeeLogin ? u'1' : u'0')
+                 + QStringLiteral(" WHERE ID = \"ALLOWEMPLLOGIN\""));
+        q.execute();
+        q.close();
+        q.setSql(QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=") + (disallowEditApproved ? u'1' : u'0')
+                 + QStringLiteral(" WHERE ID = \"DISALLOWEDIT\""));
+        q.execute();
+        q.close();
+        myDataBase->DBFMySqlTransaction.commit();
+    } catch (const fb::Error &e) {
+        q.close();
+        myDataBase->DBFMySqlTransaction.rollbackQuietly();
+        ShowError(e.message(), true, 101525);
+    }
+}
+
+// Whether a USERS row of the login exists; its stored password in *stored.
+bool readAccount(fb::Statement &q, const QString &login, QString *stored)
+{
+    q.close();
+    q.setSql(QStringList{QStringLiteral("SELECT PWD FROM USERS"), QStringLiteral("WHERE LOGIN=:LOGIN")});
+    q.prepare();
+    q.param(QStringLiteral("LOGIN")) = login;
+    q.execute(true);
+    const bool found = !q.eof();
+    if (found && stored)
+        *stored = q.field(0).asString();
+    q.close();
+    return found;
+}
+
+void updateAccountPassword(fb::Statement &q, const QString &login, const QString &hash)
+{
+    q.close();
+    q.setSql(QStringList{QStringLiteral("UPDATE USERS SET PWD=:PWD"), QStringLiteral("WHERE LOGIN=:LOGIN")});
+    q.prepare();
+    q.param(QStringLiteral("PWD")) = hash;
+    q.param(QStringLiteral("LOGIN")) = login;
+    q.execute();
+    q.close();
+}
+
+// The stored password is a salted hash, compared in code.
+PwdResult changeAdminPassword(const QString &current, const QString &newPassword)
+{
+    fb::Statement &q = myDataBase->mySQL;
+    try {
+        restartMySqlTransaction();
+        QString stored;
+        if (!readAccount(q, adminLogin(), &stored) || !pwdhash::Check(current, stored)) {
+            myDataBase->DBFMySqlTransaction.rollbackQuietly();
+            return PwdResult::WrongCurrent;
+        }
+        updateAccountPassword(q, adminLogin(), pwdhash::Make(newPassword));
+        myDataBase->DBFMySqlTransaction.commit();
+        return PwdResult::Changed;
+    } catch (const fb::Error &e) {
+        q.close();
+        myDataBase->DBFMySqlTransaction.rollbackQuietly();
+        ShowError(e.message(), true, 71803);
+        return PwdResult::Failed;
+    }
+}
+
+PwdResult changeStaffPassword(const QString &newPassword)
+{
+    const QString staff = QStringLiteral("pracownik");
+    fb::Statement &q = myDataBase->mySQL;
+    try {
+        restartMySqlTransaction();
+        if (!readAccount(q, staff, nullptr)) {
+            myDataBase->DBFMySqlTransaction.rollbackQuietly();
+            return PwdResult::NoAccount;
+        }
+        updateAccountPassword(q, staff, pwdhash::Make(newPassword));
+        myDataBase->DBFMySqlTransaction.commit();
+        return PwdResult::Changed;
+    } catch (const fb::Error &e) {
+        q.close();
+        myDataBase->DBFMySqlTransaction.rollbackQuietly();
+        ShowError(e.message(), true, 82041);
+        return PwdResult::Failed;
+    }
+}
+
+} // namespace
+
+TfOpcjeProgramu::TfOpcjeProgramu(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fOpcjeProgramu"));
+    setWindowTitle(QStringLiteral("Opcje programu"));
+    setModal(true);
+    auto *lay = new QVBoxLayout(this);
+    opcjeTab = new QTabWidget(this);
+    opcjeTab->setObjectName(QStringLiteral("opcjeTab"));
+    lay->addWidget(opcjeTab, 1);
+
+    ogolne = new QWidget(opcjeTab);
+    ogolne->setObjectName(QStringLiteral("ogolne"));
+    auto *ol = new QVBoxLayout(ogolne);
+    PokazujPoradeDnia = check(ogolne, "PokazujPoradeDnia", QStringLiteral("Pokazuj poradę dnia podczas uruchomienia programu"));
+    pytajPrzedKasowaniem = check(ogolne, "pytajPrzedKasowaniem", QStringLiteral("Pytaj przed kasowaniem danych w tabelach"));
+    pytajPrzedZamknieciem = check(ogolne, "pytajPrzedZamknieciem", QStringLiteral("Pytaj przed zamknięciem programu"));
+    sprawdzZakresUrlopu = check(ogolne, "sprawdzZakresUrlopu",
+                                QStringLiteral("Sprawdzaj grafik pod kątem maksymalnej ilości dni przysługującego urlopy"));
+    sprawdzHaslo = check(ogolne, "sprawdzHaslo", QStringLiteral("Sprawdź czy podano hasło dla pracownika"));
+    cbDisallowEditApprovedPlans = check(ogolne, "cbDisallowEditApprovedPlans",
+                                        QStringLiteral("Zablokuj możliwość edycji zatwierdzonego grafiku pracownikowi "
+                                                       "logującemu się numerem ewidencyjnym"));
+    sprawdzajTerminy = check(ogolne, "sprawdzajTerminy", QStringLiteral("Włącz funckję sprawdzania terminów"));
+    sprawdzajNotatki = check(ogolne, "sprawdzajNotatki", QStringLiteral("Włącz funkcję sprawdzania notatek"));
+    for (QCheckBox *c : {PokazujPoradeDnia, pytajPrzedKasowaniem, pytajPrzedZamknieciem, sprawdzZakresUrlopu, sprawdzHaslo,
+                         cbDisallowEditApprovedPlans, sprawdzajTerminy, sprawdzajNotatki})
+        ol->addWidget(c);
+    auto *nums = new QGridLayout;
+    dataPrzed = edit(ogolne, "dataPrzed", false);
+    dataPo = edit(ogolne, "dataPo", false);
+    auto *l1 = new QLabel(QStringLiteral("Ile dni przed terminem informować "), ogolne);
+    l1->setObjectName(QStringLiteral("Label1"));
+    auto *l2 = new QLabel(QStringLiteral("Ile dni po terminie informować "), ogolne);
+    l2->setObjectName(QStringLiteral("Label2"));
+    auto *l3 = new QLabel(QStringLiteral("Wartość 0 oznacza bezterminowo"), ogolne);
+    l3->setObjectName(QStringLiteral("Label3"));
+    nums->addWidget(l1, 0, 0);
+    nums->addWidget(dataPrzed, 0, 1);
+    nums->addWidget(l2, 1, 0);
+    nums->addWidget(dataPo, 1, 1);
+    nums->addWidget(l3, 1, 2);
+    ol->addLayout(nums);
+    ol->addStretch();
+    opcjeTab->addTab(ogolne, QStringLiteral("Opcje Programu"));
+
+    haslo = new QWidget(opcjeTab);
+    haslo->setObjectName(QStringLiteral("haslo"));
+    auto *hl = new QVBoxLayout(haslo);
+    auto *ga = new QGroupBox(QStringLiteral("Administrator: Zmiana hasła dostępu do programu: "), haslo);
+    ga->setObjectName(QStringLiteral("GroupBox1"));
+    auto *gal = new QGridLayout(ga);
+    adminUser = greyField(ga, "adminUser", adminLogin());
+    fPWDCURRENT = edit(ga, "fPWDCURRENT", true);
+    fPWDNEW = edit(ga, "fPWDNEW", true);
+    fPWDRENEW = edit(ga, "fPWDRENEW", true);
+    SpeedButton3 = button(ga, "SpeedButton3", QStringLiteral("Z&mień hasło"));
+    gal->addWidget(new QLabel(QStringLiteral("Użytkownik"), ga), 0, 0);
+    gal->addWidget(adminUser, 0, 1);
+    gal->addWidget(new QLabel(QStringLiteral("Hasło bieżące"), ga), 1, 0);
+    gal->addWidget(fPWDCURRENT, 1, 1);
+    gal->addWidget(new QLabel(QStringLiteral("Nowe hasło"), ga), 2, 0);
+    gal->addWidget(fPWDNEW, 2, 1);
+    gal->addWidget(new QLabel(QStringLiteral("Powtórz hasło"), ga), 3, 0);
+    gal->addWidget(fPWDRENEW, 3, 1);
+    gal->addWidget(SpeedButton3, 3, 2);
+    auto *na = new QLabel(QStringLiteral("Administrator posiada pełne uprawnienia i może dokonywać zmian w programie"), ga);
+    na->setWordWrap(true);
+    gal->addWidget(na, 4, 0, 1, 3);
+    hl->addWidget(ga);
+
+    auto *gp = new QGroupBox(QStringLiteral("Pracownik: Zmiana hasła dostępu do programu: "), haslo);
+    gp->setObjectName(QStringLiteral("GroupBox2"));
+    auto *gpl = new QGridLayout(gp);
+    pracUser = greyField(gp, "pracUser", QStringLiteral("pracownik"));
+    fPRACPWDNEW = edit(gp, "fPRACPWDNEW", true);
+    fPRACPWDRENEW = edit(gp, "fPRACPWDRENEW", true);
+    SpeedButton4 = button(gp, "SpeedButton4", QStringLiteral("Z&mień hasło"));
+    gpl->addWidget(new QLabel(QStringLiteral("Użytkownik"), gp), 0, 0);
+    gpl->addWidget(pracUser, 0, 1);
+    gpl->addWidget(new QLabel(QStringLiteral("Nowe hasło"), gp), 1, 0);
+    gpl->addWidget(fPRACPWDNEW, 1, 1);
+    gpl->addWidget(new QLabel(QStringLiteral("Powtórz hasło"), gp), 2, 0);
+    gpl->addWidget(fPRACPWDRENEW, 2, 1);
+    gpl->addWidget(SpeedButton4, 2, 2);
+    auto *np = new QLabel(QStringLiteral("Pracownik posiada organiczone uprawnienia i może jedynie przeglądać dane bez ich "
+                                         "modyfikacji"), gp);
+    np->setWordWrap(true);
+    gpl->addWidget(np, 3, 0, 1, 3);
+    hl->addWidget(gp);
+    cbAllowEmployeeToLogin = check(haslo, "cbAllowEmployeeToLogin",
+                                   QStringLiteral("Pozwól logować się do programu pracownikom na podstawie numeru "
+                                                  "ewidencyjnego / hasła z kartoteki osobowej"));
+    hl->addWidget(cbAllowEmployeeToLogin);
+    hl->addStretch();
+    opcjeTab->addTab(haslo, QStringLiteral("Zmiana hasła"));
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    SpeedButton1 = button(this, "SpeedButton1", QStringLiteral("&Zapisz"));
+    SpeedButton2 = button(this, "SpeedButton2", QStringLiteral("&Anuluj"));
+    bottom->addWidget(SpeedButton1);
+    bottom->addWidget(SpeedButton2);
+    lay->addLayout(bottom);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfOpcjeProgramu::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TfOpcjeProgramu::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TfOpcjeProgramu::SpeedButton4Click);
+}
+
+void TfOpcjeProgramu::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    cbAllowEmployeeToLogin->setChecked(false);
+    cbDisallowEditApprovedPlans->setChecked(configPP.DisallowEditApproved);
+    readAllowEmployeeLogin();
+    opcjeTab->setCurrentWidget(ogolne);
+    PokazujPoradeDnia->setChecked(configPP.pokazujPoradeDnia);
+    pytajPrzedKasowaniem->setChecked(configPP.pytajPrzedKasowaniem);
+    pytajPrzedZamknieciem->setChecked(configPP.pytajPrzedZamknieciem);
+    sprawdzZakresUrlopu->setChecked(configPP.sprawdzZakresUrlopu);
+    sprawdzHaslo->setChecked(configPP.sprawdzHaslo);
+    sprawdzajTerminy->setChecked(configPP.sprawdzajTerminy);
+    sprawdzajNotatki->setChecked(configPP.sprawdzajNotatki);
+    dataPrzed->setText(QString::number(configPP.dataWsteczna));
+    dataPo->setText(QString::number(configPP.dataWstecznaMin));
+    for (QLineEdit *e : {fPWDCURRENT, fPWDNEW, fPWDRENEW, fPRACPWDNEW, fPRACPWDRENEW})
+        e->clear();
+}
+
+void TfOpcjeProgramu::SpeedButton1Click()
+{
+    storeLoginSwitches(cbAllowEmployeeToLogin->isChecked(), cbDisallowEditApprovedPlans->isChecked());
+    configPP.DisallowEditApproved = cbDisallowEditApprovedPlans->isChecked();
+    configPP.pokazujPoradeDnia = PokazujPoradeDnia->isChecked();
+    configPP.pytajPrzedKasowaniem = pytajPrzedKasowaniem->isChecked();
+    configPP.pytajPrzedZamknieciem = pytajPrzedZamknieciem->isChecked();
+    configPP.sprawdzZakresUrlopu = sprawdzZakresUrlopu->isChecked();
+    configPP.sprawdzHaslo = sprawdzHaslo->isChecked();
+    configPP.sprawdzajTerminy = sprawdzajTerminy->isChecked();
+    configPP.sprawdzajNotatki = sprawdzajNotatki->isChecked();
+    wholeNumber(dataPrzed->text(), configPP.dataWsteczna);
+    wholeNumber(dataPo->text(), configPP.dataWstecznaMin);
+    SaveSettings(false);
+    accept();
+}
+
+bool TfOpcjeProgramu::checkNewPassword(QLineEdit *newPwd, QLineEdit *again)
+{
+    if (newPwd->text() != again->text()) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"),
+                           QStringLiteral("Podane nowe hasło oraz jego powtórka są różne. Popraw pola."));
+        newPwd->selectAll();
+        newPwd->setFocus();
+        return false;
+    }
+    if (newPwd->text().trimmed().size() < 3) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Hasło zbyt krótkie. Popraw pole."));
+        newPwd->selectAll();
+        newPwd->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfOpcjeProgramu::SpeedButton3Click()
+{
+    if (!checkNewPassword(fPWDNEW, fPWDRENEW))
+        return;
+    switch (changeAdminPassword(fPWDCURRENT->text(), fPWDNEW->text())) {
+    case PwdResult::Changed:
+        infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Hasło dla administratora zostało zmienione"));
+        break;
+    case PwdResult::WrongCurrent:
+        infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Niepoprawne bieżące hasło"));
+        break;
+    default:
+        break;   // reported by the database module
+    }
+}
+
+void TfOpcjeProgramu::SpeedButton4Click()
+{
+    if (!checkNewPassword(fPRACPWDNEW, fPRACPWDRENEW))
+        return;
+    switch (changeStaffPassword(fPRACPWDNEW->text())) {
+    case PwdResult::Changed:
+        infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Hasło dla pracownika zostało zmienione"));
+        break;
+    case PwdResult::NoAccount:
+        infoForm->ShowInfo(QStringLiteral("Błąd"),
+                           QStringLiteral("Hasło nie zostało zmienione: w bazie danych nie ma konta \"pracownik\"."));
+        break;
+    default:
+        break;
+    }
+}
+
+void TfOpcjeProgramu::readAllowEmployeeLogin()
+{
+    cbAllowEmployeeToLogin->setChecked(readAllowEmployeeLoginSwitch());
+}

@@ -1,0 +1,70 @@
+#include "Ushownotatka.h"
+
+#include "uDataBase.h"
+#include "uNotatki.h"
+#include "uQuestionForm.h"
+#include "uSessionState.h"
+#include "uSettings.h"
+#include "uShellTools.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfShowNotatka *fShowNotatka = nullptr;
+
+TfShowNotatka::TfShowNotatka(QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("fShowNotatka"));
+    setWindowTitle(QStringLiteral("Notatka"));
+    setModal(true);
+    auto *lay = new QVBoxLayout(this);
+    auto *heading = new QLabel(QStringLiteral("Znaleziono notatkę na dziś"), this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    heading->setFont(f);
+    lay->addWidget(heading);
+    notatka = new QPlainTextEdit(this);
+    notatka->setObjectName(QStringLiteral("notatka"));
+    notatka->setReadOnly(true);
+    lay->addWidget(notatka, 1);
+    auto *bottom = new QHBoxLayout;
+    Usun = shelltools::SpeedButton(this, "Usun", QStringLiteral("  Usuń      "));
+    SpeedButton1 = shelltools::SpeedButton(this, "SpeedButton1", QStringLiteral("    &OK        "));
+    bottom->addWidget(Usun);
+    bottom->addStretch();
+    bottom->addWidget(SpeedButton1);
+    lay->addLayout(bottom);
+    resize(420, 220);
+    connect(SpeedButton1, &QToolButton::clicked, this, &QDialog::accept);
+    connect(Usun, &QToolButton::clicked, this, &TfShowNotatka::UsunClick);
+}
+
+void TfShowNotatka::SetNote(const QString &text)
+{
+    notatka->setPlainText(text);
+}
+
+void TfShowNotatka::UsunClick()
+{
+    // The button is hidden under an employee login; its click must not act either.
+    if (Usun->isHidden())
+        return;
+    if (configPP.pytajPrzedKasowaniem
+        && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy usunąć notatkę?"))) {
+        accept();
+        return;
+    }
+    if (NoteIndex >= 1 && NoteIndex <= TfNotatki::kSlots) {
+        TGlobalNote &note = NoteSlot(NoteIndex);
+        note.Text.clear();
+        note.Date.clear();
+        myDataBase->SaveGlobalNotes();
+    }
+    accept();
+}

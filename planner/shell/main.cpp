@@ -1,0 +1,34 @@
+#include "FbPrivateRoot.h"
+#include "uMain.h"
+#include "uProgramBlock.h"
+#include "uShellTools.h"
+#include "uSplashScreen.h"
+#include "uVelmoraApp.h"
+
+int main(int argc, char **argv)
+{
+    TVelmoraApplication app(argc, argv);
+    fb::UsePrivateRoot(QCoreApplication::applicationDirPath());
+
+    fSplashScreen = new TfSplashScreen;
+    fSplashScreen->show();
+    QCoreApplication::processEvents();
+    try {
+        QCoreApplication::setApplicationName(QStringLiteral("Velmora RQ+"));
+        CreateProgramWindows(QCoreApplication::arguments().mid(1));
+    } catch (...) {
+        delete fSplashScreen;
+        fSplashScreen = nullptr;
+        throw;
+    }
+    fSplashScreen->FormHide();
+    delete fSplashScreen;
+    fSplashScreen = nullptr;
+
+    // The start-up runs from the loop once the window shows. After a second
+    // instance's notice its first dialog closes at once and the loop ends.
+    fMain->show();
+    const int rc = app.exec();
+    FreeProgramWindows();
+    return rc;
+}

@@ -1,0 +1,661 @@
+// The planner's start-up, login, restrictions, reminders and closing, driven
+// through the real windows on fresh embedded databases.
+#include "DialogPilot.h"
+#include "TestSupport.h"
+
+#include "FbError.h"
+#include "KXApplication.h"
+#include "KXCodec.h"
+#include "KXIniFile.h"
+#include "KXSingleInstance.h"
+#include "UKXUtilities.h"
+#include "Ushownotatka.h"
+#include "uDBLocation.h"
+#include "uDataBase.h"
+#include "uDefinicje.h"
+#include "uErrors.h"
+#include "uFiszka.h"
+#include "uLogin.h"
+#include "uMain.h"
+#include "uManageDB.h"
+#include "uNotatki.h"
+#include "uOpcjeProgramu.h"
+#include "uPoradaDnia.h"
+#include "uProgramBlock.h"
+#include "uSessionState.h"
+#include "uSettings.h"
+#include "uVelmoraApp.h"
+#include "velmora_config.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kAdmin = QString::fromUtf8(velmora::config::adminLogin);
+const QString kAdminPwd = QString::fromUtf8(velmora::config::adminPassword);
+const QString kStaffPwd = QString::fromUtf8(velmora::config::staffPassword);
+
+void click(QWidget *w, const char *name)
+{
+    auto *b = w->findChild<QToolButton *>(QLatin1String(name));
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Types a login into the login window and presses OK.
+DialogPilot::Act typeLogin(const QString &login, const QString &password)
+{
+    return [login, password](QWidget *w) {
+        auto *u = w->findChild<QLineEdit *>(QStringLiteral("user"));
+        auto *p = w->findChild<QLineEdit *>(QStringLiteral("pwd"));
+        u->setText(login);
+        p->setText(password);
+        click(w, "SpeedButton2");
+    };
+}
+
+DialogPilot::Act pressOk()
+{
+    return [](QWidget *w) { click(w, "SpeedButton1"); };
+}
+
+DialogPilot::Act answerYes()
+{
+    return [](QWidget *w) { click(w, "SpeedButton1"); };
+}
+
+DialogPilot::Act answerNo()
+{
+    return [](QWidget *w) { click(w, "SpeedButton2"); };
+}
+
+DialogPilot::Act closeTip()
+{
+    return [](QWidget *w) { click(w, "SpeedButton51"); };
+}
+
+QString readFile(const QString &name)
+{
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return cp1250::decode(f.readAll());
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString m_dataHome;
+    QString m_userData;
+    int m_dirNo = 0;
+    QStringList m_exits;
+
+    // A fresh user-data folder (with debug/ and database/) for each case.
+    void freshUserData()
+    {
+        m_dataHome = m_root.path() + QStringLiteral("/home%1").arg(++m_dirNo);
+        m_userData = m_dataHome + QStringLiteral("/Tarnwick/Velmora");
+        QDir().mkpath(m_userData + QStringLiteral("/debug"));
+        QDir().mkpath(m_userData + QStringLiteral("/database"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome));
+        delete Utilities;
+        Utilities = new TKXUtilities;
+        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+    }
+
+    // A database made by the creation script, stored in the settings as the
+    // planner's own.
+    QString databaseInSettings()
+    {
+        const QString path = m_userData + QStringLiteral("/database/test.fdb");
+        QString err;
+        if (!TestSupport::createDatabase(path, &err))
+            qWarning() << err;
+        DBLocation = path;
+        DBUser = QString::fromLatin1(TestSupport::kUser);
+        DBPassword = QString::fromLatin1(TestSupport::kPassword);
+        SaveDatabaseSettings();
+        return path;
+    }
+
+    void resetState()
+    {
+        kxapp::ResetForTests();
+        ResetSettingsForTests();
+        EmployeeMode = false;
+        LoggedEmployeeId.clear();
+        FirstShowPending = false;
+        TfMain::ExitProcess = [this](int code) { m_exits << QString::number(code); };
+        TfMain::SystemMessage = [](const QString &, const QString &) {};
+    }
+
+    void createWindows(const QStringList &args = {})
+    {
+        CreateProgramWindows(args);
+        fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
+    }
+
+    // Runs a SQL text on a database of its own connection.
+    void execSql(const QString &path, const QStringList &statements)
+    {
+        fb::Database db;
+        db.attach(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        fb::Transaction tr(db);
+        tr.start();
+        fb::Statement st(db, tr);
+        for (const QString &s : statements) {
+            st.setSql(s);
+            st.execute();
+            st.close();
+        }
+        tr.commit();
+        db.detach();
+    }
+
+    QString errorLog() { return readFile(m_userData + QStringLiteral("/debug/error.log")); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
+        TestSupport::usePrivateFirebird();
+        SetDateSeparator(u'-');
+        TKXUtilities::SetDateSeparator(u'-');
+    }
+
+    void init() { resetState(); }
+
+    void cleanup()
+    {
+        FreeProgramWindows();
+        resetState();
+    }
+
+    // A newcomer: no settings, quick create, administrator login, main window.
+    void fullStartupOnFreshFolder()
+    {
+        freshUserData();
+        createWindows();
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton3"); });
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
+            QVERIFY(w->findChild<QLabel *>(QStringLiteral("info1"))->isVisibleTo(w));
+            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("info1"))->text(), QStringLiteral("domyślnie: ") + kAdmin);
+            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("info2"))->text(), QStringLiteral("domyślnie: ") + kAdminPwd);
+            typeLogin(kAdmin, kAdminPwd)(w);
+        });
+        QVERIFY(fMain->FormShow());
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.seen.value(1),
+                 QStringLiteral("infoForm: Baza danych została utworzona. Możesz rozpocząć już pracę z programem."));
+        QVERIFY(!EmployeeMode);
+        QCOMPARE(fMain->windowTitle(), QStringLiteral("Velmora RQ+ 2.5"));
+        QCOMPARE(fMain->zakladki->currentWidget(), fMain->StartTab);
+        QVERIFY(fFiszka->MemoFiszka->toPlainText().startsWith(QStringLiteral("To jest notatnik")));
+        QVERIFY(configPP.DisallowEditApproved);
+        QVERIFY(!configPP.cbFirstLog);
+        QVERIFY(DBLocation.contains(QStringLiteral("_FB_VELMORA_DEMO.FDB")));
+
+        // First paint: the tip of the day, switched off by its check box.
+        pilot.expect(QStringLiteral("fPoradaDnia"), [](QWidget *w) {
+            auto *cb = w->findChild<QCheckBox *>(QStringLiteral("niePokazuj"));
+            QVERIFY(!cb->isChecked());
+            cb->setChecked(true);
+            click(w, "SpeedButton51");
+        });
+        fMain->FormPaint();
+        QCOMPARE(pilot.pending(), 0);
+        TKXIniFile ini(SettingsFileName());
+        QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("PokazujPoradeDnia"), QString()), QStringLiteral("0"));
+        QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("cbFirstLog"), QString()), QStringLiteral("0"));
+        // Later paints do nothing.
+        fMain->FormPaint();
+        QCOMPARE(pilot.seen.size(), 4);
+
+        // Sections.
+        fMain->SBOsobowaClick();
+        QCOMPARE(fMain->zakladki->currentWidget(), fMain->OsobowaTab);
+        QVERIFY(!fMain->bottomEditPanel->isHidden());
+        QVERIFY(fMain->SBDodaj->isEnabled());
+        fMain->SBPlanyClick();
+        QCOMPARE(fMain->zakladki->currentWidget(), fMain->PlanyTab);
+        QVERIFY(fMain->bottomEditPanel->isHidden());
+        fMain->menuWstepClick();
+        QCOMPARE(fMain->zakladki->currentWidget(), fMain->StartTab);
+        QVERIFY(!fMain->SBPodglad->isEnabled());
+
+        // Closing asks first; No keeps the window.
+        pilot.expect(QStringLiteral("questionForm"), answerNo());
+        QVERIFY(!fMain->FormCloseQuery());
+        pilot.expect(QStringLiteral("questionForm"), answerYes());
+        QVERIFY(fMain->FormCloseQuery());
+        QVERIFY(pilot.seen.last().endsWith(QStringLiteral("Czy zakończyć pracę i zamknąć program?")));
+        TKXIniFile after(SettingsFileName());
+        QVERIFY(after.ValueExists(QStringLiteral("DBGRID"), QStringLiteral("osobowaGrid")));
+        QVERIFY(after.ValueExists(QStringLiteral("DBGRID"), QStringLiteral("planGrid")));
+        QVERIFY(after.ValueExists(QStringLiteral("DBGRID"), QStringLiteral("terminarzGrid")));
+        QVERIFY(after.ValueExists(QStringLiteral("OPTIONS"), QStringLiteral("mainWinWidth")));
+    }
+
+    void secondInstance_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("no argument") << QStringList() << true;
+        QTest::newRow("ENABLEMULTIRUN") << QStringList{QStringLiteral("ENABLEMULTIRUN")} << false;
+        QTest::newRow("lower case") << QStringList{QStringLiteral("enablemultirun")} << true;
+        QTest::newRow("second argument") << QStringList{QStringLiteral("x"), QStringLiteral("ENABLEMULTIRUN")} << true;
+    }
+
+    void secondInstance()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, blocked);
+        TKXSingleInstance first(QStringLiteral("ApplicationQorVelmora"));
+        QVERIFY(first.Acquire());
+        QStringList messages;
+        TfMain::SystemMessage = [&](const QString &c, const QString &t) { messages << c + u'|' + t; };
+        {
+            TfMain second(args);
+            QCOMPARE(second.InstanceGuardBusy(), blocked);
+            QCOMPARE(kxapp::Terminated(), blocked);
+            if (blocked)
+                QCOMPARE(messages, QStringList{QStringLiteral("Informacja|Program Velmora RQ+ jest już uruchomiony!")});
+            else
+                QVERIFY(messages.isEmpty());
+        }
+        first.Release();
+    }
+
+    // The lock goes with the process: a killed first copy blocks nothing.
+    void killedFirstInstance()
+    {
+        TKXSingleInstance probe(QStringLiteral("ApplicationQorVelmora"));
+        const QString lockFile = probe.LockFileName();
+        QProcess holder;
+        holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), lockFile, QStringLiteral("sleep"), QStringLiteral("30")});
+        QVERIFY(holder.waitForStarted());
+        QTRY_VERIFY(!TKXSingleInstance(QStringLiteral("ApplicationQorVelmora")).Acquire());
+        holder.kill();
+        QVERIFY(holder.waitForFinished());
+        QStringList messages;
+        TfMain::SystemMessage = [&](const QString &, const QString &t) { messages << t; };
+        TfMain again({});
+        QVERIFY(!again.InstanceGuardBusy());
+        QVERIFY(messages.isEmpty());
+    }
+
+    // A second instance stops at its first dialog and saves nothing.
+    void secondInstanceStartupEndsQuietly()
+    {
+        freshUserData();
+        databaseInSettings();
+        TKXSingleInstance first(QStringLiteral("ApplicationQorVelmora"));
+        QVERIFY(first.Acquire());
+        createWindows();
+        QVERIFY(kxapp::Terminated());
+        DialogPilot pilot;
+        QVERIFY(!fMain->FormShow());
+        QVERIFY(fMain->StartupEnded());
+        fMain->FormPaint();
+        fMain->resize(640, 480);
+        QVERIFY(fMain->FormCloseQuery());
+        QVERIFY(pilot.seen.filter(QStringLiteral("fPoradaDnia")).isEmpty());
+        QVERIFY(pilot.seen.filter(QStringLiteral("questionForm")).isEmpty());
+        TKXIniFile ini(SettingsFileName());
+        QVERIFY(!ini.SectionExists(QStringLiteral("DBGRID")));
+        QVERIFY(!ini.ValueExists(QStringLiteral("OPTIONS"), QStringLiteral("mainWinWidth")));
+        first.Release();
+    }
+
+    // A broken location: both messages, one pass through the dialog, the end.
+    void noConnection()
+    {
+        freshUserData();
+        DBLocation = m_userData + QStringLiteral("/database/missing.fdb");
+        DBUser = QStringLiteral("SYSDBA");
+        DBPassword = QStringLiteral("masterkey");
+        SaveDatabaseSettings();
+        createWindows();
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton4"); });
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        QVERIFY(!fMain->FormShow());
+        QCOMPARE(pilot.unexpected, QStringList());
+        QVERIFY(pilot.seen.value(0).contains(QStringLiteral("Spróbuj uruchomić program w trybie \"Jako Administrator\"")));
+        QVERIFY(pilot.seen.value(2).contains(QStringLiteral("Program zostanie zamknięty.")));
+        QVERIFY(kxapp::Terminated());
+        QVERIFY(errorLog().contains(QStringLiteral("[0000571413]  log:")));
+        QVERIFY(pilot.seen.filter(QStringLiteral("fLogin")).isEmpty());
+    }
+
+    // No settings at all: the configuration dialog without the first message.
+    void noSettingsCancelledDialog()
+    {
+        freshUserData();
+        createWindows();
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton4"); });
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        QVERIFY(!fMain->FormShow());
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.seen.size(), 2);
+    }
+
+    void loginAttempts_data()
+    {
+        QTest::addColumn<QStringList>("attempts");   // "login|password", one per OK
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("employeeMode");
+        QTest::addColumn<int>("failed");
+        QTest::newRow("administrator") << QStringList{kAdmin + u'|' + kAdminPwd} << true << false << 0;
+        QTest::newRow("three wrong") << QStringList{kAdmin + QStringLiteral("|x"), kAdmin + QStringLiteral("|y"),
+                                                    QStringLiteral("nobody|z")}
+                                     << false << false << 3;
+        QTest::newRow("two wrong then right")
+            << QStringList{kAdmin + QStringLiteral("|x"), QStringLiteral("|"), kAdmin + u'|' + kAdminPwd} << true << false << 2;
+        QTest::newRow("pracownik") << QStringList{QStringLiteral("pracownik|") + kStaffPwd} << true << true << 0;
+        QTest::newRow("PRACOWNIK is no account")
+            << QStringList{QStringLiteral("PRACOWNIK|") + kStaffPwd, QStringLiteral("pracownik |") + kStaffPwd,
+                           QStringLiteral("x|y")}
+            << false << false << 3;
+        QTest::newRow("blank password counts")
+            << QStringList{kAdmin + QStringLiteral("| "), kAdmin + u'|' + kAdminPwd} << true << false << 1;
+    }
+
+    void loginAttempts()
+    {
+        QFETCH(QStringList, attempts);
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, employeeMode);
+        QFETCH(int, failed);
+        freshUserData();
+        databaseInSettings();
+        createWindows();
+        QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fLogin"), [&](QWidget *w) {
+            auto *info = w->findChild<QLabel *>(QStringLiteral("info"));
+            for (const QString &a : attempts) {
+                if (!w->isVisible())
+                    break;
+                const int bar = a.indexOf(u'|');
+                typeLogin(a.left(bar), a.mid(bar + 1))(w);
+                if (!fLogin->LoggedIn() && w->isVisible()) {
+                    QVERIFY(info->isVisibleTo(w));
+                    QVERIFY(fLogin->pwd->text().isEmpty());
+                    QTest::keyClick(fLogin->user, Qt::Key_Shift);
+                    QVERIFY(!info->isVisibleTo(w));   // any key hides the notice
+                }
+            }
+            if (w->isVisible())
+                qobject_cast<QDialog *>(w)->reject();
+        });
+        QCOMPARE(fLogin->Execute(), loggedIn);
+        QCOMPARE(EmployeeMode, employeeMode);
+        QCOMPARE(fLogin->FailedAttempts(), failed);
+        QVERIFY(!kxapp::Terminated());
+    }
+
+    void loginEscape()
+    {
+        freshUserData();
+        databaseInSettings();
+        createWindows();
+        QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
+            // Esc in the password does nothing; in the login it ends the program.
+            QTest::keyClick(fLogin->pwd, Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            QVERIFY(!kxapp::Terminated());
+            QTest::keyClick(fLogin->user, Qt::Key_Escape);
+        });
+        QVERIFY(!fLogin->Execute());
+        QVERIFY(kxapp::Terminated());
+    }
+
+    // An employee login: administrative commands hidden or disabled and inert,
+    // the tip still shown, no note reminder.
+    void employeeLoginRestrictions()
+    {
+        freshUserData();
+        const QString db = databaseInSettings();
+        const QString today = CurrentDate().toString(QStringLiteral("dd-MM-yyyy"));
+        execSql(db, {QStringLiteral("DELETE FROM GLOBALNOTES"),
+                     QStringLiteral("INSERT INTO GLOBALNOTES (IDNOTE,DATA,DESCRIPTION,RESERVED) VALUES (1,'%1','due','')").arg(today)});
+        createWindows();
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fLogin"), typeLogin(QStringLiteral("pracownik"), kStaffPwd));
+        QVERIFY(fMain->FormShow());
+        QVERIFY(EmployeeMode);
+        QVERIFY(fMain->Restricted());
+        for (QAction *a : {fMain->Opcje1, fMain->menuSlowniki, fMain->menuTerminarz, fMain->menuOsobowa,
+                           fMain->menuNotatnik, fMain->MenuItem2, fMain->MenuItem3, fMain->MenuItem4})
+            QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
+        QVERIFY(!fMain->Dodatki->isEnabled());
+        QVERIFY(!fMain->MenuNarzedzia->isEnabled());
+        QVERIFY(!fMain->Sprawdzterminy->isEnabled());
+        for (QToolButton *b : {fMain->SBSlowniki, fMain->SBOsobowa, fMain->SBTerminarz, fMain->SBNotatnik, fMain->SBStworz,
+                               fMain->SBSkopiuj, fMain->SBKonfiguruj, fMain->SBEdytujKalendarz, fMain->SBEksportuj,
+                               fMain->SBImportuj, fMain->SBSkasujPlan})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(fMain->SBPlany->isEnabled());
+        QVERIFY(fMain->SBRaporty->isEnabled());
+        QVERIFY(fMain->SBOtworz->isEnabled());
+        QVERIFY(fShowNotatka->Usun->isHidden());
+
+        // Shortcuts and direct calls of the hidden commands do nothing. The
+        // first paint shows the tip, but no note reminder.
+        pilot.expect(QStringLiteral("fPoradaDnia"), closeTip());
+        fMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fMain));
+        fMain->activateWindow();
+        QTest::keyClick(fMain, Qt::Key_F3, Qt::ControlModifier);
+        QTest::keyClick(fMain, Qt::Key_F2, Qt::ControlModifier);
+        QTest::keyClick(fMain, Qt::Key_F6, Qt::ControlModifier);
+        fMain->SBOsobowaClick();
+        fMain->SBTerminarzClick();
+        fMain->menuOsobowaClick();
+        fMain->menuNotatnikClick();
+        fMain->Opcje1Click();
+        fMain->Opcje1->trigger();
+        QCOMPARE(fMain->zakladki->currentWidget(), fMain->StartTab);
+        // The plans section stays reachable by its shortcut.
+        QTest::keyClick(fMain, Qt::Key_F1, Qt::ControlModifier);
+        QCOMPARE(fMain->zakladki->currentWidget(), fMain->PlanyTab);
+
+        QTRY_COMPARE(pilot.pending(), 0);
+        fMain->FormPaint();
+        QCOMPARE(pilot.unexpected, QStringList());
+        QVERIFY(pilot.seen.filter(QStringLiteral("fShowNotatka")).isEmpty());
+        QVERIFY(pilot.seen.filter(QStringLiteral("fNotatki")).isEmpty());
+        QVERIFY(pilot.seen.filter(QStringLiteral("fOpcjeProgramu")).isEmpty());
+        fMain->hide();
+    }
+
+    // Due notes give reminders in slot order; deleting one saves the table.
+    void noteReminders()
+    {
+        freshUserData();
+        const QString db = databaseInSettings();
+        const QDate d = CurrentDate();
+        auto text = [](const QDate &x) { return x.toString(QStringLiteral("dd-MM-yyyy")); };
+        execSql(db, {QStringLiteral("DELETE FROM GLOBALNOTES"),
+                     QStringLiteral("INSERT INTO GLOBALNOTES VALUES (1,'%1','first','')").arg(text(d)),
+                     QStringLiteral("INSERT INTO GLOBALNOTES VALUES (2,'%1','   ','')").arg(text(d)),
+                     QStringLiteral("INSERT INTO GLOBALNOTES VALUES (3,'%1','second','')").arg(text(d.addDays(7))),
+                     QStringLiteral("INSERT INTO GLOBALNOTES VALUES (4,'%1','too late','')").arg(text(d.addDays(8))),
+                     QStringLiteral("INSERT INTO GLOBALNOTES VALUES (5,'%1','long ago','')").arg(text(d.addYears(-3))),
+                     QStringLiteral("INSERT INTO GLOBALNOTES VALUES (6,'  -  -    ','undated','')"),
+                     QStringLiteral("INSERT INTO GLOBALNOTES VALUES (7,'1-1-2020','short date','')")});
+        createWindows();
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        QVERIFY(fMain->FormShow());
+        QStringList shown;
+        auto note = [&](bool remove) {
+            return [&, remove](QWidget *w) {
+                shown << w->findChild<QPlainTextEdit *>(QStringLiteral("notatka"))->toPlainText();
+                if (remove) {
+                    pilot.expectNext(QStringLiteral("questionForm"), answerYes());
+                    click(w, "Usun");
+                } else {
+                    click(w, "SpeedButton1");
+                }
+            };
+        };
+        pilot.expect(QStringLiteral("fPoradaDnia"), closeTip());
+        pilot.expect(QStringLiteral("fShowNotatka"), note(false));
+        pilot.expect(QStringLiteral("fShowNotatka"), note(true));
+        pilot.expect(QStringLiteral("fShowNotatka"), note(false));
+        fMain->FormPaint();
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(shown, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("long ago")}));
+        QVERIFY(NoteSlot(3).Text.isEmpty());
+        // The table went to the database at the deletion.
+        for (int n = 1; n <= 30; ++n)
+            NoteSlot(n).Text = QStringLiteral("x");
+        myDataBase->LoadGlobalNotes();
+        QCOMPARE(NoteSlot(1).Text, QStringLiteral("first"));
+        QVERIFY(NoteSlot(3).Text.isEmpty());
+        QCOMPARE(NoteSlot(5).Text, QStringLiteral("long ago"));
+    }
+
+    // Closing writes the window size and the grids' column widths; a
+    // settings file that cannot be written is logged and closing goes on.
+    void closingSavesSizesAndWidths()
+    {
+        freshUserData();
+        databaseInSettings();
+        createWindows();
+        QStandardItemModel model(0, 3);
+        fMain->planGrid->setModel(&model);
+        fMain->planGrid->setColumnWidth(0, 40);
+        fMain->planGrid->setColumnWidth(1, 50);
+        fMain->planGrid->setColumnWidth(2, 60);
+        configPP.pytajPrzedZamknieciem = false;
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        QVERIFY(fMain->FormShow());
+        configPP.pytajPrzedZamknieciem = false;
+        fMain->resize(777, 555);
+        fMain->planGrid->setColumnWidth(1, 123);
+        // A dragged column goes back to its place.
+        fMain->planGrid->horizontalHeader()->moveSection(0, 2);
+        QCOMPARE(fMain->planGrid->horizontalHeader()->visualIndex(0), 0);
+        QVERIFY(fMain->FormCloseQuery());
+        TKXIniFile ini(SettingsFileName());
+        QCOMPARE(ini.ReadString(QStringLiteral("DBGRID"), QStringLiteral("planGrid"), QString()), QStringLiteral("40,123,60"));
+        QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("mainWinWidth"), 0), 777);
+        QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("mainWinHeight"), 0), 555);
+
+        // Restoring the design widths.
+        fMain->Przywrcdomylneszerokocitabel1->trigger();
+        QCOMPARE(fMain->planGrid->columnWidth(1), 50);
+
+        // An unwritable settings file.
+        QFile::remove(SettingsFileName());
+        QVERIFY(QDir().mkdir(SettingsFileName()));
+        QVERIFY(fMain->FormCloseQuery());
+        QVERIFY(errorLog().contains(QStringLiteral("velmora.ini")));
+        fMain->planGrid->setModel(nullptr);
+    }
+
+    // Uncaught exceptions: the lost connection may end the program at once.
+    void exceptionHandler_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<long>("gds");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<bool>("exits");
+        QTest::newRow("transaction not active, yes") << QStringLiteral("x Transaction is not active y") << 0L << true << true;
+        QTest::newRow("transaction not active, no") << QStringLiteral("Transaction is not active") << 0L << false << false;
+        QTest::newRow("network error") << QStringLiteral("Error writing data to the connection") << 335544726L << true << true;
+        QTest::newRow("other") << QStringLiteral("something else") << 0L << true << false;
+    }
+
+    void exceptionHandler()
+    {
+        QFETCH(QString, message);
+        QFETCH(long, gds);
+        QFETCH(bool, answerYes);
+        QFETCH(bool, exits);
+        freshUserData();
+        createWindows();
+        m_exits.clear();
+        DialogPilot pilot;
+        const bool lost = TVelmoraApplication::IsConnectionLost(gds, message);
+        if (lost)
+            pilot.expect(QStringLiteral("questionForm"), answerYes ? ::answerYes() : ::answerNo());
+        else
+            pilot.expect(QStringLiteral("infoForm"), pressOk());
+        // Thrown from an event handler, caught by the application object.
+        struct Thrower : QObject {
+            QString msg;
+            long code;
+            bool event(QEvent *e) override
+            {
+                if (e->type() == QEvent::User)
+                    throw fb::Error(msg, -902, code);
+                return QObject::event(e);
+            }
+        } thrower;
+        thrower.msg = message;
+        thrower.code = gds;
+        QEvent ev(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &ev);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(m_exits, exits ? QStringList{QStringLiteral("1")} : QStringList());
+        const QString log = errorLog();
+        if (lost)
+            QVERIFY(log.contains(QStringLiteral("[0000731233]  ") + message + QStringLiteral(" (")));
+        else
+            QVERIFY(log.contains(QStringLiteral("[0000000000]  something else (")));
+    }
+
+    void hintsGoToTheStatusBar()
+    {
+        freshUserData();
+        createWindows();
+        QStatusTipEvent tip(QStringLiteral("Utwórz nowy plan urlopowy"));
+        QCoreApplication::sendEvent(fMain, &tip);
+        QCOMPARE(fMain->StatusPanel1->text(), QStringLiteral("Utwórz nowy plan urlopowy"));
+        fMain->AppHint(QStringLiteral("krótko|długi opis"));
+        QCOMPARE(fMain->StatusPanel1->text(), QStringLiteral("długi opis"));
+        QCOMPARE(fMain->SBStworz->toolTipDuration(), 20000);
+        QCOMPARE(fMain->SBStworz->focusPolicy(), Qt::NoFocus);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TVelmoraApplication app(argc, argv);
+    TestStartup t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_startup.moc"
