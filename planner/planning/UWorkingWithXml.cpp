@@ -1,0 +1,110 @@
+#include "UWorkingWithXml.h"
+
+#include "uDataBase.h"
+#include "uErrors.h"
+#include "uKXTools.h"
+
+TWorkingWithXML::TWorkingWithXML(int year) : FIdYear(year)
+{
+}
+
+bool TWorkingWithXML::ReadPlanData(const QString &comment, bool checkRange)
+{
+    FPlanData.CheckRange = checkRange;
+    FPlanData.Comment = comment;
+    FPlanData.FreeDays.clear();
+    FPlanData.PlanDir.clear();
+    try {
+        // A failed open has been reported by the data set's own routine.
+        if (myDataBase->OpenHolidayPlans()
+            && myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), FIdYear))
+            FPlanData.PlanDir = myDataBase->DBFHolidayPlans.field(QStringLiteral("PLANDIR")).asString();
+        if (myDataBase->OpenCalendar(FIdYear)) {
+            fb::DataSet &days = myDataBase->DBFCalendar;
+            for (days.first(); !days.eof(); days.next())
+                FPlanData.FreeDays.append(QString::number(days.field(QStringLiteral("FREEDAY")).asInt()));
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 61107);
+    }
+    return true;
+}
+
+bool TWorkingWithXML::ReadEmployeeData(const QString &id, bool withDays)
+{
+    TEmployeeCommonData &e = FEmployeeData;
+    e.IdEmployee = id;
+    e.SelectedDays.clear();
+    e.UnchangeableDays.clear();
+    try {
+        bool found = myDataBase->OpenSingleEmployeeSettings(FIdYear, id);
+        fb::DataSet &settings = myDataBase->DBFSingleEmployeeSettings;
+        if (found && !settings.eof()) {
+            e.CheckSum = settings.field(QStringLiteral("CHECKSUM")).asInt();
+            e.LastYearDays = settings.field(QStringLiteral("LASTYEARDAYS")).asInt();
+            e.ThisYearDays = settings.field(QStringLiteral("THISYEARDAYS")).asInt();
+            e.Name = settings.field(QStringLiteral("NAME")).asString();
+            e.Surname = settings.field(QStringLiteral("SURNAME")).asString();
+        } else {
+            found = false;
+        }
+        // Another row's file name and password must never stand in for a
+        // missing employee's.
+        if (found)
+            found = myDataBase->OpenEmployees()
+                    && myDataBase->LocateString(myDataBase->DBFEmployees, QStringLiteral("IDEMPLOYEE"), id);
+        if (!found) {
+            ShowError(QStringLiteral("Nie odnaleziono danych pracownika ") + id
+                          + QStringLiteral(" w planie urlopowym. Plan dla tego pracownika nie zostanie wygenerowany."),
+                      false, 61106);
+            return false;
+        }
+        e.FileName = myDataBase->DBFEmployees.field(QStringLiteral("FILENAME")).asString();
+        e.Password = myDataBase->DBFEmployees.field(QStringLiteral("PWD")).asString();
+
+        if (withDays) {
+            if (myDataBase->OpenEmployeeHolidays(FIdYear, id)) {
+                fb::DataSet &days = myDataBase->DBFEmployeeHolidays;
+                for (days.first(); !days.eof(); days.next())
+                    e.SelectedDays.append(QString::number(days.field(QStringLiteral("SELECTEDDAY")).asInt()));
+            }
+            if (myDataBase->OpenEmployeeConstDays(FIdYear, id)) {
+                fb::DataSet &days = myDataBase->DBFEmployeeConstDays;
+                for (days.first(); !days.eof(); days.next())
+                    e.UnchangeableDays.append(QString::number(days.field(QStringLiteral("SELECTEDDAY")).asInt()));
+            }
+        }
+    } catch (const fb::Error &err) {
+        ShowError(err.message(), true, 61107);
+        return false;
+    }
+    return true;
+}
+
+QString TWorkingWithXML::PlanFilePath(const QString &fileName) const
+{
+    return TKXTools::RemoveTrailingBackslash(FPlanData.PlanDir) + u'/' + fileName + QStringLiteral(".kxvm");
+}
+
+bool TWorkingWithXML::WritePlanFile(const QString &id, bool withDays)
+{
+    if (!ReadEmployeeData(id, withDays))
+        return false;
+    const QString text = planfile::BuildPlanText(FIdYear, FEmployeeData, FEmployeeData.CheckSum,
+                                                 FPlanData.FreeDays, FPlanData.Comment, FPlanData.CheckRange);
+    const QString path = PlanFilePath(FEmployeeData.FileName);
+    // Written beside the old file and exchanged with it: a failed write keeps
+    // the employee's previous plan.
+    if (planfile::SavePlanFile(planfile::ScramblePlanText(text), path))
+        return true;
+    ShowError(QStringLiteral("Zapis do pliku nie powiódł się. Katalog jest niedostępny lub zablokowany przez inny "
+                             "program / użytkownika. Sprawdź dostępność ścieżki: ")
+                  + path,
+              false, 61101);
+    return false;
+}
+
+bool TWorkingWithXML::ParsePlan(const QString &text)
+{
+    return planfile::ParsePlannerPlan(text, FEmployeeData);
+}
