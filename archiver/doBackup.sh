@@ -1,0 +1,34 @@
+#!/bin/sh
+# Backs up a Firebird database into an archive file.
+# Arguments: user name, password, database path, archive path.
+# The password reaches gbak through ISC_PASSWORD, never on its command line.
+
+if [ "$#" -ne 4 ]; then
+    echo "doBackup.sh: expected four arguments: user password database archive" >&2
+    exit 2
+fi
+
+# The program folder's own Firebird root lets several processes share an
+# embedded database.
+here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd) || exit 1
+if [ -z "${FIREBIRD:-}" ]; then
+    FIREBIRD="$here/../firebird"
+    export FIREBIRD
+fi
+
+ISC_USER=$1
+ISC_PASSWORD=$2
+export ISC_USER ISC_PASSWORD
+
+db=$3
+archive=$4
+# A name starting with "-" would be read as a switch.
+case $db in -*) db="./$db" ;; esac
+case $archive in -*) archive="./$archive" ;; esac
+
+if [ -e "$archive" ] || [ -L "$archive" ]; then
+    echo "doBackup.sh: the archive exists already: $archive" >&2
+    exit 1
+fi
+
+exec gbak -b "$db" "$archive"

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Restores an archive file into a new Firebird database.
+# Arguments: user name, password, archive path, new database path.
+# The password reaches gbak through ISC_PASSWORD, never on its command line.
+# gbak -c creates the database and never replaces an existing one.
+
+if [ "$#" -ne 4 ]; then
+    echo "doRestore.sh: expected four arguments: user password archive database" >&2
+    exit 2
+fi
+
+# The program folder's own Firebird root lets several processes share an
+# embedded database.
+here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd) || exit 1
+if [ -z "${FIREBIRD:-}" ]; then
+    FIREBIRD="$here/../firebird"
+    export FIREBIRD
+fi
+
+ISC_USER=$1
+ISC_PASSWORD=$2
+export ISC_USER ISC_PASSWORD
+
+archive=$3
+db=$4
+# A name starting with "-" would be read as a switch.
+case $archive in -*) archive="./$archive" ;; esac
+case $db in -*) db="./$db" ;; esac
+
+if [ -e "$db" ] || [ -L "$db" ]; then
+    echo "doRestore.sh: the database exists already: $db" >&2
+    exit 1
+fi
+
+exec gbak -c "$archive" "$db"

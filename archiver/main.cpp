@@ -1,0 +1,27 @@
+#include "KXApplication.h"
+#include "KXDialogs.h"
+#include "uArchiwizacja.h"
+#include "uSelectSoft.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Archiwizacja bazy danych"));
+
+    int rc = 0;
+    {
+        TfArchiwizacja window;
+        fArchiwizacja = &window;
+        // A second copy has shown its notice and ends here, doing nothing else.
+        if (!kxapp::Terminated()) {
+            fSelectSoft = new TfSelectSoft(&window);
+            CreateMessageDialogs();
+            window.show();
+            rc = app.exec();
+        }
+        FreeMessageDialogs();
+    }
+    return rc;
+}
