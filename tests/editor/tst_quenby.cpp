@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -43,6 +44,7 @@ private slots:
     void loadFailureEndsRun();
     void fileDeletedWhileCalendarOpen();
     void failedWriteKeepsOldFile();
+    void programWaitsForPassword();
 
 private:
     static ModalDriver::Action typePassword(const QString &password);
@@ -427,6 +429,25 @@ void TestQuenby::failedWriteKeepsOldFile()
     QCOMPARE(fileBytes(m_path), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     QVERIFY(m_main->IsFinished());
+}
+
+void TestQuenby::programWaitsForPassword()
+{
+    // The program itself: started with a path it loads the plan and waits at
+    // the password prompt; ended there, it leaves the file as it was.
+    makePlan(samplePlan());
+    const QByteArray before = fileBytes(m_path);
+    QProcess quenby;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    quenby.setProcessEnvironment(env);
+    quenby.start(QStringLiteral(VELMORA_BIN_DIR "/Quenby"), {m_path});
+    QVERIFY(quenby.waitForStarted(5000));
+    QVERIFY(!quenby.waitForFinished(1500));
+    QCOMPARE(quenby.state(), QProcess::Running);
+    quenby.kill();
+    QVERIFY(quenby.waitForFinished(5000));
+    QCOMPARE(fileBytes(m_path), before);
 }
 
 QTEST_MAIN(TestQuenby)
