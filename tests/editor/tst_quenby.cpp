@@ -5,6 +5,7 @@
 #include "uEditSingleCalendar.h"
 #include "uPromptForm.h"
 #include "uQuenbyMain.h"
+#include "uQuenbyProgram.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -45,6 +46,8 @@ private slots:
     void fileDeletedWhileCalendarOpen();
     void failedWriteKeepsOldFile();
     void programWaitsForPassword();
+    void programBlockEnds_data();
+    void programBlockEnds();
 
 private:
     static ModalDriver::Action typePassword(const QString &password);
@@ -448,6 +451,65 @@ void TestQuenby::programWaitsForPassword()
     quenby.kill();
     QVERIFY(quenby.waitForFinished(5000));
     QCOMPARE(fileBytes(m_path), before);
+}
+
+void TestQuenby::programBlockEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("unreadable file") << "missing";
+    QTest::newRow("wrong password") << "wrong";
+    QTest::newRow("open dialog cancelled") << "nofile";
+    QTest::newRow("calendar saved") << "save";
+}
+
+// The program block's event loop ends after every run, the failed ones
+// included: no hidden window keeps the program alive.
+void TestQuenby::programBlockEnds()
+{
+    QFETCH(QString, how);
+    makePlan(samplePlan());
+    const QByteArray before = fileBytes(m_path);
+    // The test's own forms stand aside for the program block's.
+    delete m_finished;
+    m_finished = nullptr;
+    delete m_main;
+    m_main = nullptr;
+    delete fEditSingleCalendar;
+    fEditSingleCalendar = nullptr;
+
+    ModalDriver driver;
+    QStringList args{"Quenby", m_path};
+    if (how == "missing") {
+        args[1] = m_path + ".none";
+        driver.add(okInfo());
+    } else if (how == "wrong") {
+        driver.add(typePassword("zle"));
+        driver.add(okInfo());
+    } else if (how == "nofile") {
+        args.removeLast();
+        driver.add([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    } else {
+        driver.add(typePassword("Tajne1"));
+        driver.add(clickDaysAndSave({}));
+    }
+    bool stuck = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [&stuck] {
+        stuck = true;
+        QCoreApplication::quit();
+    });
+    guard.start(15000);
+    QCOMPARE(RunQuenby(*qApp, args), 0);
+    QVERIFY(!stuck);
+    QCOMPARE(driver.unexpected, 0);
+    QVERIFY(fQuenbyMain == nullptr);
+    QCOMPARE(fileBytes(m_path) == before, how != "save");
+
+    // cleanup() frees what init() made.
+    fEditSingleCalendar = new TfEditSingleCalendar;
+    m_main = new TfQuenbyMain;
+    m_finished = new QSignalSpy(m_main, &TfQuenbyMain::finished);
 }
 
 QTEST_MAIN(TestQuenby)
