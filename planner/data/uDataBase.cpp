@@ -17,14 +17,17 @@ QStringList lines(std::initializer_list<const char *> l)
 } // namespace
 
 TmyDataBase::TmyDataBase()
-    : FBTransaction(FBDataBase, {fb::Tpb::Read, fb::Tpb::Wait, fb::Tpb::ReadCommitted}),
+    // Read-committed transactions read the latest committed version of a row
+    // (rec_version): a read never conflicts with a write still in progress,
+    // neither another planner's nor one of this module's own transactions.
+    : FBTransaction(FBDataBase, {fb::Tpb::Read, fb::Tpb::Wait, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion}),
       DBFTransaction(FBDataBase),
       DBFWorkingSQL(FBDataBase, DBFTransaction),
-      DBFMySqlTransaction(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted}),
+      DBFMySqlTransaction(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion}),
       mySQL(FBDataBase, DBFMySqlTransaction),
-      DBFMySqlTransaction2(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted}),
+      DBFMySqlTransaction2(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion}),
       mySQL2(FBDataBase, DBFMySqlTransaction2),
-      DBFGetKeyTransaction(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted}),
+      DBFGetKeyTransaction(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion}),
       DBFGetKey(FBDataBase, DBFGetKeyTransaction)
 {
     mySQL.setFetchFirstOnExecute(true);

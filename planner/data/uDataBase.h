@@ -54,7 +54,8 @@ public:
     int GetSystemParam(const QString &Id, int Default);
 
     // Connection and the read-only transaction of every browse data set
-    // (read, wait, read committed; started at connection, never committed).
+    // (read, wait, read committed, rec_version; started at connection, never
+    // committed).
     fb::Database FBDataBase;
     fb::Transaction FBTransaction;
 
@@ -63,7 +64,7 @@ public:
     fb::Transaction DBFTransaction;
     fb::Statement DBFWorkingSQL;
 
-    // Code-built statements (wait, read committed).
+    // Code-built statements (wait, read committed, rec_version).
     fb::Transaction DBFMySqlTransaction;
     fb::Statement mySQL;
     fb::Transaction DBFMySqlTransaction2;

@@ -255,6 +255,28 @@ private slots:
         QCOMPARE(insertEmployee(m, QStringLiteral("E2")), 0);
     }
 
+    void readsSeeCommittedRowsWhileAWriteIsOpen()
+    {
+        TmyDataBase m;
+        freshDatabase(m);
+        QCOMPARE(insertEmployee(m, QStringLiteral("E1")), 0);
+        fb::TransactionGuard tx(m.DBFTransaction);
+        m.DBFWorkingSQL.setSql(QStringLiteral("UPDATE EMPLOYEES SET NAME = 'Anna' WHERE IDEMPLOYEE = 'E1'"));
+        m.DBFWorkingSQL.execute();
+        m.DBFWorkingSQL.setSql(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE) VALUES ('E2')"));
+        m.DBFWorkingSQL.execute();
+        // Neither a look-up nor a browse set waits for or trips over the open write.
+        QCOMPARE(count(m, QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES")), 1);
+        fb::DataSet browse(m.FBDataBase, m.FBTransaction);
+        browse.setSql({QStringLiteral("SELECT NAME FROM EMPLOYEES")});
+        browse.open();
+        QCOMPARE(browse.recordCount(), 1);
+        QCOMPARE(browse.field("NAME").asString(), QStringLiteral("Jan"));
+        tx.commit();
+        browse.open();
+        QCOMPARE(browse.recordCount(), 2);
+    }
+
     void uniqueKeys_data()
     {
         QTest::addColumn<QString>("insert");
