@@ -502,7 +502,10 @@ bool TfArchiwizacja::StartScript(const QString &script, const QStringList &args)
     if (fi.isFile() && fi.isReadable()) {
         // The fields go to the script as an argument vector: nothing in them
         // can split an argument or be run by a shell.
-        started = QProcess::startDetached(ShellProgram, QStringList{path} + args, ScriptFolder);
+        qint64 pid = 0;
+        started = QProcess::startDetached(ShellProgram, QStringList{path} + args, ScriptFolder, &pid);
+        if (started)
+            LastScriptPid = pid;
     }
     if (!started && infoForm)
         infoForm->ShowInfo(QStringLiteral("Błąd"), QStringLiteral("Nie udało się uruchomić skryptu: ") + path);

@@ -90,6 +90,9 @@ public:
     QString ScriptFolder;
     // The interpreter the scripts are handed to.
     QString ShellProgram = QStringLiteral("/bin/sh");
+    // Process id of the script started last (0 before any); the window
+    // itself never waits for it.
+    qint64 LastScriptPid = 0;
     // Command-line arguments after the program name.
     QStringList Arguments;
 

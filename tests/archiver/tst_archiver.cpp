@@ -757,6 +757,101 @@ private slots:
             QCOMPARE(s.caption, QStringLiteral("Błąd"));
     }
 
+    // ---- the shipped scripts, over a stand-in gbak ---------------------------------
+
+    void shippedScriptsCallGbak_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("presetRoot");     // FIREBIRD before the start, empty: unset
+        QTest::addColumn<QString>("existing");       // a file made first, relative to the work folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("gbakArgs");   // empty: gbak must not run
+        const QString pwd = QStringLiteral("p a$(s)'w\"d;");
+        QTest::newRow("backup") << "doBackup.sh" << QStringList{"SYSDBA", pwd, "/d/a b.fdb", "k/x.fbk"} << ""
+                                << "" << 0 << QStringList{"-b", "/d/a b.fdb", "k/x.fbk"};
+        QTest::newRow("backup, names like switches")
+            << "doBackup.sh" << QStringList{"SYSDBA", pwd, "-a.fdb", "-b.fbk"} << "" << "" << 0
+            << QStringList{"-b", "./-a.fdb", "./-b.fbk"};
+        QTest::newRow("backup, root already set")
+            << "doBackup.sh" << QStringList{"SYSDBA", pwd, "srv:/d/a.fdb", "x.fbk"} << "/opt/fbroot" << "" << 0
+            << QStringList{"-b", "srv:/d/a.fdb", "x.fbk"};
+        QTest::newRow("backup onto an archive") << "doBackup.sh" << QStringList{"SYSDBA", pwd, "a.fdb", "x.fbk"}
+                                                << "" << "x.fbk" << 1 << QStringList{};
+        QTest::newRow("restore") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "k/x.fbk", "n b.fdb"} << ""
+                                 << "" << 0 << QStringList{"-c", "k/x.fbk", "n b.fdb"};
+        QTest::newRow("restore onto a database") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk", "n.fdb"}
+                                                 << "" << "n.fdb" << 1 << QStringList{};
+        QTest::newRow("three arguments") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk"} << "" << ""
+                                         << 2 << QStringList{};
+    }
+
+    void shippedScriptsCallGbak()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, args);
+        QFETCH(QString, presetRoot);
+        QFETCH(QString, existing);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, gbakArgs);
+        const QString work = m_stubDir + QStringLiteral("/work");
+        QDir().mkpath(work + QStringLiteral("/k"));
+        if (!existing.isEmpty())
+            writeFile(work + u'/' + existing, "keep");
+        const QString fakeBin = m_stubDir + QStringLiteral("/fakebin");
+        QDir().mkpath(fakeBin);
+        const QString record = m_stubDir + QStringLiteral("/gbak.txt");
+        writeFile(fakeBin + QStringLiteral("/gbak"),
+                  "#!/bin/sh\n"
+                  "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done;\n"
+                  "  printf '%s\\n' \"$ISC_USER\" \"$ISC_PASSWORD\" \"$FIREBIRD\"; } > \"$FAKE_GBAK_OUT\"\n");
+        QVERIFY(QFile::setPermissions(fakeBin + QStringLiteral("/gbak"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), fakeBin + u':' + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("FAKE_GBAK_OUT"), record);
+        env.remove(QStringLiteral("ISC_PASSWORD"));
+        env.remove(QStringLiteral("ISC_USER"));
+        if (presetRoot.isEmpty())
+            env.remove(QStringLiteral("FIREBIRD"));
+        else
+            env.insert(QStringLiteral("FIREBIRD"), presetRoot);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(work);
+        const QString shipped = QStringLiteral(VELMORA_BIN_DIR "/archiwizacja/") + script;
+        QVERIFY(QFile::exists(shipped));
+        p.start(QStringLiteral("/bin/sh"), QStringList{shipped} + args);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), exitCode);
+
+        QFile f(record);
+        if (gbakArgs.isEmpty()) {
+            QVERIFY(!f.exists());
+            if (!existing.isEmpty()) {
+                QFile kept(work + u'/' + existing);
+                QVERIFY(kept.open(QIODevice::ReadOnly));
+                QCOMPARE(kept.readAll(), QByteArray("keep"));
+            }
+            return;
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        lines.removeLast();
+        const QString root = presetRoot.isEmpty()
+                                 ? QDir::cleanPath(QStringLiteral(VELMORA_BIN_DIR "/firebird"))
+                                 : presetRoot;
+        QCOMPARE(lines.size(), 1 + gbakArgs.size() + 3);
+        QCOMPARE(lines.mid(1, gbakArgs.size()), gbakArgs);
+        QCOMPARE(lines.at(1 + gbakArgs.size()), args[0]);          // ISC_USER
+        QCOMPARE(lines.at(2 + gbakArgs.size()), args[1]);          // ISC_PASSWORD
+        QCOMPARE(QDir::cleanPath(lines.at(3 + gbakArgs.size())), root);
+        for (const QString &a : gbakArgs)
+            QVERIFY(!a.contains(args[1]));                          // never on gbak's command line
+    }
+
     // ---- name proposals -------------------------------------------------------------
 
     void pathParts_data()
