@@ -1,11 +1,14 @@
 // The planner's start-up, login, restrictions, reminders and closing, driven
-// through the real windows on fresh embedded databases.
+// through the real windows on fresh embedded databases. Built twice: the
+// login and options cases (SHELL_TEST_LOGIN) apart, so that both run at once.
 #include "DialogPilot.h"
 #include "TestSupport.h"
 
 #include "FbError.h"
 #include "KXApplication.h"
 #include "KXCodec.h"
+#include "KXDialogLook.h"
+#include "KXPasswordHash.h"
 #include "KXIniFile.h"
 #include "KXSingleInstance.h"
 #include "UKXUtilities.h"
@@ -128,9 +131,12 @@ private:
     QString databaseInSettings()
     {
         const QString path = m_userData + QStringLiteral("/database/test.fdb");
+        // One database made by the creation script, copied for every case.
+        const QString model = m_root.path() + QStringLiteral("/model.fdb");
         QString err;
-        if (!TestSupport::createDatabase(path, &err))
+        if (!QFile::exists(model) && !TestSupport::createDatabase(model, &err))
             qWarning() << err;
+        QFile::copy(model, path);
         DBLocation = path;
         DBUser = QString::fromLatin1(TestSupport::kUser);
         DBPassword = QString::fromLatin1(TestSupport::kPassword);
@@ -192,6 +198,7 @@ private slots:
         resetState();
     }
 
+#if !SHELL_TEST_LOGIN
     // A newcomer: no settings, quick create, administrator login, main window.
     void fullStartupOnFreshFolder()
     {
@@ -365,6 +372,8 @@ private slots:
         QCOMPARE(pilot.seen.size(), 2);
     }
 
+#endif
+#if SHELL_TEST_LOGIN
     void loginAttempts_data()
     {
         QTest::addColumn<QStringList>("attempts");   // "login|password", one per OK
@@ -438,6 +447,8 @@ private slots:
         QVERIFY(kxapp::Terminated());
     }
 
+#endif
+#if !SHELL_TEST_LOGIN
     // An employee login: administrative commands hidden or disabled and inert,
     // the tip still shown, no note reminder.
     void employeeLoginRestrictions()
@@ -585,6 +596,215 @@ private slots:
         fMain->planGrid->setModel(nullptr);
     }
 
+#endif
+#if SHELL_TEST_LOGIN
+    // An employee's register number and password, while employees may log in.
+    void employeeNumberLogin()
+    {
+        freshUserData();
+        const QString db = databaseInSettings();
+        const QString hash = pwdhash::Make(QStringLiteral("tajne1"));
+        execSql(db, {QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE,SURNAME,NAME,IDDICUNIT,EMAIL,FILENAME,PWD,ACT) "
+                                    "VALUES ('007','Kowal','Jan',-1,'','jan','%1','T')").arg(hash),
+                     QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE,SURNAME,NAME,IDDICUNIT,EMAIL,FILENAME,PWD,ACT) "
+                                    "VALUES ('008','Nowak','Ewa',-1,'','ewa','%1','N')").arg(hash)});
+        createWindows();
+        QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
+            typeLogin(QStringLiteral("007"), QStringLiteral("tajne1"))(w);   // not allowed yet
+            QVERIFY(w->isVisible());
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        QVERIFY(!fLogin->Execute());
+        execSql(db, {QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=1 WHERE ID='ALLOWEMPLLOGIN'")});
+        // A dismissed employee cannot log in.
+        pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
+            typeLogin(QStringLiteral("008"), QStringLiteral("tajne1"))(w);
+            QVERIFY(w->isVisible());
+            typeLogin(QStringLiteral("007"), QStringLiteral("tajne1"))(w);
+            if (w->isVisible())
+                qobject_cast<QDialog *>(w)->reject();
+        });
+        QVERIFY(fLogin->Execute());
+        QCOMPARE(fLogin->FailedAttempts(), 1);
+        QVERIFY(EmployeeMode);
+        QCOMPARE(LoggedEmployeeId, QStringLiteral("007"));
+    }
+
+    // The options window: check boxes, reminder numbers and the switches.
+    void optionsSave()
+    {
+        freshUserData();
+        databaseInSettings();
+        createWindows();
+        LoadSettings();
+        QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
+        QCOMPARE(myDataBase->GetSystemParam(QStringLiteral("DISALLOWEDIT"), 1), 1);   // as the start-up does
+        configPP.DisallowEditApproved = true;
+        configPP.dataWsteczna = 7;
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fOpcjeProgramu"), [](QWidget *w) {
+            auto *o = fOpcjeProgramu;
+            QCOMPARE(o->opcjeTab->currentWidget(), o->ogolne);
+            QVERIFY(!o->cbAllowEmployeeToLogin->isChecked());
+            QVERIFY(o->cbDisallowEditApprovedPlans->isChecked());
+            QVERIFY(o->PokazujPoradeDnia->isChecked());
+            QCOMPARE(o->dataPrzed->text(), QStringLiteral("7"));
+            o->cbAllowEmployeeToLogin->setChecked(true);
+            o->cbDisallowEditApprovedPlans->setChecked(false);
+            o->PokazujPoradeDnia->setChecked(false);
+            o->sprawdzajNotatki->setChecked(false);
+            o->dataPrzed->setText(QString());      // not a number: kept
+            o->dataPo->setText(QStringLiteral("5"));
+            click(w, "SpeedButton1");
+        });
+        kxlook::RunModal(fOpcjeProgramu);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(configPP.dataWsteczna, 7);
+        QCOMPARE(configPP.dataWstecznaMin, 5);
+        QVERIFY(!configPP.pokazujPoradeDnia);
+        QVERIFY(!configPP.sprawdzajNotatki);
+        QVERIFY(!configPP.DisallowEditApproved);
+        QCOMPARE(myDataBase->GetSystemParam(QStringLiteral("ALLOWEMPLLOGIN"), 7), 1);
+        QCOMPARE(myDataBase->GetSystemParam(QStringLiteral("DISALLOWEDIT"), 7), 0);
+        TKXIniFile ini(SettingsFileName());
+        QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("dataWstecznaMin"), QString()), QStringLiteral("5"));
+        QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("sprawdzajNotatki"), QString()), QStringLiteral("0"));
+
+        // Esc closes without saving.
+        pilot.expect(QStringLiteral("fOpcjeProgramu"), [](QWidget *w) {
+            QVERIFY(fOpcjeProgramu->cbAllowEmployeeToLogin->isChecked());
+            fOpcjeProgramu->sprawdzajNotatki->setChecked(true);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        kxlook::RunModal(fOpcjeProgramu);
+        QVERIFY(!configPP.sprawdzajNotatki);
+    }
+
+    void passwordChanges_data()
+    {
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("newPwd");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("admin too short") << true << kAdminPwd << QStringLiteral(" ab ") << QStringLiteral(" ab ")
+                               << QStringLiteral("Hasło zbyt krótkie. Popraw pole.") << false;
+        QTest::newRow("admin, blanks kept") << true << kAdminPwd << QStringLiteral(" abc ") << QStringLiteral(" abc ")
+                               << QStringLiteral("Hasło dla administratora zostało zmienione") << true;
+        QTest::newRow("admin mismatch") << true << kAdminPwd << QStringLiteral("abcd") << QStringLiteral("abce")
+                                        << QStringLiteral("Podane nowe hasło oraz jego powtórka są różne. Popraw pola.") << false;
+        QTest::newRow("admin wrong current") << true << QStringLiteral("zle") << QStringLiteral("abcd")
+                                             << QStringLiteral("abcd") << QStringLiteral("Niepoprawne bieżące hasło") << false;
+        QTest::newRow("pracownik") << false << QString() << QStringLiteral("nowe1") << QStringLiteral("nowe1")
+                                   << QStringLiteral("Hasło dla pracownika zostało zmienione") << true;
+        QTest::newRow("pracownik too short") << false << QString() << QStringLiteral("ab") << QStringLiteral("ab")
+                                             << QStringLiteral("Hasło zbyt krótkie. Popraw pole.") << false;
+    }
+
+    void passwordChanges()
+    {
+        QFETCH(bool, admin);
+        QFETCH(QString, current);
+        QFETCH(QString, newPwd);
+        QFETCH(QString, again);
+        QFETCH(QString, message);
+        QFETCH(bool, changed);
+        freshUserData();
+        const QString db = databaseInSettings();
+        createWindows();
+        LoadSettings();
+        QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fOpcjeProgramu"), [&](QWidget *w) {
+            auto *o = fOpcjeProgramu;
+            if (admin) {
+                o->fPWDCURRENT->setText(current);
+                o->fPWDNEW->setText(newPwd);
+                o->fPWDRENEW->setText(again);
+                pilot.expectNext(QStringLiteral("infoForm"), pressOk());
+                click(w, "SpeedButton3");
+            } else {
+                o->fPRACPWDNEW->setText(newPwd);
+                o->fPRACPWDRENEW->setText(again);
+                pilot.expectNext(QStringLiteral("infoForm"), pressOk());
+                click(w, "SpeedButton4");
+            }
+            click(w, "SpeedButton2");
+        });
+        kxlook::RunModal(fOpcjeProgramu);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.seen.value(1), QStringLiteral("infoForm: ") + message);
+        const QString login = admin ? kAdmin : QStringLiteral("pracownik");
+        const QString oldPwd = admin ? kAdminPwd : kStaffPwd;
+        QVERIFY(myDataBase->CheckLogin(login, changed ? newPwd : oldPwd));
+        // Stored as a salted hash, never in the clear.
+        fb::Database check;
+        check.attach(db, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        fb::Transaction tr(check);
+        tr.start();
+        fb::Statement st(check, tr);
+        st.setSql(QStringLiteral("SELECT PWD FROM USERS WHERE LOGIN='%1'").arg(login));
+        st.execute(true);
+        QVERIFY(pwdhash::IsHash(st.field(0).asString()));
+        st.close();
+        tr.commit();
+        check.detach();
+    }
+
+    // A password change that finds no account row is a failure, not a success.
+    void staffPasswordWithoutAccount()
+    {
+        freshUserData();
+        const QString db = databaseInSettings();
+        execSql(db, {QStringLiteral("DELETE FROM USERS WHERE LOGIN='pracownik'")});
+        createWindows();
+        LoadSettings();
+        QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fOpcjeProgramu"), [&](QWidget *w) {
+            fOpcjeProgramu->fPRACPWDNEW->setText(QStringLiteral("nowe1"));
+            fOpcjeProgramu->fPRACPWDRENEW->setText(QStringLiteral("nowe1"));
+            pilot.expectNext(QStringLiteral("infoForm"), pressOk());
+            click(w, "SpeedButton4");
+            click(w, "SpeedButton2");
+        });
+        kxlook::RunModal(fOpcjeProgramu);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QVERIFY(pilot.seen.value(1).startsWith(QStringLiteral("infoForm: Hasło nie zostało zmienione")));
+    }
+
+#endif
+#if !SHELL_TEST_LOGIN
+    // Help menu: tip of the day on demand and the about box.
+    void helpMenu()
+    {
+        freshUserData();
+        createWindows();
+        LoadSettings();
+        configPP.pokazujPoradeDnia = false;
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fPoradaDnia"), [](QWidget *w) {
+            auto *cb = w->findChild<QCheckBox *>(QStringLiteral("niePokazuj"));
+            QVERIFY(cb->isChecked());
+            cb->setChecked(false);
+            click(w, "SpeedButton51");
+        });
+        fMain->Poradadnia1->trigger();
+        QVERIFY(configPP.pokazujPoradeDnia);
+        TKXIniFile ini(SettingsFileName());
+        QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("PokazujPoradeDnia"), QString()), QStringLiteral("1"));
+        pilot.expect(QStringLiteral("fAbout"), [](QWidget *w) {
+            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("wersja"))->text(), QStringLiteral("2.5"));
+            click(w, "SpeedButton2");
+        });
+        fMain->Oprogramie1->trigger();
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.pending(), 0);
+    }
+
     // Uncaught exceptions: the lost connection may end the program at once.
     void exceptionHandler_data()
     {
@@ -649,6 +869,7 @@ private slots:
         QCOMPARE(fMain->SBStworz->toolTipDuration(), 20000);
         QCOMPARE(fMain->SBStworz->focusPolicy(), Qt::NoFocus);
     }
+#endif
 };
 
 int main(int argc, char **argv)
