@@ -33,6 +33,11 @@ bool copyFile(const QString &source, const QString &target)
             return false;
         }
     }
+    // A failed final flush would otherwise pass unnoticed by commit().
+    if (!out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
     if (!out.commit())
         return false;
     QFile::setPermissions(target, in.permissions());

@@ -1,9 +1,9 @@
 #include "KXIniFile.h"
 
 #include "KXCodec.h"
+#include "uKXTools.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 TKXIniFile::TKXIniFile(const QString &fileName)
     : m_fileName(fileName)
@@ -210,28 +210,16 @@ bool TKXIniFile::UpdateFile()
         return false;
     }
     const bool existed = QFile::exists(m_fileName);
-    QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        m_error = f.errorString();
-        return false;
-    }
     QString text;
     for (const QString &l : m_lines) {
         text += l;
         text += QStringLiteral("\r\n");
     }
-    const QByteArray bytes = cp1250::encode(text);
-    if (f.write(bytes) != bytes.size()) {
-        m_error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
+    std::optional<QFileDevice::Permissions> perms;
     if (!existed && m_hasNewPerms)
-        f.setPermissions(m_newPerms);
-    if (!f.commit()) {
-        m_error = f.errorString();
+        perms = m_newPerms;
+    if (!TKXTools::WriteFileAtomically(cp1250::encode(text), m_fileName, perms, &m_error))
         return false;
-    }
     m_dirty = false;
     return true;
 }

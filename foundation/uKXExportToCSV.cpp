@@ -3,7 +3,7 @@
 #include "KXCodec.h"
 
 #include <QAbstractItemModel>
-#include <QSaveFile>
+#include "uKXTools.h"
 
 QByteArray TKXExportToCSV::Format(const QList<QStringList> &grid)
 {
@@ -28,15 +28,7 @@ QByteArray TKXExportToCSV::Format(const QList<QStringList> &grid)
 bool TKXExportToCSV::ExportGrid(const QList<QStringList> &grid, const QString &fileName)
 {
     // Written beside and renamed: a failed export leaves an older sheet intact.
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Format(grid);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TKXTools::WriteFileAtomically(Format(grid), fileName);
 }
 
 bool TKXExportToCSV::ExportGrid(const QAbstractItemModel *grid, const QString &fileName)

@@ -12,14 +12,33 @@ QString TKXTools::RemoveTrailingBackslash(const QString &path)
 
 bool TKXTools::SaveStringToFile(const QByteArray &data, const QString &fileName)
 {
+    return WriteFileAtomically(data, fileName);
+}
+
+bool TKXTools::WriteFileAtomically(const QByteArray &data, const QString &fileName,
+                                   std::optional<QFileDevice::Permissions> permissions, QString *error)
+{
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(data) != data.size()) {
+    auto fail = [&] {
+        if (error)
+            *error = f.errorString();
         f.cancelWriting();
         return false;
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return fail();
+    if (permissions && !f.setPermissions(*permissions))
+        return fail();
+    // commit() misses a failure of the final flush and would then put a short
+    // file in place of the old one, so the flush is checked first.
+    if (f.write(data) != data.size() || !f.flush())
+        return fail();
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
     }
-    return f.commit();
+    return true;
 }
 
 bool TKXTools::LoadStringFromFile(QByteArray &data, const QString &fileName)

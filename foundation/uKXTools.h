@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
+#include <optional>
 
 // Whole-file byte transfer and path trimming.
 class TKXTools
@@ -12,6 +14,11 @@ public:
     // Writes the bytes atomically (beside, then rename); a failure leaves the
     // old file as it was and returns false.
     static bool SaveStringToFile(const QByteArray &data, const QString &fileName);
+    // The one atomic write of the system. newFilePermissions apply to the
+    // written file (e.g. owner-only); error receives the reason on failure.
+    static bool WriteFileAtomically(const QByteArray &data, const QString &fileName,
+                                    std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                                    QString *error = nullptr);
     // Reads the whole file; on failure returns false and leaves data untouched.
     static bool LoadStringFromFile(QByteArray &data, const QString &fileName);
 };

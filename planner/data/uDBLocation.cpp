@@ -10,7 +10,7 @@
 #include "velmora_config.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "uKXTools.h"
 #include <optional>
 
 QString DBLocation;
@@ -169,16 +169,9 @@ bool SaveDatabaseSettings()
     }
 
     const QString name = PasswordFileName();
-    QSaveFile f(name);
-    bool written = f.open(QIODevice::WriteOnly)
-                   && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                   && f.write(rec) == rec.size();
-    if (written)
-        written = f.commit();
-    else
-        f.cancelWriting();
-    if (!written) {
-        ShowError(name + QStringLiteral(": ") + f.errorString(), true, kWritePlace);
+    QString error;
+    if (!TKXTools::WriteFileAtomically(rec, name, QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error)) {
+        ShowError(name + QStringLiteral(": ") + error, true, kWritePlace);
         ok = false;
     }
     return ok;

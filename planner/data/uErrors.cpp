@@ -14,7 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSaveFile>
+#include "uKXExportToCSV.h"
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -79,23 +79,7 @@ void ShowError(const QString &message, bool unexpected, int placeCode)
 
 bool SaveRowsToCsv(const QList<QStringList> &rows, const QString &fileName)
 {
-    QString text;
-    for (const QStringList &row : rows) {
-        QStringList cells;
-        cells.reserve(row.size());
-        for (const QString &c : row)
-            cells << QStringLiteral("\"") + c + QStringLiteral("\"");
-        text += cells.join(u';') + QStringLiteral("\r\n");
-    }
-    const QByteArray bytes = cp1250::encode(text);
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TKXExportToCSV::ExportGrid(rows, fileName);
 }
 
 bool SaveGridToCsv(const QTableWidget *grid, const QString &fileName)

@@ -5,7 +5,7 @@
 #include "uSimpleXMLParser.h"
 #include "velmora_config.h"
 
-#include <QSaveFile>
+#include "uKXTools.h"
 
 #include <limits>
 #include <memory>
@@ -102,16 +102,7 @@ QString UnscramblePlanText(const QByteArray &bytes)
 
 bool SavePlanFile(const QByteArray &bytes, const QString &path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // commit() does not notice a failure of the final flush (it would put a
-    // short file in place of the old one), so the flush is checked first.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TKXTools::WriteFileAtomically(bytes, path);
 }
 
 bool ParseWholeNumber(QStringView text, int &value)
