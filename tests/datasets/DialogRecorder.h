@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 class DialogRecorder
 {
 public:
@@ -33,8 +35,10 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers;   // answers for the question dialog, in order
+    // Acts on any other modal window; without it such a window is rejected.
+    std::function<void(QDialog *)> other;
 
-    void clear() { shown.clear(); answers.clear(); }
+    void clear() { shown.clear(); answers.clear(); other = nullptr; }
     QStringList texts() const
     {
         QStringList out;
@@ -65,7 +69,10 @@ private:
             (yes ? questionForm->SpeedButton1 : questionForm->SpeedButton2)->click();
         } else if (auto *d = qobject_cast<QDialog *>(w)) {
             shown.append({QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), QString()});
-            d->reject();
+            if (other)
+                other(d);
+            if (d->isVisible())
+                d->reject();
         }
     }
 

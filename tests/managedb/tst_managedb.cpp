@@ -96,6 +96,7 @@ private slots:
     void runnerStopsWithEarlierStatementsCommitted();
     void runnerIgnoresTextAfterLastSeparator();
     void closeButtons();
+    void locationPickers();
 
 private:
     QString dbFolder() const { return m_userData + QStringLiteral("/database"); }
@@ -537,6 +538,36 @@ void TestManageDB::closeButtons()
         QCOMPARE(fManageDB->result(), int(QDialog::Rejected));
         QCOMPARE(DBLocation, QStringLiteral("keep"));
     }
+}
+
+void TestManageDB::locationPickers()
+{
+    showWindow();
+    // The save dialog starts in the database folder with the default name.
+    QString startFolder;
+    QString picked = dbFolder() + QStringLiteral("/wybrana.fdb");
+    m_dialogs->other = [&](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        QVERIFY(fd);
+        startFolder = fd->directory().absolutePath();
+        fd->selectFile(picked);
+        d->accept();   // QFileDialog::accept through the public base
+    };
+    QTest::mouseClick(fManageDB->OpenSlowniki1, Qt::LeftButton);
+    QCOMPARE(startFolder, QDir(dbFolder()).absolutePath());
+    QCOMPARE(fManageDB->crName->text(), picked);
+    QVERIFY(!QFileInfo::exists(picked));   // choosing makes no file
+
+    // The open dialog takes an existing file into opName.
+    picked = m_shared;
+    QTest::mouseClick(fManageDB->SpeedButton5, Qt::LeftButton);
+    QCOMPARE(fManageDB->opName->text(), m_shared);
+
+    // Cancelled, the fields stay as they were.
+    m_dialogs->other = [](QDialog *d) { d->reject(); };
+    QTest::mouseClick(fManageDB->OpenSlowniki1, Qt::LeftButton);
+    QCOMPARE(fManageDB->crName->text(), dbFolder() + QStringLiteral("/wybrana.fdb"));
+    QCOMPARE(m_dialogs->count("QFileDialog"), 3);
 }
 
 QTEST_MAIN(TestManageDB)
