@@ -8,6 +8,7 @@
 #include "uDataBase.h"
 #include "uDataSetModel.h"
 #include "uDefinicje.h"
+#include "uErrors.h"
 #include "uSessionState.h"
 #include "velmora_config.h"
 
@@ -78,6 +79,8 @@ private slots:
     void setPlanStatus();
     void checkLogin_data();
     void checkLogin();
+    void failuresAreReportedWithPlaceCodes_data();
+    void failuresAreReportedWithPlaceCodes();
     void modelFollowsCursorBothWays();
     void modelFeedsComboWithKeys();
 
@@ -90,6 +93,7 @@ private:
     QString m_userData;
     QString m_fresh;
     QString m_sample;
+    QString m_empty;    // a database without any table
     DialogRecorder *m_dialogs = nullptr;
 };
 
@@ -109,6 +113,12 @@ void TestDataSets::initTestCase()
     QVERIFY2(TestSupport::createDatabase(m_fresh, &error), qPrintable(error));
     QVERIFY2(TestSupport::createDatabase(m_sample, &error), qPrintable(error));
     fillSample(m_sample);
+    m_empty = m_dir.path() + QStringLiteral("/empty.fdb");
+    {
+        fb::Database db;
+        db.create(m_empty, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        db.detach();
+    }
     useDatabase(m_sample);
 }
 
@@ -693,6 +703,71 @@ void TestDataSets::checkLogin()
     QCOMPARE(m_dialogs->shown.size(), 0);
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
     s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 0 WHERE ID = 'ALLOWEMPLLOGIN'");
+}
+
+void TestDataSets::failuresAreReportedWithPlaceCodes_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("placeCode");
+    const std::pair<const char *, int> ops[] = {
+        {"OpenEmployees", 9001}, {"OpenScheduler", 301910}, {"OpenEmployeesSettings", 42102},
+        {"OpenEmplOutsidePlan", 42057}, {"OpenEmployeesSettingsBatch", 2142102},
+        {"OpenSingleEmployeeSettings", 151753}, {"OpenEmployeeHolidays", 132034},
+        {"OpenEmployeeConstDays", 92109}, {"OpenCalendar", 41701}, {"OpenHolidayPlans", 41700},
+        {"OpenDictionary", 36}, {"OpenSummary", 161627}, {"OpenDueTerms", 112058}, {"ReopenUnits", 702011},
+    };
+    for (const auto &[op, code] : ops)
+        QTest::newRow(op) << QString::fromLatin1(op) << code;
+    QTest::newRow("GetEmployeeDayList") << "GetEmployeeDayList" << 161712;
+    QTest::newRow("CountEmployeeHolidays") << "CountEmployeeHolidays" << 162021;
+    QTest::newRow("SaveGlobalNotes") << "SaveGlobalNotes" << 22;
+    QTest::newRow("LoadGlobalNotes") << "LoadGlobalNotes" << 23;
+    QTest::newRow("CheckLogin") << "CheckLogin" << 261819;
+    QTest::newRow("SetPlanStatus") << "SetPlanStatus" << 161800;
+}
+
+void TestDataSets::failuresAreReportedWithPlaceCodes()
+{
+    QFETCH(QString, op);
+    QFETCH(int, placeCode);
+    useDatabase(m_empty);
+    TmyDataBase &db = *myDataBase;
+    const QString logBefore = fixture::errorLog(m_userData);
+    if (op == "GetEmployeeDayList") {
+        QCOMPARE(db.GetEmployeeDayList(2024, "P001", 0), QString());
+    } else if (op == "CountEmployeeHolidays") {
+        QCOMPARE(db.CountEmployeeHolidays(2024, "P001"), 0);
+    } else if (op == "SaveGlobalNotes") {
+        QVERIFY(!db.SaveGlobalNotes());
+    } else if (op == "LoadGlobalNotes") {
+        NoteTable[0] = {"kept", "01-01-2024", "r"};
+        QVERIFY(!db.LoadGlobalNotes());
+        QCOMPARE(NoteTable[0].Text, QStringLiteral("kept"));   // slots not read keep their content
+    } else if (op == "CheckLogin") {
+        LoggedEmployeeId = QStringLiteral("stale");
+        QVERIFY(!db.CheckLogin(QString::fromUtf8(velmora::config::adminLogin),
+                               QString::fromUtf8(velmora::config::adminPassword)));
+        QCOMPARE(LoggedEmployeeId, QString());
+    } else if (op == "SetPlanStatus") {
+        QVERIFY(!db.SetPlanStatus(2024, 2));
+    } else {
+        fb::DataSet *ds = nullptr;
+        QVERIFY(!runOpen(op, ds));
+        QVERIFY(!ds->active());   // a set whose opening failed stays closed
+        if (op == "ReopenUnits")
+            QVERIFY(m_dialogs->shown.value(0).text.endsWith(" DBFUnits"));
+    }
+    QCOMPARE(m_dialogs->count("info"), 1);
+    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
+    QVERIFY(m_dialogs->shown.first().text.startsWith(
+        QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")));
+    QVERIFY(fixture::errorLog(m_userData).mid(logBefore.size()).contains(PlaceCodeText(placeCode) + "  "));
+    QVERIFY(!db.DBFMySqlTransaction.active());
+    QVERIFY(!db.DBFTransaction.active());
+    // The existence test answers "taken" without a word.
+    m_dialogs->clear();
+    QVERIFY(db.RecordExists("P001", "EMPLOYEES", "IDEMPLOYEE"));
+    QCOMPARE(m_dialogs->shown.size(), 0);
 }
 
 void TestDataSets::modelFollowsCursorBothWays()
