@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -351,7 +352,18 @@ void TfArchiwizacja::BuildWindow()
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setPlainText(HelpText());
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background-color: grey; }"));
-    Memo1->setMinimumWidth(300);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        // Wide and tall enough for the help lines as they are broken above.
+        const QFontMetrics fm(Memo1->font());
+        int widest = 0;
+        const QStringList lines = Memo1->toPlainText().split(u'\n');
+        for (const QString &line : lines)
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        Memo1->setMinimumWidth(widest + 32);
+        Memo1->setMinimumHeight(fm.lineSpacing() * int(lines.size()) + 16);
+    }
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));

@@ -159,6 +159,26 @@ private slots:
         }
         fb::Transaction reading(open);
         reading.start();
+
+        // A second process holds the database open too.
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_USER"), user);
+        env.insert(QStringLiteral("ISC_PASSWORD"), password);
+        holder.setProcessEnvironment(env);
+        holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), source});
+        QVERIFY(holder.waitForStarted());
+        auto holderCount = [&holder]() -> int {
+            holder.readAll();
+            holder.write("SELECT COUNT(*) FROM EMPLOYEES;\n");
+            QByteArray out;
+            QTest::qWaitFor([&] {
+                out += holder.readAll();
+                return out.contains("=\n") && out.trimmed().split('\n').size() >= 3;
+            }, 10000);
+            return out.trimmed().split('\n').last().trimmed().toInt();
+        };
+        QCOMPARE(holderCount(), int(employees.size()));
         const int users = countRows(open, QStringLiteral("USERS"));
         const int params = countRows(open, QStringLiteral("SYSTEMPARAMS"));
         QVERIFY(users > 0);
@@ -228,6 +248,10 @@ private slots:
         QFile after(restored);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QVERIFY(after.readAll() == before);
+        QCOMPARE(holderCount(), int(employees.size()));   // still attached
+        holder.write("quit;\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
         open.detach();
     }
 };
