@@ -114,7 +114,10 @@ QFileDialog *fileDialog(QWidget *parent, const char *name, bool save)
 TfManageDB::TfManageDB(QWidget *parent)
     : QDialog(parent),
       CurrentTime([] { return QTime::currentTime(); }),
-      ScriptFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/data/"))
+      ScriptFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/data/")),
+      ConnectMain([](const QString &location, const QString &user, const QString &password) {
+          return myDataBase->ConnectDatabase(location, user, password);
+      })
 {
     setObjectName(QStringLiteral("fManageDB"));
     DB = std::make_unique<fb::Database>();
@@ -377,7 +380,7 @@ void TfManageDB::SpeedButton1Click()
         DBUser = crUser->text();
         DBPassword = crPassword->text();
         SaveDatabaseSettings();
-        if (!myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword)) {
+        if (!ConnectMain(DBLocation, DBUser, DBPassword)) {
             // The database exists and is stored, but the planner cannot work
             // on it: say so and leave the window open.
             WriteErrorLog(QStringLiteral("[0000000000]  db created:") + DBLocation);
@@ -403,7 +406,7 @@ void TfManageDB::SpeedButton2Click()
 {
     if (!checkFields(opName, opUser, opPassword))
         return;
-    if (!myDataBase->ConnectDatabase(opName->text(), opUser->text(), opPassword->text())) {
+    if (!ConnectMain(opName->text(), opUser->text(), opPassword->text())) {
         infoForm->ShowInfo(QStringLiteral("Błąd"), kMsgOpenFailed);
         return;
     }

@@ -44,6 +44,9 @@ public:
     // folder that holds the scrambled scripts (program folder + "/data/").
     std::function<QTime()> CurrentTime;
     QString ScriptFolder;
+    // The main connection's attach (myDataBase->ConnectDatabase unless a test
+    // replaces it).
+    std::function<bool(const QString &, const QString &, const QString &)> ConnectMain;
 
     // The scrambled creation script, read and split into lines; false (after
     // the error box with place code 142053) when the file cannot be read.

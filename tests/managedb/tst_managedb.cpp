@@ -96,6 +96,7 @@ private slots:
     void runnerStopsWithEarlierStatementsCommitted();
     void runnerIgnoresTextAfterLastSeparator();
     void closeButtons();
+    void reconnectAfterCreateFails();
     void locationPickers();
 
 private:
@@ -137,6 +138,9 @@ void TestManageDB::init()
     m_dialogs->clear();
     fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
     fManageDB->CurrentTime = [] { return QTime(14, 25, 30); };
+    fManageDB->ConnectMain = [](const QString &l, const QString &u, const QString &p) {
+        return myDataBase->ConnectDatabase(l, u, p);
+    };
     DBLocation.clear();
     DBUser.clear();
     DBPassword.clear();
@@ -568,6 +572,27 @@ void TestManageDB::locationPickers()
     QTest::mouseClick(fManageDB->OpenSlowniki1, Qt::LeftButton);
     QCOMPARE(fManageDB->crName->text(), dbFolder() + QStringLiteral("/wybrana.fdb"));
     QCOMPARE(m_dialogs->count("QFileDialog"), 3);
+}
+
+void TestManageDB::reconnectAfterCreateFails()
+{
+    QStringList tried;
+    fManageDB->ConnectMain = [&](const QString &l, const QString &, const QString &) {
+        tried << l;
+        return false;
+    };
+    fManageDB->CurrentTime = [] { return QTime(8, 0, 1); };
+    showWindow();
+    QTest::mouseClick(fManageDB->SpeedButton3, Qt::LeftButton);
+    const QString path = dbFolder() + QStringLiteral("/db080001_FB_VELMORA_DEMO.FDB");
+    QCOMPARE(tried, QStringList{path});
+    // Made and stored, but the planner cannot work on it: said so, window open.
+    QCOMPARE(m_dialogs->texts(), QStringList{kOpenFailed});
+    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
+    QVERIFY(fManageDB->isVisible());
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(DBLocation, path);
+    QVERIFY(fixture::errorLog(m_userData).contains("[0000000000]  db created:" + path));
 }
 
 QTEST_MAIN(TestManageDB)
