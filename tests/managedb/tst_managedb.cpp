@@ -554,7 +554,10 @@ void TestManageDB::locationPickers()
         auto *fd = qobject_cast<QFileDialog *>(d);
         QVERIFY(fd);
         startFolder = fd->directory().absolutePath();
-        fd->selectFile(picked);
+        // As a user types it: selectFile() leaves a focused name field alone.
+        auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(picked);
         d->accept();   // QFileDialog::accept through the public base
     };
     QTest::mouseClick(fManageDB->OpenSlowniki1, Qt::LeftButton);
