@@ -685,6 +685,10 @@ bool TfMain::FormShow()
         ApplyEmployeeRestrictions();
 
     FStartupDone = true;
+    // The reminders follow once the window has painted (a window that is not
+    // shown gets them when a caller runs FormPaint).
+    if (isVisible())
+        QTimer::singleShot(0, this, &TfMain::FormPaint);
     update();
     return true;
 }

@@ -44,6 +44,7 @@
 #include <QStatusTipEvent>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <QtTest>
 
@@ -855,6 +856,30 @@ private slots:
             QVERIFY(log.contains(QStringLiteral("[0000731233]  ") + message + QStringLiteral(" (")));
         else
             QVERIFY(log.contains(QStringLiteral("[0000000000]  something else (")));
+    }
+
+    // The mouse wheel over a grid moves its current row, one row a notch.
+    void gridWheelMovesRows()
+    {
+        freshUserData();
+        createWindows();
+        QStandardItemModel model(5, 2);
+        fMain->osobowaGrid->setModel(&model);
+        for (QTableView *g : {fMain->osobowaGrid, fMain->planGrid, fMain->terminarzGrid})
+            QVERIFY(g->findChild<TKXGridWheelFilter *>());
+        fMain->osobowaGrid->resize(400, 300);
+        fMain->osobowaGrid->setCurrentIndex(model.index(1, 0));
+        QWidget *vp = fMain->osobowaGrid->viewport();
+        const QPointF pos(10, 10);
+        QWheelEvent down(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(vp, &down);
+        QCOMPARE(fMain->osobowaGrid->currentIndex().row(), 2);
+        QWheelEvent up(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(vp, &up);
+        QCOMPARE(fMain->osobowaGrid->currentIndex().row(), 0);
+        fMain->osobowaGrid->setModel(nullptr);
     }
 
     void hintsGoToTheStatusBar()
