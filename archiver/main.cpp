@@ -1,6 +1,6 @@
 #include "KXApplication.h"
-#include "KXDialogs.h"
 #include "uArchiwizacja.h"
+#include "uInfoForm.h"
 #include "uSelectSoft.h"
 
 #include <QApplication>
@@ -17,11 +17,12 @@ int main(int argc, char *argv[])
         // A second copy has shown its notice and ends here, doing nothing else.
         if (!kxapp::Terminated()) {
             fSelectSoft = new TfSelectSoft(&window);
-            CreateMessageDialogs();
+            infoForm = new TinfoForm;
             window.show();
             rc = app.exec();
+            delete infoForm;
+            infoForm = nullptr;
         }
-        FreeMessageDialogs();
     }
     return rc;
 }

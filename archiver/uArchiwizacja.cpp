@@ -386,15 +386,6 @@ void TfArchiwizacja::BuildWindow()
     all->addLayout(bottom);
     all->setSizeConstraint(QLayout::SetFixedSize);   // a fixed frame
 
-    const QString dbFilter = QStringLiteral("Pliki bazy danych (*.fdb)");
-    const QString bakFilter = QStringLiteral("Pliki archiwum (*.fbk)");
-    const QString dbTitle = QStringLiteral("Wskaż lokalizację pliku bazy danych");
-    const QString bakTitle = QStringLiteral("Wskaż lokalizację pliku archiwum");
-    selectDB1 = new TKXFileDialog(this, "selectDB1", false, dbTitle, dbFilter, QStringLiteral("fdb"));
-    selectBak1 = new TKXFileDialog(this, "selectBak1", true, bakTitle, bakFilter, QStringLiteral("fbk"));
-    selectBak2 = new TKXFileDialog(this, "selectBak2", false, bakTitle, bakFilter, QStringLiteral("fbk"));
-    selectDB2 = new TKXFileDialog(this, "selectDB2", true, dbTitle, dbFilter, QStringLiteral("fdb"));
-
     connect(stworz, &QPushButton::clicked, this, &TfArchiwizacja::stworzClick);
     connect(odtworz, &QPushButton::clicked, this, &TfArchiwizacja::odtworzClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &TfArchiwizacja::SpeedButton1Click);
@@ -410,6 +401,22 @@ void TfArchiwizacja::BuildWindow()
     for (QWidget *w : widgets)
         if (!w->toolTip().isEmpty())
             w->setToolTipDuration(20000);
+}
+
+// The file dialogs are made on first use: they are slow to build and most
+// runs never open one.
+void TfArchiwizacja::EnsureFileDialogs()
+{
+    if (selectDB1)
+        return;
+    const QString dbFilter = QStringLiteral("Pliki bazy danych (*.fdb)");
+    const QString bakFilter = QStringLiteral("Pliki archiwum (*.fbk)");
+    const QString dbTitle = QStringLiteral("Wskaż lokalizację pliku bazy danych");
+    const QString bakTitle = QStringLiteral("Wskaż lokalizację pliku archiwum");
+    selectDB1 = new TKXFileDialog(this, "selectDB1", false, dbTitle, dbFilter, QStringLiteral("fdb"));
+    selectBak1 = new TKXFileDialog(this, "selectBak1", true, bakTitle, bakFilter, QStringLiteral("fbk"));
+    selectBak2 = new TKXFileDialog(this, "selectBak2", false, bakTitle, bakFilter, QStringLiteral("fbk"));
+    selectDB2 = new TKXFileDialog(this, "selectDB2", true, dbTitle, dbFilter, QStringLiteral("fdb"));
 }
 
 void TfArchiwizacja::showEvent(QShowEvent *e)
@@ -594,12 +601,14 @@ void TfArchiwizacja::ProposeRestoreTarget()
 
 void TfArchiwizacja::SpeedButton3Click()
 {
+    EnsureFileDialogs();
     if (selectDB1->Execute())
         editDBUrl1->setText(selectDB1->FileName);
 }
 
 void TfArchiwizacja::SpeedButton1Click()
 {
+    EnsureFileDialogs();
     if (selectBak1->FileName.isEmpty() && !editDBUrl1->text().isEmpty())
         selectBak1->FileName = archiwizacja::BackupArchiveProposal(editDBUrl1->text());
     if (selectBak1->Execute())
@@ -608,6 +617,7 @@ void TfArchiwizacja::SpeedButton1Click()
 
 void TfArchiwizacja::SpeedButton4Click()
 {
+    EnsureFileDialogs();
     if (selectBak2->Execute()) {
         editDBBakDir2->setText(selectBak2->FileName);
         ProposeRestoreTarget();
@@ -616,6 +626,7 @@ void TfArchiwizacja::SpeedButton4Click()
 
 void TfArchiwizacja::SpeedButton7Click()
 {
+    EnsureFileDialogs();
     if (selectDB2->FileName.isEmpty() && !editDBBakDir2->text().isEmpty())
         selectDB2->FileName = archiwizacja::RestoreTargetNameProposal(editDBBakDir2->text());
     if (selectDB2->Execute())

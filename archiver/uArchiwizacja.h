@@ -123,11 +123,13 @@ public:
     QPushButton *odtworz = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
 
+    // Made by EnsureFileDialogs, at the first picker click.
     TKXFileDialog *selectDB1 = nullptr;
     TKXFileDialog *selectBak1 = nullptr;
     TKXFileDialog *selectBak2 = nullptr;
     TKXFileDialog *selectDB2 = nullptr;
 
+    void EnsureFileDialogs();
     // Fills the new database path from the archive while it is empty.
     void ProposeRestoreTarget();
 

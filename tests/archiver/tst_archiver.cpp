@@ -500,6 +500,7 @@ private slots:
         for (QLabel *l : w->GroupBox1->findChildren<QLabel *>())
             besidePwd |= l->text() == QStringLiteral("domyślnie:  ") + pwd;
         QVERIFY(besidePwd);
+        w->EnsureFileDialogs();
         QCOMPARE(w->selectDB1->windowTitle(), QStringLiteral("Wskaż lokalizację pliku bazy danych"));
         QCOMPARE(w->selectBak1->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(w->selectBak2->fileMode(), QFileDialog::ExistingFile);
@@ -535,6 +536,8 @@ private slots:
         QTest::newRow("no archive") << "/d/a.fdb" << "SYSDBA" << "pw" << "" << "editDBBakDir1" << noBak;
         QTest::newRow("archive .fbk.old") << "/d/a.fdb" << "SYSDBA" << "pw" << "@/a.fbk.old" << "editDBBakDir1" << badBak;
         QTest::newRow("archive exists") << "/d/a.fdb" << "SYSDBA" << "pw" << "@/exists.fbk" << "editDBBakDir1" << taken;
+        // Relative names are taken from the program folder, where the script runs.
+        QTest::newRow("relative archive exists") << "/d/a.fdb" << "SYSDBA" << "pw" << "taken.fbk" << "editDBBakDir1" << taken;
         QTest::newRow("mixed-case extensions") << "srv:/d/a.Fdb" << "SYSDBA" << "pw" << "@/a.FbK" << "" << "";
         QTest::newRow("blank user and password") << "/d/a.fdb" << "  " << " " << "@/a.fbk" << "" << "";
     }
@@ -549,6 +552,7 @@ private slots:
         QFETCH(QString, message);
         bak.replace(u'@', m_work.path());
         writeFile(m_work.path() + QStringLiteral("/exists.fbk"), "x");
+        writeFile(m_stubDir + QStringLiteral("/taken.fbk"), "x");
         ModalCatcher catcher;
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -604,6 +608,8 @@ private slots:
         QTest::newRow("no database") << "@/k.fbk" << "SYSDBA" << "pw" << "" << "editDBUrl2" << noDb;
         QTest::newRow("database a.fdb.bak") << "@/k.fbk" << "SYSDBA" << "pw" << "@/a.fdb.bak" << "editDBUrl2" << badDb;
         QTest::newRow("database exists") << "@/k.fbk" << "SYSDBA" << "pw" << "@/old.fdb" << "editDBUrl2" << taken;
+        QTest::newRow("relative database exists") << "@/k.fbk" << "SYSDBA" << "pw" << "taken.fdb" << "editDBUrl2" << taken;
+        QTest::newRow("relative archive") << "taken.fbk" << "SYSDBA" << "pw" << "@/n.fdb" << "" << "";
         QTest::newRow("mixed-case extensions") << "@/K.FbK" << "SYSDBA" << "pw" << "@/n.FDB" << "" << "";
     }
 
@@ -621,6 +627,8 @@ private slots:
         writeFile(m_work.path() + QStringLiteral("/K.FbK"), "x");
         writeFile(m_work.path() + QStringLiteral("/k.fbk.bak"), "x");
         writeFile(m_work.path() + QStringLiteral("/old.fdb"), "x");
+        writeFile(m_stubDir + QStringLiteral("/taken.fbk"), "x");
+        writeFile(m_stubDir + QStringLiteral("/taken.fdb"), "x");
         ModalCatcher catcher;
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));

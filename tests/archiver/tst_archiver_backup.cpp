@@ -168,15 +168,26 @@ private slots:
         holder.setProcessEnvironment(env);
         holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), source});
         QVERIFY(holder.waitForStarted());
+        // The count that isql prints under its "=====" rule, -1 when none.
         auto holderCount = [&holder]() -> int {
             holder.readAll();
             holder.write("SELECT COUNT(*) FROM EMPLOYEES;\n");
             QByteArray out;
+            int count = -1;
             QTest::qWaitFor([&] {
                 out += holder.readAll();
-                return out.contains("=\n") && out.trimmed().split('\n').size() >= 3;
+                const QList<QByteArray> lines = out.split('\n');
+                for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                    bool ok = false;
+                    if (lines[i].trimmed().startsWith("===")) {
+                        const int n = lines[i + 1].trimmed().toInt(&ok);
+                        if (ok)
+                            count = n;
+                    }
+                }
+                return count >= 0;
             }, 10000);
-            return out.trimmed().split('\n').last().trimmed().toInt();
+            return count;
         };
         QCOMPARE(holderCount(), int(employees.size()));
         const int users = countRows(open, QStringLiteral("USERS"));
