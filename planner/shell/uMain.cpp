@@ -9,6 +9,7 @@
 #include "uDataBase.h"
 #include "uDefinicje.h"
 #include "uErrors.h"
+#include "uFileOperations.h"
 #include "uFiszka.h"
 #include "uInfoForm.h"
 #include "uLogin.h"
@@ -147,6 +148,7 @@ void TfMain::FormCreate(const QStringList &args)
 
     FirstShowPending = true;
     FStarting = true;
+    FFileOperations = std::make_unique<TFileOperations>();
 
     setWindowTitle(QStringLiteral("Velmora RQ+"));
     buildMenus();
@@ -933,6 +935,8 @@ void TfMain::AppException(QObject *sender, const QString &message, bool connecti
                          + QStringLiteral(")");
     if (connectionLost || message.contains(QLatin1String("Transaction is not active"))) {
         WriteErrorLog(QStringLiteral("[0000731233]  ") + text);
+        if (!questionForm)
+            return;
         if (questionForm->Ask(QStringLiteral("Błąd"),
                               QStringLiteral("Wystąpił nieoczekiwany błąd który może być spowodowany problemami z "
                                              "siecią i dostępem do serwera bazy danych. Program może nie działać "
@@ -1033,6 +1037,7 @@ void TfMain::closeEvent(QCloseEvent *e)
 void TfMain::FormDestroy()
 {
     AppClosing = true;
+    FFileOperations.reset();
     delete GridStorage;
     GridStorage = nullptr;
     delete Utilities;

@@ -20,6 +20,7 @@ class QTextEdit;
 class QToolButton;
 class TKXSingleInstance;
 class TKXGridStorage;
+class TFileOperations;
 
 // The planner's main window: runs the start-up at its first showing, carries
 // the pages, menus and command bar, and ends the program.
@@ -70,6 +71,8 @@ public:
     bool FFindFromCurrent = false;
     int FCopySourceYear = 0;
     QString FCopySourcePlanDir;
+    // The queue of file copies of the add-on installer.
+    std::unique_ptr<TFileOperations> FFileOperations;
 
     // Menus.
     QMenu *Program1 = nullptr;
