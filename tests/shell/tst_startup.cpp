@@ -267,6 +267,35 @@ private slots:
         QVERIFY(after.ValueExists(QStringLiteral("OPTIONS"), QStringLiteral("mainWinWidth")));
     }
 
+    // The same through the event loop, as the program runs it: showing the
+    // window starts the start-up, its first paint the tip, closing ends the loop.
+    void wholeProgramThroughEventLoop()
+    {
+        freshUserData();
+        createWindows();
+        DialogPilot pilot;
+        pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton3"); });
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        pilot.expect(QStringLiteral("fPoradaDnia"), closeTip());
+        pilot.expect(QStringLiteral("questionForm"), answerYes());
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, fMain, [&] {
+            if (pilot.pending() == 1 && !QApplication::activeModalWidget() && !FirstShowPending)
+                fMain->close();
+        });
+        closer.start(20);
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::quit(); });   // never hang
+        fMain->show();
+        QCoreApplication::exec();
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.pending(), 0);
+        QVERIFY(!fMain->isVisible());
+        TKXIniFile ini(SettingsFileName());
+        QVERIFY(ini.ValueExists(QStringLiteral("DBGRID"), QStringLiteral("osobowaGrid")));
+        QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("cbFirstLog"), QString()), QStringLiteral("0"));
+    }
+
     void secondInstance_data()
     {
         QTest::addColumn<QStringList>("args");
