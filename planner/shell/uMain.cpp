@@ -7,6 +7,7 @@
 #include "UKXUtilities.h"
 #include "uDBLocation.h"
 #include "uDataBase.h"
+#include "uDataSetModel.h"
 #include "uDefinicje.h"
 #include "uErrors.h"
 #include "uFileOperations.h"
@@ -342,6 +343,48 @@ void TfMain::setupGrid(QTableView *grid)
     connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this, grid](int, int oldVisual, int newVisual) { osobowaGridColumnMoved(grid, oldVisual, newVisual); });
     new TKXGridWheelFilter(grid);
+}
+
+void TfMain::AttachGrids()
+{
+    using Col = TDataSetModel::Column;
+    struct Design {
+        QTableView *grid;
+        fb::DataSet *set;
+        const char *key;
+        QList<Col> columns;
+        QList<int> widths;
+    };
+    const QList<Design> designs = {
+        {planGrid, &myDataBase->DBFHolidayPlans, "IDYEAR",
+         {{QStringLiteral("PLANNAME"), QStringLiteral("Nazwa planu")}, {QStringLiteral("STATUS"), QStringLiteral("Status")}},
+         {215, 251}},
+        {osobowaGrid, &myDataBase->DBFEmployees, "IDEMPLOYEE",
+         {{QStringLiteral("ACT"), QStringLiteral("Zw?")},
+          {QStringLiteral("IDEMPLOYEE"), QStringLiteral("Nr ewid.")},
+          {QStringLiteral("NAME_O"), QStringLiteral("Imię i nazwisko")},
+          {QStringLiteral("UNIT_O"), QStringLiteral("Zespół")},
+          {QStringLiteral("FILENAME"), QStringLiteral("Nazwa pliku planu urlopowego")},
+          {QStringLiteral("EMAIL"), QStringLiteral("Email")}},
+         {30, 101, 202, 183, 201, 243}},
+        {terminarzGrid, &myDataBase->DBFScheduler, "IDTERM",
+         {{QStringLiteral("SACT"), QStringLiteral("Akt.")},
+          {QStringLiteral("DATESINCE"), QStringLiteral("Data od")},
+          {QStringLiteral("CLASSNAME"), QStringLiteral("Rodzaj terminu")},
+          {QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")},
+          {QStringLiteral("SDESCRIPTION"), QStringLiteral("Opis")},
+          {QStringLiteral("SOTHER"), QStringLiteral("Inne")}},
+         {40, 80, 150, 150, 250, 150}},
+    };
+    for (const Design &d : designs) {
+        auto *model = new TDataSetModel(d.set, d.grid);
+        model->setObjectName(d.grid->objectName() + QStringLiteral("Source"));
+        model->setKeyField(QString::fromLatin1(d.key));
+        model->setColumns(d.columns);
+        model->attachView(d.grid);
+        for (int i = 0; i < d.widths.size(); ++i)
+            d.grid->setColumnWidth(i, d.widths.at(i));
+    }
 }
 
 void TfMain::osobowaGridColumnMoved(QTableView *grid, int fromVisual, int toVisual)

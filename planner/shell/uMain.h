@@ -53,6 +53,9 @@ public:
     void setupGridStorage();
     void ApplyEmployeeRestrictions();
     void FillToolsMenu();
+    // Puts the browse lists of the database module behind the three grids,
+    // with their designed columns (the database module exists by then).
+    void AttachGrids();
 
     // True once the start-up ended early; the program then saves nothing.
     bool StartupEnded() const { return FStartupEnded; }

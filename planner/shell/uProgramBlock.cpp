@@ -21,6 +21,7 @@ void CreateProgramWindows(const QStringList &args)
     fFiszka = new TfFiszka;
     CreateMessageDialogs();
     myDataBase = new TmyDataBase;
+    fMain->AttachGrids();
     fAbout = new TfAbout;
     fNotatki = new TfNotatki;
     fShowNotatka = new TfShowNotatka;

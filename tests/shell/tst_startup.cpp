@@ -245,6 +245,9 @@ private slots:
         // Sections.
         fMain->SBOsobowaClick();
         QCOMPARE(fMain->zakladki->currentWidget(), fMain->OsobowaTab);
+        QAbstractItemModel *staff = fMain->osobowaGrid->model();
+        QCOMPARE(staff->columnCount(), 6);
+        QCOMPARE(staff->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nr ewid."));
         QVERIFY(!fMain->bottomEditPanel->isHidden());
         QVERIFY(fMain->SBDodaj->isEnabled());
         fMain->SBPlanyClick();
@@ -261,7 +264,8 @@ private slots:
         QVERIFY(fMain->FormCloseQuery());
         QVERIFY(pilot.seen.last().endsWith(QStringLiteral("Czy zakończyć pracę i zamknąć program?")));
         TKXIniFile after(SettingsFileName());
-        QVERIFY(after.ValueExists(QStringLiteral("DBGRID"), QStringLiteral("osobowaGrid")));
+        QCOMPARE(after.ReadString(QStringLiteral("DBGRID"), QStringLiteral("osobowaGrid"), QString()),
+                 QStringLiteral("30,101,202,183,201,243"));
         QVERIFY(after.ValueExists(QStringLiteral("DBGRID"), QStringLiteral("planGrid")));
         QVERIFY(after.ValueExists(QStringLiteral("DBGRID"), QStringLiteral("terminarzGrid")));
         QVERIFY(after.ValueExists(QStringLiteral("OPTIONS"), QStringLiteral("mainWinWidth")));
