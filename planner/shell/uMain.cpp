@@ -741,12 +741,9 @@ bool TfMain::FormShow()
 void TfMain::resetReportFilters()
 {
     filtrMiesiac->setCurrentIndex(0);
-    for (QComboBox *c : {filtrPlanUrlopowy, filtrZespol, filtrDlaPracownika}) {
-        c->setProperty("lookupKey", 0);
-        c->setCurrentIndex(-1);
-    }
-    filtrPracownik->setProperty("lookupKey", QString());
-    filtrPracownik->setCurrentIndex(-1);
+    for (QComboBox *c : {filtrPlanUrlopowy, filtrZespol, filtrDlaPracownika})
+        TDataSetModel::selectKey(c, 0);
+    TDataSetModel::selectKey(filtrPracownik, QString());
     filtrRodzajWniosku->setCurrentIndex(0);
     const QDate today = CurrentDate();
     for (QLineEdit *e : {dataWydruku, filtrUrlopOd, filtrUrlopDo})

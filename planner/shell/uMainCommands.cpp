@@ -3,6 +3,8 @@
 // login may not use is inert under the restrictions, shortcut or not.
 #include "uMain.h"
 
+#include "uDataSetModel.h"
+
 #include <QComboBox>
 
 // Tools and add-ons.
@@ -134,18 +136,15 @@ void TfMain::SpeedButton5Click() {}
 
 void TfMain::SpeedButton2Click()
 {
-    filtrZespol->setProperty("lookupKey", 0);
-    filtrZespol->setCurrentIndex(-1);
+    TDataSetModel::selectKey(filtrZespol, 0);
 }
 
 void TfMain::SpeedButton1Click()
 {
-    filtrPracownik->setProperty("lookupKey", QString());
-    filtrPracownik->setCurrentIndex(-1);
+    TDataSetModel::selectKey(filtrPracownik, QString());
 }
 
 void TfMain::SpeedButton6Click()
 {
-    filtrDlaPracownika->setProperty("lookupKey", QString());
-    filtrDlaPracownika->setCurrentIndex(-1);
+    TDataSetModel::selectKey(filtrDlaPracownika, QString());
 }
