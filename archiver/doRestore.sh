@@ -11,6 +11,12 @@ fi
 
 # The program folder's own Firebird root lets several processes share an
 # embedded database.
+# gbak reads file names through the locale; paths are UTF-8 here.
+case "$(locale charmap 2>/dev/null)" in
+    UTF-8) ;;
+    *) LC_ALL=C.UTF-8; export LC_ALL ;;
+esac
+
 here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd) || exit 1
 if [ -z "${FIREBIRD:-}" ]; then
     FIREBIRD="$here/../firebird"

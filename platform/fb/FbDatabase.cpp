@@ -5,6 +5,16 @@
 
 #include "KXCodec.h"
 
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+
+// Not in every ibase.h: the file name in the parameter block is UTF-8,
+// whatever the process locale.
+#ifndef isc_dpb_utf8_filename
+#define isc_dpb_utf8_filename 77
+#endif
+
 namespace fb {
 
 using namespace detail;
@@ -28,10 +38,26 @@ void addInt(QByteArray &dpb, char item, quint32 value)
         dpb.append(static_cast<char>((value >> (8 * i)) & 0xff));
 }
 
+// The client converts file names through the process locale's character
+// set; under a plain "C" locale a folder with Polish letters would fail. Qt
+// already treats file names as UTF-8, so the client is told the same.
+void useUtf8FileNames()
+{
+    static const bool done = [] {
+        const char *cs = nl_langinfo(CODESET);
+        if (!cs || std::strcmp(cs, "UTF-8") != 0)
+            setlocale(LC_CTYPE, "C.UTF-8");
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 QByteArray accountBlock(const QString &user, const QString &password)
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_utf8_filename));
+    dpb.append(char(0));
     addString(dpb, isc_dpb_user_name, cp1250::encode(user));
     addString(dpb, isc_dpb_password, cp1250::encode(password));
     return dpb;
@@ -54,6 +80,7 @@ Database::~Database()
 void Database::attach(const QString &name, const QString &user, const QString &password)
 {
     detach();
+    useUtf8FileNames();
     m_name = name;
     const QByteArray dpb = accountBlock(user, password);
     const QByteArray file = nameBytes(name);
@@ -69,6 +96,7 @@ void Database::create(const QString &name, const QString &user, const QString &p
                       int pageSize)
 {
     detach();
+    useUtf8FileNames();
     m_name = name;
     QByteArray dpb = accountBlock(user, password);
     addInt(dpb, isc_dpb_sql_dialect, 1);

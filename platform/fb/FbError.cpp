@@ -34,7 +34,7 @@ Error errorFrom(const ISC_STATUS *st)
 
 QByteArray nameBytes(const QString &name)
 {
-    return QFile::encodeName(name);
+    return name.toUtf8();
 }
 
 } // namespace detail

@@ -3,6 +3,8 @@
 #include "Fb.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -98,6 +100,22 @@ private slots:
         st.execute(true);
         QCOMPARE(st.field(0).asString().trimmed(), QStringLiteral("WIN1250"));
         tr.commit();
+    }
+
+    // Databases may live in folders with Polish letters.
+    void polishFolderName()
+    {
+        const QString dir = m_dir.filePath(QStringLiteral("Łódź żółw"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/baza.fdb");
+        const QString user = QString::fromLatin1(TestSupport::kUser);
+        const QString pwd = QString::fromLatin1(TestSupport::kPassword);
+        fb::Database db;
+        db.create(path, user, pwd);
+        db.detach();
+        QVERIFY(QFile::exists(path));
+        db.attach(path, user, pwd);
+        QVERIFY(db.connected());
     }
 
     void rewriteParams_data()
