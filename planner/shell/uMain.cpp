@@ -22,6 +22,7 @@
 #include "uSessionState.h"
 #include "uSettings.h"
 #include "uShellTools.h"
+#include "uSplashScreen.h"
 #include "uVersionGate.h"
 #include "Ushownotatka.h"
 #include "uabout.h"
@@ -142,6 +143,8 @@ void TfMain::FormCreate(const QStringList &args)
         FInstanceMapping = std::make_unique<TKXSingleInstance>(QString::fromLatin1(kInstanceName));
         if (!FInstanceMapping->Acquire()) {
             FInstanceBusy = true;
+            if (fSplashScreen)
+                fSplashScreen->hide();   // it stays on top and would hide the notice
             SystemMessage(QStringLiteral("Informacja"), QStringLiteral("Program Velmora RQ+ jest już uruchomiony!"));
             kxapp::Terminate();
         }
