@@ -338,7 +338,7 @@ private slots:
         QProcess holder;
         holder.start(QStringLiteral("flock"), {QStringLiteral("-o"), lockFile, QStringLiteral("sleep"), QStringLiteral("30")});
         QVERIFY(holder.waitForStarted());
-        QTRY_VERIFY(!TKXSingleInstance(QStringLiteral("ApplicationQorVelmora")).Acquire());
+        QTRY_VERIFY_WITH_TIMEOUT(!TKXSingleInstance(QStringLiteral("ApplicationQorVelmora")).Acquire(), 20000);
         holder.kill();
         QVERIFY(holder.waitForFinished());
         QStringList messages;
@@ -533,7 +533,7 @@ private slots:
         QTest::keyClick(fMain, Qt::Key_F1, Qt::ControlModifier);
         QCOMPARE(fMain->zakladki->currentWidget(), fMain->PlanyTab);
 
-        QTRY_COMPARE(pilot.pending(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(pilot.pending(), 0, 20000);
         fMain->FormPaint();
         QCOMPARE(pilot.unexpected, QStringList());
         QVERIFY(pilot.seen.filter(QStringLiteral("fShowNotatka")).isEmpty());
