@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -141,7 +142,9 @@ void TfMain::FormCreate(const QStringList &args)
     // One running copy unless the first argument asks for more.
     if (args.value(0) != QLatin1String("ENABLEMULTIRUN")) {
         FInstanceMapping = std::make_unique<TKXSingleInstance>(QString::fromLatin1(kInstanceName));
-        if (!FInstanceMapping->Acquire()) {
+        // A guard that could not be made at all is not reported; only one
+        // that another process holds is.
+        if (!FInstanceMapping->Acquire() && QFile(FInstanceMapping->LockFileName()).open(QIODevice::ReadWrite)) {
             FInstanceBusy = true;
             if (fSplashScreen)
                 fSplashScreen->hide();   // it stays on top and would hide the notice
@@ -674,7 +677,7 @@ bool TfMain::FormShow()
     if (!FirstShowPending || FStartupDone || FStartupEnded)
         return FStartupDone;
 
-    // 1-3: grid layouts, settings, window sizes.
+    // Grid layouts, settings, the window's stored size and the caption.
     setupGridStorage();
     LoadSettings();
     if (configPP.mainWinWidth >= 0)
@@ -682,7 +685,7 @@ bool TfMain::FormShow()
     FStarting = false;
     setWindowTitle(QStringLiteral("Velmora RQ+ ") + configPP.Version);
 
-    // 6: the database, with one pass through the configuration dialog.
+    // The database, with one pass through the configuration dialog.
     int r = ConnectFromSettings();
     if (r != DBSettingsConnected) {
         if (r == DBSettingsNotConnected)
@@ -702,7 +705,7 @@ bool TfMain::FormShow()
         }
     }
 
-    // 7-8: filters, login.
+    // Filters and sort orders, then the login.
     myDataBase->ResetFilters();
     fLogin->info1->setVisible(configPP.cbFirstLog);
     fLogin->info2->setVisible(configPP.cbFirstLog);
@@ -712,13 +715,13 @@ bool TfMain::FormShow()
     }
     configPP.cbFirstLog = false;
 
-    // 9: the schema must have reached versions 2 and 4.
+    // The schema must have reached versions 2 and 4.
     if (!checkDBVersion(2) || !checkDBVersion(4)) {
         endStartup();
         return false;
     }
 
-    // 10-15.
+    // Approved-plan lock, scratch pad, report filters, add-ons, start page, notes.
     configPP.DisallowEditApproved = myDataBase->GetSystemParam(QStringLiteral("DISALLOWEDIT"), 1) == 1;
     fFiszka->ShowIntroduction();
     resetReportFilters();
@@ -728,7 +731,7 @@ bool TfMain::FormShow()
     EnableEditButtons(false, false);
     myDataBase->LoadGlobalNotes();
 
-    // 16.
+    // An employee login sees only what it may use.
     if (EmployeeMode)
         ApplyEmployeeRestrictions();
 

@@ -348,6 +348,23 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    // A guard that cannot be made is no second instance: nothing is reported.
+    void unusableGuardIsNotReported()
+    {
+        const QString runtime = m_root.path() + QStringLiteral("/runtime-broken");
+        QVERIFY(QDir().mkpath(runtime + QStringLiteral("/ApplicationQorVelmora.lock")));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        QStringList messages;
+        TfMain::SystemMessage = [&](const QString &, const QString &t) { messages << t; };
+        {
+            TfMain main({});
+            QVERIFY(!main.InstanceGuardBusy());
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
+        QVERIFY(messages.isEmpty());
+        QVERIFY(!kxapp::Terminated());
+    }
+
     // A second instance stops at its first dialog and saves nothing.
     void secondInstanceStartupEndsQuietly()
     {
