@@ -348,7 +348,7 @@ void TfMain::setupGrid(QTableView *grid)
     grid->horizontalHeader()->setSectionsMovable(false);
     connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this, grid](int, int oldVisual, int newVisual) { osobowaGridColumnMoved(grid, oldVisual, newVisual); });
-    new TKXGridWheelFilter(grid);
+    TKXUtilities::GridMouseWheel(grid);
 }
 
 void TfMain::AttachGrids()
