@@ -1,4 +1,6 @@
 #include "FbPrivateRoot.h"
+#include "FbTermination.h"
+#include "KXApplication.h"
 #include "uMain.h"
 #include "uProgramBlock.h"
 #include "uShellTools.h"
@@ -9,6 +11,14 @@ int main(int argc, char **argv)
 {
     TVelmoraApplication app(argc, argv);
     fb::UsePrivateRoot(QCoreApplication::applicationDirPath());
+    fb::SetTerminationHandler([] {
+        QMetaObject::invokeMethod(qApp, [] {
+            if (fMain)
+                fMain->TerminateBySignal();
+            else
+                kxapp::Terminate();
+        }, Qt::QueuedConnection);
+    });
 
     fSplashScreen = new TfSplashScreen;
     fSplashScreen->show();

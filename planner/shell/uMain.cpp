@@ -836,6 +836,9 @@ void TfMain::HighlightSectionButton(QToolButton *button)
     for (QToolButton *b : {SBPlany, SBRaporty, SBSlowniki, SBOsobowa, SBTerminarz}) {
         QPalette p = b->palette();
         p.setColor(QPalette::ButtonText, b == button ? Qt::white : Qt::black);
+        // The raised look under the mouse keeps the panel's colour, so the
+        // white caption of the active section stays readable.
+        p.setColor(QPalette::Button, sectionPanel->palette().color(QPalette::Window).lighter(120));
         b->setPalette(p);
     }
 }
@@ -1061,6 +1064,16 @@ bool TfMain::FormCloseQuery()
 void TfMain::FormClose()
 {
     saveGridLayouts();
+}
+
+void TfMain::TerminateBySignal()
+{
+    if (!FClosing) {
+        FClosing = true;
+        FormResize();
+        saveGridLayouts();
+    }
+    kxapp::Terminate();
 }
 
 void TfMain::closeEvent(QCloseEvent *e)

@@ -42,6 +42,9 @@ public:
     // Close request: the question and the saves; false keeps the window open.
     bool FormCloseQuery();
     void FormClose();
+    // A termination signal (session end, kill): saves what closing saves,
+    // asks nothing, and ends the program.
+    void TerminateBySignal();
     void FormResize();
 
     // Application-wide handlers.

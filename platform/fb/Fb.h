@@ -6,5 +6,6 @@
 #include "FbError.h"
 #include "FbPrivateRoot.h"
 #include "FbStatement.h"
+#include "FbTermination.h"
 #include "FbTransaction.h"
 #include "FbValue.h"

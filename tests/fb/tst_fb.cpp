@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -47,6 +50,37 @@ int runChild(const QString &path)
             }
         }
         db.detach();
+        return 0;
+    } catch (const fb::Error &e) {
+        std::cout << "error " << e.message().toStdString() << std::endl;
+        return 1;
+    }
+}
+
+// Termination test: the program's handler gets the signal and the open
+// connection keeps working.
+int runTerminationChild(const QString &path)
+{
+    std::atomic<int> calls{0};
+    fb::SetTerminationHandler([&calls] { ++calls; });
+    try {
+        const QString user = QString::fromLatin1(TestSupport::kUser);
+        const QString pwd = QString::fromLatin1(TestSupport::kPassword);
+        fb::Database db;
+        db.create(path, user, pwd);
+        ::raise(SIGTERM);
+        for (int i = 0; i < 500 && calls.load() == 0; ++i)
+            QThread::msleep(10);
+        if (calls.load() != 1)
+            return 2;
+        std::cout << "handler called" << std::endl;
+        fb::Transaction tr(db);
+        fb::Statement st(db, tr);
+        fb::TransactionGuard g(tr);
+        st.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE 1 = 0"));
+        st.execute(true);
+        std::cout << "still connected " << st.field(0).asInt() << std::endl;
+        g.commit();
         return 0;
     } catch (const fb::Error &e) {
         std::cout << "error " << e.message().toStdString() << std::endl;
@@ -116,6 +150,21 @@ private slots:
         QVERIFY(QFile::exists(path));
         db.attach(path, user, pwd);
         QVERIFY(db.connected());
+    }
+
+    // A termination signal reaches the program's handler and leaves the
+    // open connection working, instead of the library shutting it down. Run
+    // in a process of its own, where the library's signal handling starts as
+    // it does in a program.
+    void terminationSignalGoesToTheProgram()
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--termination-child"), newPath()});
+        QVERIFY(child.waitForFinished(20000));
+        const QByteArray out = child.readAllStandardOutput();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(out.contains("handler called") && out.contains("still connected 0"), out.constData());
     }
 
     void rewriteParams_data()
@@ -508,6 +557,11 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         TestSupport::usePrivateFirebird();
         return runChild(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--termination-child") == 0) {
+        QCoreApplication app(argc, argv);
+        TestSupport::usePrivateFirebird();
+        return runTerminationChild(QString::fromLocal8Bit(argv[2]));
     }
     QCoreApplication app(argc, argv);
     TestFb t;
