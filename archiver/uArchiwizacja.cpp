@@ -5,6 +5,7 @@
 #include "KXCodec.h"
 #include "KXKeyStore.h"
 #include "KXSingleInstance.h"
+#include "KXWidgets.h"
 #include "UKXUtilities.h"
 #include "uInfoForm.h"
 #include "uSelectSoft.h"
@@ -186,12 +187,7 @@ QLineEdit *MakeEdit(QWidget *parent, const char *name, const QString &hint)
 
 QToolButton *MakePicker(QWidget *parent, const char *name, const QString &hint)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QStringLiteral("[...]"));
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return kxw::SpeedButton(parent, name, QStringLiteral("[...]"), hint, false);
 }
 
 QLabel *MakeLabel(QWidget *parent, const QString &text)
@@ -365,10 +361,7 @@ void TfArchiwizacja::BuildWindow()
         Memo1->setMinimumHeight(fm.lineSpacing() * int(lines.size()) + 16);
     }
 
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("Zamknij"));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QStringLiteral("Zamknij"), QString(), false);
     SpeedButton2->setMinimumWidth(89);
 
     auto *groups = new QVBoxLayout;

@@ -1,5 +1,6 @@
 #include "uEditSingleCalendar.h"
 
+#include "KXWidgets.h"
 #include "UTCalendarSelector.h"
 #include "UWorkingWithSimpleXml.h"
 #include "uDefinicje.h"
@@ -72,13 +73,9 @@ TfEditSingleCalendar::TfEditSingleCalendar(QWidget *parent) : QDialog(parent)
     auto *top = new QVBoxLayout(this);
 
     auto *titleLine = new QHBoxLayout;
-    auto *titleLabel = makeLabel(this, "Label1", title);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    titleLabel->setFont(bold);
+    auto *titleLabel = kxw::Heading(this, "Label1", title);
     yearName = makeLabel(this, "yearName", QString());
-    yearName->setFont(bold);
+    yearName->setFont(titleLabel->font());
     titleLine->addWidget(titleLabel);
     titleLine->addStretch();
     titleLine->addWidget(yearName);

@@ -1,6 +1,7 @@
 #include "uQuenbyMain.h"
 
 #include "KXPasswordHash.h"
+#include "KXWidgets.h"
 #include "UWorkingWithSimpleXml.h"
 #include "uDefinicje.h"
 #include "uEditSingleCalendar.h"
@@ -55,10 +56,7 @@ TfQuenbyMain::TfQuenbyMain(QWidget *parent) : QWidget(parent, Qt::Tool)
     top->addWidget(comments, 1);
 
     auto *bottom = new QHBoxLayout;
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("    &OK       "));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QStringLiteral("    &OK       "), QString(), false);
     bottom->addStretch();
     bottom->addWidget(SpeedButton2);
     top->addLayout(bottom);

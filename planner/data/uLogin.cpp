@@ -2,6 +2,7 @@
 
 #include "KXApplication.h"
 #include "KXDialogLook.h"
+#include "KXWidgets.h"
 #include "uDataBase.h"
 #include "uManageDB.h"
 #include "uSessionState.h"
@@ -18,18 +19,6 @@
 
 TfLogin *fLogin = nullptr;
 
-namespace {
-QToolButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRaise(true);
-    return b;
-}
-} // namespace
-
 TfLogin::TfLogin(QWidget *parent)
     : QDialog(parent, Qt::Tool)
 {
@@ -37,12 +26,7 @@ TfLogin::TfLogin(QWidget *parent)
     setWindowTitle(QStringLiteral("Velmora RQ+"));
     setModal(true);
     auto *lay = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Zaloguj się ..."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont hf = Label1->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label1->setFont(hf);
+    Label1 = kxw::Heading(this, "Label1", QStringLiteral("Zaloguj się ..."));
     lay->addWidget(Label1);
 
     auto *grid = new QGridLayout;
@@ -79,9 +63,9 @@ TfLogin::TfLogin(QWidget *parent)
     lay->addWidget(info);
 
     auto *bottom = new QHBoxLayout;
-    SpeedButton1 = button(this, "SpeedButton1", QStringLiteral("Konfiguruj bazę"));
+    SpeedButton1 = kxw::SpeedButton(this, "SpeedButton1", QStringLiteral("Konfiguruj bazę"));
     SpeedButton1->setToolTip(QStringLiteral("Konfiguruj bazę"));
-    SpeedButton2 = button(this, "SpeedButton2", QStringLiteral("&OK"));
+    SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QStringLiteral("&OK"));
     bottom->addWidget(SpeedButton1);
     bottom->addStretch();
     bottom->addWidget(SpeedButton2);

@@ -2,6 +2,7 @@
 
 #include "EncryptIt.h"
 #include "Fb.h"
+#include "KXWidgets.h"
 #include "UKXUtilities.h"
 #include "uDBLocation.h"
 #include "uDataBase.h"
@@ -69,12 +70,7 @@ QString msgNoPassword()
 QToolButton *speedButton(QWidget *parent, const char *name, const QString &text,
                          const QString &hint)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *b = kxw::SpeedButton(parent, name, text, hint, false);
     b->setMinimumSize(89, 30);
     return b;
 }
@@ -139,12 +135,7 @@ void TfManageDB::buildLayout()
     setWindowTitle(kCaption);
     auto *top = new QVBoxLayout(this);
 
-    Title = new QLabel(QStringLiteral("Konfiguracja bazy danych"), this);
-    Title->setObjectName(QStringLiteral("Title"));
-    QFont f = Title->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    Title->setFont(f);
+    Title = kxw::Heading(this, "Title", QStringLiteral("Konfiguracja bazy danych"));
     top->addWidget(Title);
 
     PageControl1 = new QTabWidget(this);

@@ -1,6 +1,7 @@
 #include "uOpcjeProgramu.h"
 
 #include "KXPasswordHash.h"
+#include "KXWidgets.h"
 #include "uDataBase.h"
 #include "uDefinicje.h"
 #include "uErrors.h"
@@ -23,16 +24,6 @@
 TfOpcjeProgramu *fOpcjeProgramu = nullptr;
 
 namespace {
-
-QToolButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QCheckBox *check(QWidget *parent, const char *name, const QString &text)
 {
@@ -259,7 +250,7 @@ TfOpcjeProgramu::TfOpcjeProgramu(QWidget *parent)
     fPWDCURRENT = edit(ga, "fPWDCURRENT", true);
     fPWDNEW = edit(ga, "fPWDNEW", true);
     fPWDRENEW = edit(ga, "fPWDRENEW", true);
-    SpeedButton3 = button(ga, "SpeedButton3", QStringLiteral("Z&mień hasło"));
+    SpeedButton3 = kxw::SpeedButton(ga, "SpeedButton3", QStringLiteral("Z&mień hasło"));
     gal->addWidget(new QLabel(QStringLiteral("Użytkownik"), ga), 0, 0);
     gal->addWidget(adminUser, 0, 1);
     gal->addWidget(new QLabel(QStringLiteral("Hasło bieżące"), ga), 1, 0);
@@ -280,7 +271,7 @@ TfOpcjeProgramu::TfOpcjeProgramu(QWidget *parent)
     pracUser = greyField(gp, "pracUser", QStringLiteral("pracownik"));
     fPRACPWDNEW = edit(gp, "fPRACPWDNEW", true);
     fPRACPWDRENEW = edit(gp, "fPRACPWDRENEW", true);
-    SpeedButton4 = button(gp, "SpeedButton4", QStringLiteral("Z&mień hasło"));
+    SpeedButton4 = kxw::SpeedButton(gp, "SpeedButton4", QStringLiteral("Z&mień hasło"));
     gpl->addWidget(new QLabel(QStringLiteral("Użytkownik"), gp), 0, 0);
     gpl->addWidget(pracUser, 0, 1);
     gpl->addWidget(new QLabel(QStringLiteral("Nowe hasło"), gp), 1, 0);
@@ -302,8 +293,8 @@ TfOpcjeProgramu::TfOpcjeProgramu(QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
-    SpeedButton1 = button(this, "SpeedButton1", QStringLiteral("&Zapisz"));
-    SpeedButton2 = button(this, "SpeedButton2", QStringLiteral("&Anuluj"));
+    SpeedButton1 = kxw::SpeedButton(this, "SpeedButton1", QStringLiteral("&Zapisz"));
+    SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QStringLiteral("&Anuluj"));
     bottom->addWidget(SpeedButton1);
     bottom->addWidget(SpeedButton2);
     lay->addLayout(bottom);

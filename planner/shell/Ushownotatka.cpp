@@ -1,5 +1,6 @@
 #include "Ushownotatka.h"
 
+#include "KXWidgets.h"
 #include "uDataBase.h"
 #include "uNotatki.h"
 #include "uQuestionForm.h"
@@ -22,12 +23,7 @@ TfShowNotatka::TfShowNotatka(QWidget *parent)
     setWindowTitle(QStringLiteral("Notatka"));
     setModal(true);
     auto *lay = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Znaleziono notatkę na dziś"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    heading->setFont(f);
+    auto *heading = kxw::Heading(this, "Label1", QStringLiteral("Znaleziono notatkę na dziś"));
     lay->addWidget(heading);
     notatka = new QPlainTextEdit(this);
     notatka->setObjectName(QStringLiteral("notatka"));

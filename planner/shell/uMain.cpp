@@ -3,6 +3,7 @@
 #include "KXApplication.h"
 #include "KXDialogLook.h"
 #include "KXSingleInstance.h"
+#include "KXWidgets.h"
 #include "UKXGridStorage.h"
 #include "UKXUtilities.h"
 #include "uDBLocation.h"
@@ -286,11 +287,7 @@ void TfMain::buildSections()
     sectionPanel->setPalette(pal);
     sectionPanel->setFixedWidth(140);
     auto *lay = new QVBoxLayout(sectionPanel);
-    auto *logo = label(sectionPanel, "Image1", QStringLiteral("Velmora RQ+"));
-    QFont lf = logo->font();
-    lf.setBold(true);
-    lf.setPointSize(lf.pointSize() + 3);
-    logo->setFont(lf);
+    auto *logo = kxw::Heading(sectionPanel, "Image1", QStringLiteral("Velmora RQ+"), 3);
     logo->setAlignment(Qt::AlignCenter);
     lay->addWidget(logo);
     auto make = [&](const char *name, const QString &caption) {
@@ -323,11 +320,7 @@ void TfMain::buildStartPage()
     StartTab = new QWidget(zakladki);
     StartTab->setObjectName(QStringLiteral("StartTab"));
     auto *lay = new QVBoxLayout(StartTab);
-    auto *t1 = label(StartTab, "Label1", QStringLiteral("Witamy w programie Velmora RQ+"));
-    QFont f = t1->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 6);
-    t1->setFont(f);
+    auto *t1 = kxw::Heading(StartTab, "Label1", QStringLiteral("Witamy w programie Velmora RQ+"), 6);
     lay->addWidget(t1);
     auto *t2 = label(StartTab, "Label2",
                      QStringLiteral("Wybierz dział z lewej strony okna lub z menu \"Widok\": plany urlopowe, "

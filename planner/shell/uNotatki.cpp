@@ -1,5 +1,6 @@
 #include "uNotatki.h"
 
+#include "KXWidgets.h"
 #include "UKXUtilities.h"
 #include "uDataBase.h"
 #include "uQuestionForm.h"
@@ -52,12 +53,7 @@ TfNotatki::TfNotatki(QWidget *parent)
     setWindowTitle(QStringLiteral("Notatki"));
     setModal(true);
     auto *lay = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Edytuj notatki"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    heading->setFont(f);
+    auto *heading = kxw::Heading(this, "Label1", QStringLiteral("Edytuj notatki"));
     lay->addWidget(heading);
 
     auto *grid = new QGridLayout;

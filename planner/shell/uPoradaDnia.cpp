@@ -1,6 +1,7 @@
 #include "uPoradaDnia.h"
 
 #include "KXCodec.h"
+#include "KXWidgets.h"
 #include "uShellTools.h"
 
 #include <QCheckBox>
@@ -21,12 +22,7 @@ TfPoradaDnia::TfPoradaDnia(QWidget *parent)
     setWindowTitle(QStringLiteral("Porada dnia"));
     setModal(true);
     auto *lay = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Czy wiesz, że..."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont f = Label1->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    Label1->setFont(f);
+    Label1 = kxw::Heading(this, "Label1", QStringLiteral("Czy wiesz, że..."));
     lay->addWidget(Label1);
     porada = new QLabel(QStringLiteral("Velmora RQ+ pomaga zaplanować urlopy pracowników."), this);
     porada->setObjectName(QStringLiteral("porada"));

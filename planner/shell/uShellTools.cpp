@@ -1,5 +1,7 @@
 #include "uShellTools.h"
 
+#include "KXWidgets.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
@@ -35,12 +37,7 @@ void SetHint(QAction *a, const QString &hint)
 
 QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *b = kxw::SpeedButton(parent, name, caption);
     if (!hint.isEmpty())
         SetHint(b, hint);
     return b;

@@ -17,7 +17,8 @@ inline constexpr int kHintHidePause = 20000;
 void SetHint(QWidget *w, const QString &hint);
 void SetHint(QAction *a, const QString &hint);
 
-// A flat button that never takes the keyboard focus.
+// A flat button that never takes the keyboard focus, with a hint in the
+// "short|long" form.
 QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &caption,
                          const QString &hint = QString());
 

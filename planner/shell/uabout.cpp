@@ -1,5 +1,6 @@
 #include "uabout.h"
 
+#include "KXWidgets.h"
 #include "uShellTools.h"
 
 #include <QDesktopServices>
@@ -39,19 +40,9 @@ TfAbout::TfAbout(QWidget *parent)
     OpenUrl = [](const QUrl &u) { return QDesktopServices::openUrl(u); };
 
     auto *lay = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("O programie"), this);
-    heading->setObjectName(QStringLiteral("Label1"));
-    QFont hf = heading->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    heading->setFont(hf);
+    auto *heading = kxw::Heading(this, "Label1", QStringLiteral("O programie"));
     lay->addWidget(heading);
-    auto *product = new QLabel(QStringLiteral("Velmora RQ+"), this);
-    product->setObjectName(QStringLiteral("Label2"));
-    QFont pf = product->font();
-    pf.setBold(true);
-    pf.setPointSize(pf.pointSize() + 8);
-    product->setFont(pf);
+    auto *product = kxw::Heading(this, "Label2", QStringLiteral("Velmora RQ+"), 8);
     lay->addWidget(product);
     auto *verRow = new QHBoxLayout;
     auto *ver = new QLabel(QStringLiteral("ver."), this);
