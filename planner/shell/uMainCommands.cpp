@@ -4,6 +4,8 @@
 #include "uMain.h"
 
 #include "uDataSetModel.h"
+#include "uErrors.h"
+#include "uToolStart.h"
 
 #include <QComboBox>
 
@@ -30,6 +32,10 @@ void TfMain::toolClick(int slot)
 {
     if (FRestricted || slot < 0 || slot > 15)
         return;
+    const QString command = ToolSlotCommand(slot);
+    // A program that does not start is said to be so, never passed over.
+    if (!StartCommandLine(command))
+        ShowError(QStringLiteral("Nie udało się uruchomić programu: ") + command, false, 2124063);
 }
 
 // Help commands that leave the planner.
