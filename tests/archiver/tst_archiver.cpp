@@ -6,6 +6,7 @@
 #include "KXCodec.h"
 #include "KXDialogs.h"
 #include "KXSingleInstance.h"
+#include "ModalWatch.h"
 #include "uArchiwizacja.h"
 #include "uInfoForm.h"
 #include "uSelectSoft.h"
@@ -53,12 +54,6 @@ public:
     std::function<void(QFileDialog *)> file = [](QFileDialog *d) { d->reject(); };
     QList<Seen> seen;
 
-    ModalCatcher()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-        m_timer.start();
-    }
 
     QStringList texts(const QString &kind) const
     {
@@ -70,10 +65,9 @@ public:
     }
 
 private:
-    void tick()
+    void tick(QWidget *w)
     {
-        QWidget *w = QApplication::activeModalWidget();
-        if (m_busy || !w || !w->isVisible())
+        if (m_busy)
             return;
         if (auto *info = qobject_cast<TinfoForm *>(w)) {
             seen.append({QStringLiteral("info"), w->objectName(), w->windowTitle(), info->napis1->text()});
@@ -99,8 +93,8 @@ private:
         }
     }
 
-    QTimer m_timer;
     bool m_busy = false;
+    TestSupport::ModalPoller m_poller{[this](QWidget *w) { tick(w); }};
 };
 
 // Types a path into a file dialog's name field and confirms it.

@@ -4,6 +4,7 @@
 #include "Fb.h"
 #include "KXApplication.h"
 #include "KXDialogs.h"
+#include "ModalWatch.h"
 #include "TestSupport.h"
 #include "uArchiwizacja.h"
 #include "uInfoForm.h"
@@ -29,26 +30,17 @@ class MessageCloser : public QObject
 {
 public:
     QStringList texts;
-    MessageCloser()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible())
-                return;
-            if (auto *info = qobject_cast<TinfoForm *>(w)) {
-                texts << info->windowTitle() + u'|' + info->napis1->text();
-                info->accept();
-            } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
-                texts << box->windowTitle() + u'|' + box->text();
-                box->accept();
-            }
-        });
-        m_timer.start();
-    }
 
 private:
-    QTimer m_timer;
+    TestSupport::ModalPoller m_poller{[this](QWidget *w) {
+        if (auto *info = qobject_cast<TinfoForm *>(w)) {
+            texts << info->windowTitle() + u'|' + info->napis1->text();
+            info->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            texts << box->windowTitle() + u'|' + box->text();
+            box->accept();
+        }
+    }};
 };
 
 // True while the process runs (a detached process may linger as a zombie

@@ -1,6 +1,7 @@
 #include "EncryptIt.h"
 #include "KXCodec.h"
 #include "KXDialogs.h"
+#include "ModalWatch.h"
 #include "UKXUtilities.h"
 #include "uDBLocation.h"
 #include "uDefinicje.h"
@@ -55,30 +56,6 @@ QByteArray crlf(const QString &text)
     t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return cp1250::encode(t);
 }
-
-// Closes every information box that appears, as a user clicking "&OK" would,
-// and remembers what it said.
-class BoxWatcher : public QObject
-{
-public:
-    BoxWatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<TinfoForm *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            captions << box->windowTitle();
-            texts << box->napis1->text();
-            QTest::mouseClick(box->SpeedButton1, Qt::LeftButton);
-        });
-        m_timer.start(5);
-    }
-    QStringList captions;
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
 
 // The legacy key store of an older installation, values scrambled with the
 // system stream key; a value pair is left out when its name is in `omit`.
@@ -492,7 +469,7 @@ void TestDataCommon::showErrorBoxAndLog()
     QFETCH(int, code);
     QFETCH(QString, box);
     QFETCH(QString, logLine);
-    BoxWatcher watcher;
+    TestSupport::InfoBoxWatcher watcher;
     ShowError(QStringLiteral("brak pliku"), unexpected, code);
     QCOMPARE(watcher.captions, QStringList{QStringLiteral("Błąd")});
     QCOMPARE(watcher.texts, QStringList{box});
@@ -698,7 +675,7 @@ void TestDataCommon::tooLongPasswordIsRefused()
     DBLocation = QStringLiteral("/srv/db/VELMORA.FDB");
     DBUser = QStringLiteral("SYSDBA");
     DBPassword = QString(256, u'x');
-    BoxWatcher watcher;
+    TestSupport::InfoBoxWatcher watcher;
     QVERIFY(!SaveDatabaseSettings());
     QCOMPARE(watcher.captions, QStringList{QStringLiteral("Błąd")});
     QVERIFY(!QFile::exists(PasswordFileName()));
@@ -735,7 +712,7 @@ void TestDataCommon::missingPasswordFile()
     QVERIFY(writeAll(SettingsFileName(), crlf(QStringLiteral("[DATABASE]\nlokalizacja=/srv/db/V.FDB\nuzytkownik=SYSDBA\n"))));
     if (present)
         QVERIFY(writeAll(PasswordFileName(), content));
-    BoxWatcher watcher;
+    TestSupport::InfoBoxWatcher watcher;
     QCOMPARE(LoadDatabaseSettings(), int(DBSettingsUnreadable));
     QCOMPARE(watcher.captions, QStringList{QStringLiteral("Błąd")});
     QVERIFY(watcher.texts.value(0).startsWith(QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")));

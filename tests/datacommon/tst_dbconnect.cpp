@@ -4,6 +4,7 @@
 #include "EncryptIt.h"
 #include "KXCodec.h"
 #include "KXDialogs.h"
+#include "ModalWatch.h"
 #include "TestSupport.h"
 #include "UKXUtilities.h"
 #include "uDBLocation.h"
@@ -35,27 +36,6 @@ bool writeAll(const QString &name, const QByteArray &data)
     QFile f(name);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }
-
-// Closes every information box as a user would and remembers the texts.
-class BoxWatcher : public QObject
-{
-public:
-    BoxWatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<TinfoForm *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            texts << box->napis1->text();
-            QTest::mouseClick(box->SpeedButton1, Qt::LeftButton);
-        });
-        m_timer.start(5);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
 
 // A legacy key store with the three scrambled value pairs, less those in omit.
 QByteArray legacyKeyStore(const QStringList &values, const QStringList &omit = {})
@@ -159,7 +139,7 @@ private slots:
         DBUser = m_account;
         DBPassword = m_password;
         QVERIFY(SaveDatabaseSettings());
-        BoxWatcher watcher;
+        TestSupport::InfoBoxWatcher watcher;
         QCOMPARE(ConnectFromSettings(), int(DBSettingsNotConnected));
         QVERIFY(watcher.texts.isEmpty());
         const QString log = logText();
@@ -176,7 +156,7 @@ private slots:
         QVERIFY(SaveDatabaseSettings());
         QByteArray rec = readAll(PasswordFileName());
         QVERIFY(writeAll(PasswordFileName(), rec.left(100)));
-        BoxWatcher watcher;
+        TestSupport::InfoBoxWatcher watcher;
         QCOMPARE(ConnectFromSettings(), int(DBSettingsUnreadable));
         QCOMPARE(watcher.texts.size(), 1);
         QVERIFY(logText().contains(QStringLiteral("[0000101749]  ")));

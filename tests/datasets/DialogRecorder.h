@@ -5,14 +5,12 @@
 // answered from a queue (no when the queue is empty), any other modal window
 // is rejected.
 
+#include "ModalWatch.h"
 #include "uInfoForm.h"
 #include "uQuestionForm.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QList>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -25,13 +23,6 @@ public:
         QString caption;
         QString text;
     };
-
-    DialogRecorder()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
 
     QList<Shown> shown;
     QList<bool> answers;   // answers for the question dialog, in order
@@ -55,11 +46,8 @@ public:
     }
 
 private:
-    void poll()
+    void poll(QWidget *w)
     {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
-            return;
         if (w == infoForm) {
             shown.append({QStringLiteral("info"), w->windowTitle(), infoForm->napis1->text()});
             infoForm->SpeedButton1->click();
@@ -76,5 +64,5 @@ private:
         }
     }
 
-    QTimer m_timer;
+    TestSupport::ModalPoller m_poller{[this](QWidget *w) { poll(w); }};
 };

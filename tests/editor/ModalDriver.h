@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QApplication>
-#include <QLabel>
-#include <QTimer>
+#include "ModalWatch.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -22,13 +21,6 @@ public:
     };
     using Action = std::function<void(QWidget *)>;
 
-    ModalDriver()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &ModalDriver::poll);
-        m_timer.start();
-    }
-
     void add(Action a) { m_actions.append(std::move(a)); }
     QList<Seen> seen;
     int unexpected = 0;
@@ -42,18 +34,12 @@ public:
     }
 
 private:
-    void poll()
+    void poll(QWidget *w)
     {
         if (m_busy)
             return;
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible())
-            return;
         m_busy = true;
-        Seen s{w->objectName(), w->windowTitle(), QString()};
-        if (auto *l = w->findChild<QLabel *>(QStringLiteral("napis1")))
-            s.text = l->text();
-        seen.append(s);
+        seen.append({w->objectName(), w->windowTitle(), TestSupport::MessageText(w)});
         if (!m_actions.isEmpty()) {
             m_actions.takeFirst()(w);
         } else {
@@ -63,7 +49,7 @@ private:
         m_busy = false;
     }
 
-    QTimer m_timer;
     QList<Action> m_actions;
     bool m_busy = false;
+    TestSupport::ModalPoller m_poller{[this](QWidget *w) { poll(w); }};
 };

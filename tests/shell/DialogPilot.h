@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ModalWatch.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
-#include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -41,12 +42,7 @@ public:
     QStringList unexpected;
     int pending() const { return int(m_steps.size()); }
 
-    static QString textOf(QWidget *w)
-    {
-        if (auto *l = w->findChild<QLabel *>(QStringLiteral("napis1")))
-            return l->text();
-        return QString();
-    }
+    static QString textOf(QWidget *w) { return TestSupport::MessageText(w); }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
