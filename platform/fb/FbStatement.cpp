@@ -363,6 +363,16 @@ QVariant readVar(const XSQLVAR &v, isc_db_handle *db, isc_tr_handle *tr)
     }
 }
 
+// Binds a fixed-size input value in its own nullable SQL type.
+template <typename T>
+void bindFixed(XSQLVAR &v, QByteArray &buf, T x, short sqlType)
+{
+    buf = QByteArray(reinterpret_cast<const char *>(&x), sizeof x);
+    v.sqltype = sqlType | 1;
+    v.sqllen = sizeof x;
+    v.sqlsubtype = 0;
+}
+
 } // namespace
 
 void Statement::execute(bool fetchFirst)
@@ -400,30 +410,15 @@ void Statement::execute(bool fetchFirst)
                 v.sqlsubtype = 0;
                 break;
             }
-            case Param::Kind::Int: {
-                const ISC_LONG x = static_cast<ISC_LONG>(p.intValue());
-                inBuf[i] = QByteArray(reinterpret_cast<const char *>(&x), sizeof x);
-                v.sqltype = SQL_LONG | 1;
-                v.sqllen = sizeof x;
-                v.sqlsubtype = 0;
+            case Param::Kind::Int:
+                bindFixed(v, inBuf[i], static_cast<ISC_LONG>(p.intValue()), SQL_LONG);
                 break;
-            }
-            case Param::Kind::Int64: {
-                const ISC_INT64 x = p.intValue();
-                inBuf[i] = QByteArray(reinterpret_cast<const char *>(&x), sizeof x);
-                v.sqltype = SQL_INT64 | 1;
-                v.sqllen = sizeof x;
-                v.sqlsubtype = 0;
+            case Param::Kind::Int64:
+                bindFixed(v, inBuf[i], static_cast<ISC_INT64>(p.intValue()), SQL_INT64);
                 break;
-            }
-            case Param::Kind::Double: {
-                const double x = p.doubleValue();
-                inBuf[i] = QByteArray(reinterpret_cast<const char *>(&x), sizeof x);
-                v.sqltype = SQL_DOUBLE | 1;
-                v.sqllen = sizeof x;
-                v.sqlsubtype = 0;
+            case Param::Kind::Double:
+                bindFixed(v, inBuf[i], p.doubleValue(), SQL_DOUBLE);
                 break;
-            }
             case Param::Kind::Null:
             case Param::Kind::Unset: {
                 // NULL of a type every column takes.
