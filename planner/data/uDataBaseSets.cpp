@@ -295,53 +295,17 @@ bool TmyDataBase::OpenScheduler()
     }
 }
 
-bool TmyDataBase::OpenEmployeesSettings(int Year, int Team)
-{
-    try {
-        DBFEmployeesSettings.close();
-        DBFEmployeesSettings.setLine(11, Team > 0 ? kTeamFilter : QString());
-        DBFEmployeesSettings.prepare();
-        DBFEmployeesSettings.param("IDYEAR") = Year;
-        if (Team > 0)
-            DBFEmployeesSettings.param("IDDICUNIT") = Team;
-        DBFEmployeesSettings.open();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 42102);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromLocal8Bit(e.what()), true, 42102);
-    }
-    return false;
-}
-
-bool TmyDataBase::OpenEmplOutsidePlan(int Year, int Team)
-{
-    try {
-        DBFEmplOutsidePlan.close();
-        DBFEmplOutsidePlan.setLine(14, Team > 0 ? kTeamFilter : QString());
-        DBFEmplOutsidePlan.prepare();
-        DBFEmplOutsidePlan.param("IDYEAR") = Year;
-        if (Team > 0)
-            DBFEmplOutsidePlan.param("IDDICUNIT") = Team;
-        DBFEmplOutsidePlan.open();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 42057);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromLocal8Bit(e.what()), true, 42057);
-    }
-    return false;
-}
-
 namespace {
 
-// Opening of a set whose parameters are the year and, optionally, one
-// employee; every error is caught and shown with the place code.
-template <typename SetParams>
-bool openWithParams(fb::DataSet &ds, int placeCode, SetParams setParams)
+// Opening of a set with parameters: shapeSql may change lines of its text
+// (once the set is closed, before it is prepared), setParams fills in the
+// parameters; every error is caught and shown with the place code.
+template <typename ShapeSql, typename SetParams>
+bool openShaped(fb::DataSet &ds, int placeCode, ShapeSql shapeSql, SetParams setParams)
 {
     try {
         ds.close();
+        shapeSql(ds);
         ds.prepare();
         setParams(ds);
         ds.open();
@@ -354,7 +318,37 @@ bool openWithParams(fb::DataSet &ds, int placeCode, SetParams setParams)
     return false;
 }
 
+template <typename SetParams>
+bool openWithParams(fb::DataSet &ds, int placeCode, SetParams setParams)
+{
+    return openShaped(ds, placeCode, [](fb::DataSet &) {}, setParams);
+}
+
+// The year and, when one is chosen, the team.
+void setYearAndTeam(fb::DataSet &ds, int Year, int Team)
+{
+    ds.param("IDYEAR") = Year;
+    if (Team > 0)
+        ds.param("IDDICUNIT") = Team;
+}
+
 } // namespace
+
+bool TmyDataBase::OpenEmployeesSettings(int Year, int Team)
+{
+    return openShaped(
+        DBFEmployeesSettings, 42102,
+        [&](fb::DataSet &ds) { ds.setLine(11, Team > 0 ? kTeamFilter : QString()); },
+        [&](fb::DataSet &ds) { setYearAndTeam(ds, Year, Team); });
+}
+
+bool TmyDataBase::OpenEmplOutsidePlan(int Year, int Team)
+{
+    return openShaped(
+        DBFEmplOutsidePlan, 42057,
+        [&](fb::DataSet &ds) { ds.setLine(14, Team > 0 ? kTeamFilter : QString()); },
+        [&](fb::DataSet &ds) { setYearAndTeam(ds, Year, Team); });
+}
 
 bool TmyDataBase::OpenEmployeesSettingsBatch(int Year)
 {
@@ -425,24 +419,17 @@ bool TmyDataBase::OpenDictionary(const QString &IdType)
 bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
 {
     const bool oneEmployee = TrimLen(EmployeeId) > 0;
-    try {
-        DBFZest.close();
-        DBFZest.setLine(15, Team > 0 ? kTeamFilter : QString());
-        DBFZest.setLine(16, oneEmployee ? QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE") : QString());
-        DBFZest.prepare();
-        DBFZest.param("IDYEAR") = Year;
-        if (Team > 0)
-            DBFZest.param("IDDICUNIT") = Team;
-        if (oneEmployee)
-            DBFZest.param("IDEMPLOYEE") = EmployeeId;
-        DBFZest.open();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 161627);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromLocal8Bit(e.what()), true, 161627);
-    }
-    return false;
+    return openShaped(
+        DBFZest, 161627,
+        [&](fb::DataSet &ds) {
+            ds.setLine(15, Team > 0 ? kTeamFilter : QString());
+            ds.setLine(16, oneEmployee ? QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE") : QString());
+        },
+        [&](fb::DataSet &ds) {
+            setYearAndTeam(ds, Year, Team);
+            if (oneEmployee)
+                ds.param("IDEMPLOYEE") = EmployeeId;
+        });
 }
 
 bool TmyDataBase::OpenDueTerms(int UpTo, int After)
