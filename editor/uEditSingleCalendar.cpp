@@ -33,13 +33,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
 
 QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
+    auto *b = kxw::SpeedButton(parent, name, text, hint);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
     return b;
 }
 

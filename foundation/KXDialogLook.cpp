@@ -1,6 +1,7 @@
 #include "KXDialogLook.h"
 
 #include "KXApplication.h"
+#include "KXWidgets.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -51,12 +52,7 @@ QLabel *MakeLabel(QWidget *parent, int x, int y, int w, int h)
 
 QToolButton *MakeButton(QWidget *parent, const char *name, const QString &text, int x, int y)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *b = kxw::SpeedButton(parent, name, text);
     b->setGeometry(x, y, kButtonWidth, kButtonHeight);
     return b;
 }
