@@ -18,13 +18,16 @@
 
 namespace {
 
+QString kUser() { return QString::fromLatin1(TestSupport::kUser); }
+QString kPassword() { return QString::fromLatin1(TestSupport::kPassword); }
+
 // Second process of the sharing test: attaches the database the parent holds
 // open, and answers the parent's commands on stdin line by line.
 int runChild(const QString &path)
 {
     try {
         fb::Database db;
-        db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        db.attach(path, kUser(), kPassword());
         fb::Transaction tr(db, {fb::Tpb::Write, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion, fb::Tpb::Wait});
         fb::Statement st(db, tr);
         std::cout << "attached" << std::endl;
@@ -114,6 +117,13 @@ private:
         }
     }
 
+    // A new database holding the tables of makeTable.
+    void createWithTables(fb::Database &db)
+    {
+        db.create(newPath(), kUser(), kPassword());
+        makeTable(db);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -124,7 +134,7 @@ private slots:
     void createUsesDialectOneAndWin1250()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        db.create(newPath(), kUser(), kPassword());
         QVERIFY(db.connected());
         QCOMPARE(db.sqlDialect(), 1);
         fb::Transaction tr(db, {fb::Tpb::Read, fb::Tpb::ReadCommitted, fb::Tpb::Wait});
@@ -204,8 +214,7 @@ private slots:
     void paramsByNameAndPosition()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-        makeTable(db);
+        createWithTables(db);
         fb::Transaction tr(db);
         fb::Statement st(db, tr);
         fb::TransactionGuard g(tr);
@@ -239,8 +248,7 @@ private slots:
     void doubleQuotedLiteralInDialectOne()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-        makeTable(db);
+        createWithTables(db);
         fb::Transaction tr(db);
         fb::Statement st(db, tr);
         fb::TransactionGuard g(tr);
@@ -256,8 +264,7 @@ private slots:
     void polishTextIsWindows1250()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-        makeTable(db);
+        createWithTables(db);
         fb::Transaction tr(db);
         fb::Statement st(db, tr);
         const QString word = QStringLiteral("Źdźbło");
@@ -277,8 +284,7 @@ private slots:
     void emptyTextIsNotNullAndNullReadsEmpty()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-        makeTable(db);
+        createWithTables(db);
         fb::Transaction tr(db);
         fb::Statement st(db, tr);
         fb::TransactionGuard g(tr);
@@ -302,8 +308,7 @@ private slots:
     void duplicateKeyIsSqlCode803()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-        makeTable(db);
+        createWithTables(db);
         fb::Transaction tr(db);
         fb::Statement st(db, tr);
         {
@@ -337,8 +342,7 @@ private slots:
     void ambiguousColumnIsOnlyAWarning()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-        makeTable(db);
+        createWithTables(db);
         fb::Transaction tr(db);
         fb::Statement st(db, tr);
         fb::TransactionGuard g(tr);
@@ -372,7 +376,7 @@ private slots:
     void executeNeedsActiveTransaction()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        db.create(newPath(), kUser(), kPassword());
         fb::Transaction tr(db);
         fb::Statement st(db, tr);
         st.setSql(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
@@ -388,7 +392,7 @@ private slots:
     {
         const QString path = newPath();
         fb::Database db;
-        db.create(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        db.create(path, kUser(), kPassword());
         makeTable(db);
         fb::Transaction tr(db);
         fb::Statement st(db, tr);
@@ -408,7 +412,7 @@ private slots:
         QCOMPARE(ds.recordCount(), 0);
         QVERIFY(!tr.active());
         QVERIFY(!cursor.prepared());
-        db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        db.attach(path, kUser(), kPassword());
         fb::TransactionGuard g(tr);
         st.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
         st.execute(true);
@@ -418,8 +422,7 @@ private slots:
     void dataSetLinesAndMoves()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-        makeTable(db);
+        createWithTables(db);
         fb::Transaction w(db);
         fb::Statement st(db, w);
         {
@@ -483,7 +486,7 @@ private slots:
     void dataSetMovesQuietWhileControlsDisabled()
     {
         fb::Database db;
-        db.create(newPath(), QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        db.create(newPath(), kUser(), kPassword());
         fb::Transaction r(db, {fb::Tpb::Read, fb::Tpb::Wait, fb::Tpb::ReadCommitted});
         r.start();
         fb::DataSet ds(db, r);
@@ -507,7 +510,7 @@ private slots:
     {
         const QString path = newPath();
         fb::Database db;
-        db.create(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+        db.create(path, kUser(), kPassword());
         makeTable(db);
         fb::Transaction tr(db, {fb::Tpb::Write, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion, fb::Tpb::Wait});
         fb::Statement st(db, tr);
