@@ -67,8 +67,8 @@ int runTerminationChild(const QString &path)
     std::atomic<int> calls{0};
     fb::SetTerminationHandler([&calls] { ++calls; });
     try {
-        const QString user = QString::fromLatin1(TestSupport::kUser);
-        const QString pwd = QString::fromLatin1(TestSupport::kPassword);
+        const QString user = kUser();
+        const QString pwd = kPassword();
         fb::Database db;
         db.create(path, user, pwd);
         ::raise(SIGTERM);
@@ -152,8 +152,8 @@ private slots:
         const QString dir = m_dir.filePath(QStringLiteral("Łódź żółw"));
         QVERIFY(QDir().mkpath(dir));
         const QString path = dir + QStringLiteral("/baza.fdb");
-        const QString user = QString::fromLatin1(TestSupport::kUser);
-        const QString pwd = QString::fromLatin1(TestSupport::kPassword);
+        const QString user = kUser();
+        const QString pwd = kPassword();
         fb::Database db;
         db.create(path, user, pwd);
         db.detach();
