@@ -188,63 +188,64 @@ void TfManageDB::buildLayout()
         const QString defUser = QStringLiteral("domyślnie:  SYSDBA");
         const QString defPwd = QStringLiteral("domyślnie:  ") + kServerPassword;
 
-        GroupBox1 = new QGroupBox(QStringLiteral(
-            " Stwórz bazę na komputerze, który będzie serwerem baz danych: "), TabSheet2);
-        GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-        {
-            auto *g = new QGridLayout(GroupBox1);
-            g->addWidget(new QLabel(QStringLiteral("Nazwa i lokalizacja"), GroupBox1), 0, 0);
-            crName = edit(GroupBox1, "crName",
-                          QStringLiteral("Miejscie gdzie zostanie umieszczony plik bazy danych."));
-            g->addWidget(crName, 0, 1);
-            OpenSlowniki1 = speedButton(GroupBox1, "OpenSlowniki1", QStringLiteral("[...]"),
-                QStringLiteral("Wskaż lokalizację gdzie zostanie umieszczony plik bazy danych"));
-            OpenSlowniki1->setMinimumSize(30, 22);
-            g->addWidget(OpenSlowniki1, 0, 2);
-            g->addWidget(new QLabel(QStringLiteral("Użytkownik"), GroupBox1), 1, 0);
-            crUser = edit(GroupBox1, "crUser", QStringLiteral("Nazwa użytkownika bazy dancyh"));
-            g->addWidget(crUser, 1, 1);
-            g->addWidget(new QLabel(defUser, GroupBox1), 1, 2);
-            g->addWidget(new QLabel(QStringLiteral("Hasło"), GroupBox1), 2, 0);
-            crPassword = edit(GroupBox1, "crPassword",
-                              QStringLiteral("Hasło dostępu do bazy danych"), true);
-            g->addWidget(crPassword, 2, 1);
-            g->addWidget(new QLabel(defPwd, GroupBox1), 2, 2);
-            SpeedButton1 = speedButton(GroupBox1, "SpeedButton1",
-                                       QStringLiteral("Stwórz bazę danych"),
-                                       QStringLiteral("Konfiguruj bazę"));
-            g->addWidget(SpeedButton1, 3, 1, 1, 2, Qt::AlignRight);
-        }
-        groups->addWidget(GroupBox1);
+        // The create and open groups share one form: location with its
+        // picker, user and password with their defaults, and the action.
+        struct AccountGroup {
+            QGroupBox *box;
+            QLineEdit *name, *user, *password;
+            QToolButton *picker, *action;
+        };
+        auto accountGroup = [&](const char *boxName, const QString &title, const char *nameEdit,
+                                const QString &nameHint, const char *pickerName, const QString &pickerHint,
+                                const char *userEdit, const char *pwdEdit, const char *actionName,
+                                const QString &actionCaption) {
+            AccountGroup r;
+            r.box = new QGroupBox(title, TabSheet2);
+            r.box->setObjectName(QLatin1String(boxName));
+            auto *g = new QGridLayout(r.box);
+            g->addWidget(new QLabel(QStringLiteral("Nazwa i lokalizacja"), r.box), 0, 0);
+            r.name = edit(r.box, nameEdit, nameHint);
+            g->addWidget(r.name, 0, 1);
+            r.picker = speedButton(r.box, pickerName, QStringLiteral("[...]"), pickerHint);
+            r.picker->setMinimumSize(30, 22);
+            g->addWidget(r.picker, 0, 2);
+            g->addWidget(new QLabel(QStringLiteral("Użytkownik"), r.box), 1, 0);
+            r.user = edit(r.box, userEdit, QStringLiteral("Nazwa użytkownika bazy dancyh"));
+            g->addWidget(r.user, 1, 1);
+            g->addWidget(new QLabel(defUser, r.box), 1, 2);
+            g->addWidget(new QLabel(QStringLiteral("Hasło"), r.box), 2, 0);
+            r.password = edit(r.box, pwdEdit, QStringLiteral("Hasło dostępu do bazy danych"), true);
+            g->addWidget(r.password, 2, 1);
+            g->addWidget(new QLabel(defPwd, r.box), 2, 2);
+            r.action = speedButton(r.box, actionName, actionCaption, QStringLiteral("Konfiguruj bazę"));
+            g->addWidget(r.action, 3, 1, 1, 2, Qt::AlignRight);
+            groups->addWidget(r.box);
+            return r;
+        };
 
-        GroupBox2 = new QGroupBox(QStringLiteral(
-            " Wskaż istniejącą bazę umieszczoną na serwerze baz danych: "), TabSheet2);
-        GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-        {
-            auto *g = new QGridLayout(GroupBox2);
-            g->addWidget(new QLabel(QStringLiteral("Nazwa i lokalizacja"), GroupBox2), 0, 0);
-            opName = edit(GroupBox2, "opName",
-                          QStringLiteral("Nazwa i lokalizacja bazy danych na serwerze"));
-            g->addWidget(opName, 0, 1);
-            SpeedButton5 = speedButton(GroupBox2, "SpeedButton5", QStringLiteral("[...]"),
-                QStringLiteral("Wskaż lokalizację istniejącej lokalnej bazy danych"));
-            SpeedButton5->setMinimumSize(30, 22);
-            g->addWidget(SpeedButton5, 0, 2);
-            g->addWidget(new QLabel(QStringLiteral("Użytkownik"), GroupBox2), 1, 0);
-            opUser = edit(GroupBox2, "opUser", QStringLiteral("Nazwa użytkownika bazy dancyh"));
-            g->addWidget(opUser, 1, 1);
-            g->addWidget(new QLabel(defUser, GroupBox2), 1, 2);
-            g->addWidget(new QLabel(QStringLiteral("Hasło"), GroupBox2), 2, 0);
-            opPassword = edit(GroupBox2, "opPassword",
-                              QStringLiteral("Hasło dostępu do bazy danych"), true);
-            g->addWidget(opPassword, 2, 1);
-            g->addWidget(new QLabel(defPwd, GroupBox2), 2, 2);
-            SpeedButton2 = speedButton(GroupBox2, "SpeedButton2",
-                                       QStringLiteral("Otwórz istniejącą"),
-                                       QStringLiteral("Konfiguruj bazę"));
-            g->addWidget(SpeedButton2, 3, 1, 1, 2, Qt::AlignRight);
-        }
-        groups->addWidget(GroupBox2);
+        const AccountGroup cr = accountGroup(
+            "GroupBox1", QStringLiteral(" Stwórz bazę na komputerze, który będzie serwerem baz danych: "),
+            "crName", QStringLiteral("Miejscie gdzie zostanie umieszczony plik bazy danych."),
+            "OpenSlowniki1", QStringLiteral("Wskaż lokalizację gdzie zostanie umieszczony plik bazy danych"),
+            "crUser", "crPassword", "SpeedButton1", QStringLiteral("Stwórz bazę danych"));
+        GroupBox1 = cr.box;
+        crName = cr.name;
+        crUser = cr.user;
+        crPassword = cr.password;
+        OpenSlowniki1 = cr.picker;
+        SpeedButton1 = cr.action;
+
+        const AccountGroup op = accountGroup(
+            "GroupBox2", QStringLiteral(" Wskaż istniejącą bazę umieszczoną na serwerze baz danych: "),
+            "opName", QStringLiteral("Nazwa i lokalizacja bazy danych na serwerze"),
+            "SpeedButton5", QStringLiteral("Wskaż lokalizację istniejącej lokalnej bazy danych"),
+            "opUser", "opPassword", "SpeedButton2", QStringLiteral("Otwórz istniejącą"));
+        GroupBox2 = op.box;
+        opName = op.name;
+        opUser = op.user;
+        opPassword = op.password;
+        SpeedButton5 = op.picker;
+        SpeedButton2 = op.action;
         groups->addStretch(1);
         SpeedButton6 = speedButton(TabSheet2, "SpeedButton6", QStringLiteral("&Zamknij"),
                                    QStringLiteral("Anuluj zmiany"));
