@@ -16,7 +16,10 @@ velmora_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# velmora_build [BUILD_DIR [CMAKE_ARGS...]]
 velmora_build() {
-  cmake -S "$VELMORA_ROOT" -B "$VELMORA_ROOT/build" -G Ninja >/dev/null
-  cmake --build "$VELMORA_ROOT/build" -j"$(nproc)"
+  local dir="${1:-$VELMORA_ROOT/build}"
+  [ $# -gt 0 ] && shift
+  cmake -S "$VELMORA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
 }

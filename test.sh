@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test through ctest.
+# ./test.sh --sanitize builds apart with AddressSanitizer and UBSan and runs
+# the same tests there.
 set -euo pipefail
 VELMORA_ROOT="$(cd "$(dirname "$0")" && pwd)"
 . "$VELMORA_ROOT/scripts_common.sh"
 
+build_dir="$VELMORA_ROOT/build"
+cmake_args=()
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir="$VELMORA_ROOT/build-sanitize"
+  cmake_args=(-DVELMORA_SANITIZE=ON)
+  # The Firebird client library is not instrumented and keeps its caches to the
+  # end of the process: leaks are not ours to judge.
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+
 velmora_install_packages
-velmora_build
+velmora_build "$build_dir" "${cmake_args[@]}"
 
 export QT_QPA_PLATFORM=offscreen
-cd "$VELMORA_ROOT/build"
+cd "$build_dir"
 ctest -j"$(nproc)" --output-on-failure --timeout 600

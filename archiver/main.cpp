@@ -1,7 +1,7 @@
-#include "KXApplication.h"
-#include "uArchiwizacja.h"
-#include "uInfoForm.h"
-#include "uSelectSoft.h"
+#include "foundation/KXApplication.h"
+#include "archiver/uArchiwizacja.h"
+#include "foundation/uInfoForm.h"
+#include "archiver/uSelectSoft.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "uSelectSoft.h"
+#include "archiver/uSelectSoft.h"
 
-#include "uArchiwizacja.h"
+#include "archiver/uArchiwizacja.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,6 +1,11 @@
 # velmora_library(NAME DEPS...): a static library from the *.cpp/*.h of the
 # current folder (not its sub-folders; main.cpp is left to the program).
 # A folder with no sources yet gives an interface library, so dependants link.
+# Production code never turns a C string into a QString by accident.
+function(velmora_production target)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
+endfunction()
+
 function(velmora_library name)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
@@ -12,11 +17,12 @@ function(velmora_library name)
   endforeach()
   if(_has_cpp)
     add_library(${name} STATIC ${_src})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${VELMORA_GENERATED_DIR})
+    velmora_production(${name})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${VELMORA_GENERATED_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE ${_src})
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${VELMORA_GENERATED_DIR})
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${VELMORA_GENERATED_DIR})
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()
@@ -28,6 +34,7 @@ function(velmora_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${VELMORA_GENERATED_DIR})
   target_compile_definitions(${name} PRIVATE
     VELMORA_BIN_DIR="${VELMORA_BIN_DIR}"
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

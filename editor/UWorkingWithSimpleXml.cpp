@@ -1,8 +1,8 @@
-#include "UWorkingWithSimpleXml.h"
+#include "editor/UWorkingWithSimpleXml.h"
 
-#include "uInfoForm.h"
-#include "uKXTools.h"
-#include "uSimpleXMLParser.h"
+#include "foundation/uInfoForm.h"
+#include "foundation/uKXTools.h"
+#include "planfile/uSimpleXMLParser.h"
 
 #include <QFileInfo>
 

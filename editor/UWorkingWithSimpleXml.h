@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uPlanFileCommon.h"
+#include "planfile/uPlanFileCommon.h"
 
 #include <QString>
 #include <QStringList>

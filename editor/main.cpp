@@ -1,5 +1,5 @@
-#include "KXDialogs.h"
-#include "uQuenbyProgram.h"
+#include "foundation/KXDialogs.h"
+#include "editor/uQuenbyProgram.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
-#include "uEditSingleCalendar.h"
+#include "editor/uEditSingleCalendar.h"
 
-#include "KXWidgets.h"
-#include "UTCalendarSelector.h"
-#include "UWorkingWithSimpleXml.h"
-#include "uDefinicje.h"
-#include "uInfoForm.h"
+#include "foundation/KXWidgets.h"
+#include "planfile/UTCalendarSelector.h"
+#include "editor/UWorkingWithSimpleXml.h"
+#include "dates/uDefinicje.h"
+#include "foundation/uInfoForm.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "uQuenbyMain.h"
+#include "editor/uQuenbyMain.h"
 
-#include "KXPasswordHash.h"
-#include "KXWidgets.h"
-#include "UWorkingWithSimpleXml.h"
-#include "uDefinicje.h"
-#include "uEditSingleCalendar.h"
-#include "uInfoForm.h"
-#include "uPromptForm.h"
+#include "foundation/KXPasswordHash.h"
+#include "foundation/KXWidgets.h"
+#include "editor/UWorkingWithSimpleXml.h"
+#include "dates/uDefinicje.h"
+#include "editor/uEditSingleCalendar.h"
+#include "foundation/uInfoForm.h"
+#include "foundation/uPromptForm.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
-#include "uQuenbyProgram.h"
+#include "editor/uQuenbyProgram.h"
 
-#include "KXDialogs.h"
-#include "uEditSingleCalendar.h"
-#include "uQuenbyMain.h"
+#include "foundation/KXDialogs.h"
+#include "editor/uEditSingleCalendar.h"
+#include "editor/uQuenbyMain.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "EncryptIt.h"
+#include "foundation/EncryptIt.h"
 
 #include "velmora_config.h"
 

@@ -1,4 +1,4 @@
-#include "FileOper.h"
+#include "foundation/FileOper.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "KXApplication.h"
+#include "foundation/KXApplication.h"
 
 #include <QApplication>
 #include <QDialog>

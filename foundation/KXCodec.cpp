@@ -1,4 +1,4 @@
-#include "KXCodec.h"
+#include "foundation/KXCodec.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "KXDialogLook.h"
+#include "foundation/KXDialogLook.h"
 
-#include "KXApplication.h"
-#include "KXWidgets.h"
+#include "foundation/KXApplication.h"
+#include "foundation/KXWidgets.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -1,8 +1,8 @@
-#include "KXDialogs.h"
+#include "foundation/KXDialogs.h"
 
-#include "uInfoForm.h"
-#include "uPromptForm.h"
-#include "uQuestionForm.h"
+#include "foundation/uInfoForm.h"
+#include "foundation/uPromptForm.h"
+#include "foundation/uQuestionForm.h"
 
 void CreateMessageDialogs()
 {

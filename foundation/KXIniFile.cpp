@@ -1,7 +1,7 @@
-#include "KXIniFile.h"
+#include "foundation/KXIniFile.h"
 
-#include "KXCodec.h"
-#include "uKXTools.h"
+#include "foundation/KXCodec.h"
+#include "foundation/uKXTools.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "KXPasswordHash.h"
+#include "foundation/KXPasswordHash.h"
 
-#include "KXCodec.h"
+#include "foundation/KXCodec.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

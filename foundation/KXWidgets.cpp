@@ -1,4 +1,4 @@
-#include "KXWidgets.h"
+#include "foundation/KXWidgets.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -1,4 +1,4 @@
-#include "MapiSendMail.h"
+#include "foundation/MapiSendMail.h"
 
 #include <QProcess>
 

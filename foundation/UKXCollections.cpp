@@ -1,4 +1,4 @@
-#include "UKXCollections.h"
+#include "foundation/UKXCollections.h"
 
 TKXObject::~TKXObject()
 {

@@ -1,7 +1,7 @@
-#include "UKXGridStorage.h"
+#include "foundation/UKXGridStorage.h"
 
-#include "KXIniFile.h"
-#include "UKXUtilities.h"
+#include "foundation/KXIniFile.h"
+#include "foundation/UKXUtilities.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UKXCollections.h"
+#include "foundation/UKXCollections.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "UKXUtilities.h"
+#include "foundation/UKXUtilities.h"
 
 #include <QAbstractItemModel>
 #include <QDir>

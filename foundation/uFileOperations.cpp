@@ -1,6 +1,6 @@
-#include "uFileOperations.h"
+#include "foundation/uFileOperations.h"
 
-#include "FileOper.h"
+#include "foundation/FileOper.h"
 
 void TFileOperations::Clear()
 {

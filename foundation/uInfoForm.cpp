@@ -1,7 +1,7 @@
-#include "uInfoForm.h"
+#include "foundation/uInfoForm.h"
 
-#include "KXApplication.h"
-#include "KXDialogLook.h"
+#include "foundation/KXApplication.h"
+#include "foundation/KXDialogLook.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "uKXCrypt.h"
+#include "foundation/uKXCrypt.h"
 
 void TKXCrypt::Encrypt()
 {

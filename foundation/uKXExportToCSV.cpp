@@ -1,9 +1,9 @@
-#include "uKXExportToCSV.h"
+#include "foundation/uKXExportToCSV.h"
 
-#include "KXCodec.h"
+#include "foundation/KXCodec.h"
 
 #include <QAbstractItemModel>
-#include "uKXTools.h"
+#include "foundation/uKXTools.h"
 
 QByteArray TKXExportToCSV::Format(const QList<QStringList> &grid)
 {

@@ -1,4 +1,4 @@
-#include "uKXTools.h"
+#include "foundation/uKXTools.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "uPromptForm.h"
+#include "foundation/uPromptForm.h"
 
-#include "KXDialogLook.h"
+#include "foundation/KXDialogLook.h"
 
 #include <QKeyEvent>
 #include <QLabel>

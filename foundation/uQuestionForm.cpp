@@ -1,6 +1,6 @@
-#include "uQuestionForm.h"
+#include "foundation/uQuestionForm.h"
 
-#include "KXDialogLook.h"
+#include "foundation/KXDialogLook.h"
 
 #include <QKeyEvent>
 #include <QLabel>

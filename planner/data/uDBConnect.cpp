@@ -1,6 +1,6 @@
-#include "uDBLocation.h"
+#include "planner/data/uDBLocation.h"
 
-#include "uDataBase.h"
+#include "planner/data/uDataBase.h"
 
 // Kept apart from the stores so that programs and tests that only read or
 // write the settings need no database module.

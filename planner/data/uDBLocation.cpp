@@ -1,16 +1,16 @@
-#include "uDBLocation.h"
+#include "planner/data/uDBLocation.h"
 
-#include "EncryptIt.h"
-#include "KXCodec.h"
-#include "KXIniFile.h"
-#include "KXKeyStore.h"
-#include "uErrors.h"
-#include "uKXCrypt.h"
-#include "uSettings.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXIniFile.h"
+#include "platform/os/KXKeyStore.h"
+#include "planner/data/uErrors.h"
+#include "foundation/uKXCrypt.h"
+#include "planner/data/uSettings.h"
 #include "velmora_config.h"
 
 #include <QFile>
-#include "uKXTools.h"
+#include "foundation/uKXTools.h"
 #include <optional>
 
 QString DBLocation;

@@ -1,6 +1,6 @@
-#include "uDataBase.h"
+#include "planner/data/uDataBase.h"
 
-#include "uErrors.h"
+#include "planner/data/uErrors.h"
 
 TmyDataBase *myDataBase = nullptr;
 

@@ -1,13 +1,13 @@
 // Browse data sets of the database module and the small shared look-ups and
 // writes: notes mirror, existence test, day lists, login check, plan status.
 
-#include "uDataBase.h"
+#include "planner/data/uDataBase.h"
 
-#include "KXPasswordHash.h"
-#include "uDataSetModel.h"
-#include "uDefinicje.h"
-#include "uErrors.h"
-#include "uSessionState.h"
+#include "foundation/KXPasswordHash.h"
+#include "planner/data/uDataSetModel.h"
+#include "dates/uDefinicje.h"
+#include "planner/data/uErrors.h"
+#include "planner/data/uSessionState.h"
 #include "velmora_config.h"
 
 bool EmployeeMode = false;

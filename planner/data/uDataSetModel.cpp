@@ -1,6 +1,6 @@
-#include "uDataSetModel.h"
+#include "planner/data/uDataSetModel.h"
 
-#include "FbDataSet.h"
+#include "platform/fb/FbDataSet.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

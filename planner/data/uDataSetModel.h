@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "FbDataSet.h"
+#include "platform/fb/FbDataSet.h"
 
 class QComboBox;
 class QTableView;

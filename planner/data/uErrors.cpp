@@ -1,9 +1,9 @@
-#include "uErrors.h"
+#include "planner/data/uErrors.h"
 
-#include "KXCodec.h"
-#include "UKXUtilities.h"
-#include "uDefinicje.h"
-#include "uInfoForm.h"
+#include "foundation/KXCodec.h"
+#include "foundation/UKXUtilities.h"
+#include "dates/uDefinicje.h"
+#include "foundation/uInfoForm.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include "uKXExportToCSV.h"
+#include "foundation/uKXExportToCSV.h"
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>

@@ -1,11 +1,11 @@
-#include "uLogin.h"
+#include "planner/data/uLogin.h"
 
-#include "KXApplication.h"
-#include "KXDialogLook.h"
-#include "KXWidgets.h"
-#include "uDataBase.h"
-#include "uManageDB.h"
-#include "uSessionState.h"
+#include "foundation/KXApplication.h"
+#include "foundation/KXDialogLook.h"
+#include "foundation/KXWidgets.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uManageDB.h"
+#include "planner/data/uSessionState.h"
 #include "velmora_config.h"
 
 #include <QGridLayout>

@@ -1,12 +1,12 @@
-#include "uOpcjeProgramu.h"
+#include "planner/data/uOpcjeProgramu.h"
 
-#include "KXPasswordHash.h"
-#include "KXWidgets.h"
-#include "uDataBase.h"
-#include "uDefinicje.h"
-#include "uErrors.h"
-#include "uInfoForm.h"
-#include "uSettings.h"
+#include "foundation/KXPasswordHash.h"
+#include "foundation/KXWidgets.h"
+#include "planner/data/uDataBase.h"
+#include "dates/uDefinicje.h"
+#include "planner/data/uErrors.h"
+#include "foundation/uInfoForm.h"
+#include "planner/data/uSettings.h"
 #include "velmora_config.h"
 
 #include <QCheckBox>

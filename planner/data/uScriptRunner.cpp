@@ -1,9 +1,9 @@
-#include "uScriptRunner.h"
+#include "planner/data/uScriptRunner.h"
 
-#include "EncryptIt.h"
-#include "Fb.h"
-#include "KXCodec.h"
-#include "uKXTools.h"
+#include "foundation/EncryptIt.h"
+#include "platform/fb/Fb.h"
+#include "foundation/KXCodec.h"
+#include "foundation/uKXTools.h"
 #include "velmora_config.h"
 
 void RunScript(const QStringList &script, fb::Statement &sql, fb::Transaction &trans, int &step)

@@ -1,7 +1,7 @@
-#include "uSettings.h"
+#include "planner/data/uSettings.h"
 
-#include "KXIniFile.h"
-#include "uErrors.h"
+#include "foundation/KXIniFile.h"
+#include "planner/data/uErrors.h"
 #include "velmora_config.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "uVersionGate.h"
+#include "planner/data/uVersionGate.h"
 
-#include "uDataBase.h"
-#include "uErrors.h"
-#include "uInfoForm.h"
-#include "uManageDB.h"
-#include "uQuestionForm.h"
-#include "uScriptRunner.h"
-#include "uSessionState.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uErrors.h"
+#include "foundation/uInfoForm.h"
+#include "planner/data/uManageDB.h"
+#include "foundation/uQuestionForm.h"
+#include "planner/data/uScriptRunner.h"
+#include "planner/data/uSessionState.h"
 #include "velmora_config.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "UWorkingWithXml.h"
+#include "planner/planning/UWorkingWithXml.h"
 
-#include "uDataBase.h"
-#include "uErrors.h"
-#include "uKXTools.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uErrors.h"
+#include "foundation/uKXTools.h"
 
 TWorkingWithXML::TWorkingWithXML(int year) : FIdYear(year)
 {

@@ -1,12 +1,12 @@
-#include "Ushownotatka.h"
+#include "planner/shell/Ushownotatka.h"
 
-#include "KXWidgets.h"
-#include "uDataBase.h"
-#include "uNotatki.h"
-#include "uQuestionForm.h"
-#include "uSessionState.h"
-#include "uSettings.h"
-#include "uShellTools.h"
+#include "foundation/KXWidgets.h"
+#include "planner/data/uDataBase.h"
+#include "planner/shell/uNotatki.h"
+#include "foundation/uQuestionForm.h"
+#include "planner/data/uSessionState.h"
+#include "planner/data/uSettings.h"
+#include "planner/shell/uShellTools.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

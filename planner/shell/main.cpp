@@ -1,11 +1,11 @@
-#include "FbPrivateRoot.h"
-#include "FbTermination.h"
-#include "KXApplication.h"
-#include "uMain.h"
-#include "uProgramBlock.h"
-#include "uShellTools.h"
-#include "uSplashScreen.h"
-#include "uVelmoraApp.h"
+#include "platform/fb/FbPrivateRoot.h"
+#include "platform/fb/FbTermination.h"
+#include "foundation/KXApplication.h"
+#include "planner/shell/uMain.h"
+#include "planner/shell/uProgramBlock.h"
+#include "planner/shell/uShellTools.h"
+#include "planner/shell/uSplashScreen.h"
+#include "planner/shell/uVelmoraApp.h"
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,6 @@
-#include "uFiszka.h"
+#include "planner/shell/uFiszka.h"
 
-#include "uShellTools.h"
+#include "planner/shell/uShellTools.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 // Commands of the main window whose windows and routines come with the
 // plans, registers, deadlines, reports and add-ons. Each one that an employee
 // login may not use is inert under the restrictions, shortcut or not.
-#include "uMain.h"
+#include "planner/shell/uMain.h"
 
-#include "uDataSetModel.h"
-#include "uErrors.h"
-#include "uToolStart.h"
+#include "planner/data/uDataSetModel.h"
+#include "planner/data/uErrors.h"
+#include "planner/shell/uToolStart.h"
 
 #include <QComboBox>
 

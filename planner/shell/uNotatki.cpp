@@ -1,12 +1,12 @@
-#include "uNotatki.h"
+#include "planner/shell/uNotatki.h"
 
-#include "KXWidgets.h"
-#include "UKXUtilities.h"
-#include "uDataBase.h"
-#include "uQuestionForm.h"
-#include "uSessionState.h"
-#include "uSettings.h"
-#include "uShellTools.h"
+#include "foundation/KXWidgets.h"
+#include "foundation/UKXUtilities.h"
+#include "planner/data/uDataBase.h"
+#include "foundation/uQuestionForm.h"
+#include "planner/data/uSessionState.h"
+#include "planner/data/uSettings.h"
+#include "planner/shell/uShellTools.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

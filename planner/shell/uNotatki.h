@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uSessionState.h"
+#include "planner/data/uSessionState.h"
 
 #include <QDialog>
 

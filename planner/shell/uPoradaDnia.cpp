@@ -1,8 +1,8 @@
-#include "uPoradaDnia.h"
+#include "planner/shell/uPoradaDnia.h"
 
-#include "KXCodec.h"
-#include "KXWidgets.h"
-#include "uShellTools.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXWidgets.h"
+#include "planner/shell/uShellTools.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "uShellTools.h"
+#include "planner/shell/uShellTools.h"
 
-#include "KXWidgets.h"
+#include "foundation/KXWidgets.h"
 
 #include <QAction>
 #include <QMenu>

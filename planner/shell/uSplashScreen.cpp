@@ -1,4 +1,4 @@
-#include "uSplashScreen.h"
+#include "planner/shell/uSplashScreen.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "uToolStart.h"
+#include "planner/shell/uToolStart.h"
 
-#include "uErrors.h"
-#include "uSettings.h"
+#include "planner/data/uErrors.h"
+#include "planner/data/uSettings.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "uVelmoraApp.h"
+#include "planner/shell/uVelmoraApp.h"
 
-#include "FbError.h"
-#include "uErrors.h"
-#include "uMain.h"
+#include "platform/fb/FbError.h"
+#include "planner/data/uErrors.h"
+#include "planner/shell/uMain.h"
 
 #include <ibase.h>
 

@@ -1,7 +1,7 @@
-#include "uabout.h"
+#include "planner/shell/uabout.h"
 
-#include "KXWidgets.h"
-#include "uShellTools.h"
+#include "foundation/KXWidgets.h"
+#include "planner/shell/uShellTools.h"
 
 #include <QDesktopServices>
 #include <QEvent>

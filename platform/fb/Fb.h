@@ -1,11 +1,11 @@
 #pragma once
 
 // The Firebird layer: database, transactions, statements, data sets.
-#include "FbDataSet.h"
-#include "FbDatabase.h"
-#include "FbError.h"
-#include "FbPrivateRoot.h"
-#include "FbStatement.h"
-#include "FbTermination.h"
-#include "FbTransaction.h"
-#include "FbValue.h"
+#include "platform/fb/FbDataSet.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbError.h"
+#include "platform/fb/FbPrivateRoot.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTermination.h"
+#include "platform/fb/FbTransaction.h"
+#include "platform/fb/FbValue.h"

@@ -1,4 +1,4 @@
-#include "FbDataSet.h"
+#include "platform/fb/FbDataSet.h"
 
 namespace fb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FbStatement.h"
+#include "platform/fb/FbStatement.h"
 
 #include <QHash>
 #include <QObject>
@@ -35,6 +35,7 @@ public:
 
     void prepare() { m_stmt.prepare(); }
     Param &param(const QString &name) { return m_stmt.param(name); }
+    Param &param(const char *name) { return m_stmt.param(QString::fromLatin1(name)); }
     Param &param(int index) { return m_stmt.param(index); }
     bool hasParam(const QString &name) const { return m_stmt.hasParam(name); }
 
@@ -67,6 +68,7 @@ public:
     // Field of the current row by name or position; throws Error on an unknown
     // name or when the set is not open. On eof the value is NULL.
     Field field(const QString &name) const;
+    Field field(const char *name) const { return field(QString::fromLatin1(name)); }
     Field field(int col) const;
 
     // Display rules per field name; displayText() falls back to asString().

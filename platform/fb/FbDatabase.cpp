@@ -1,9 +1,9 @@
-#include "FbDatabase.h"
-#include "FbInternal.h"
-#include "FbStatement.h"
-#include "FbTransaction.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbInternal.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbTransaction.h"
 
-#include "KXCodec.h"
+#include "foundation/KXCodec.h"
 
 #include <clocale>
 #include <cstring>

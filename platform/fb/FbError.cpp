@@ -1,7 +1,7 @@
-#include "FbError.h"
-#include "FbInternal.h"
+#include "platform/fb/FbError.h"
+#include "platform/fb/FbInternal.h"
 
-#include "KXCodec.h"
+#include "foundation/KXCodec.h"
 
 #include <QFile>
 #include <QStringList>

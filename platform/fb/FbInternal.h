@@ -1,7 +1,7 @@
 #pragma once
 
 // Private to the layer: the client API and status-vector handling.
-#include "FbError.h"
+#include "platform/fb/FbError.h"
 
 #include <ibase.h>
 

@@ -1,4 +1,4 @@
-#include "FbPrivateRoot.h"
+#include "platform/fb/FbPrivateRoot.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "FbStatement.h"
-#include "FbInternal.h"
-#include "FbTransaction.h"
+#include "platform/fb/FbStatement.h"
+#include "platform/fb/FbInternal.h"
+#include "platform/fb/FbTransaction.h"
 
-#include "KXCodec.h"
+#include "foundation/KXCodec.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FbDatabase.h"
-#include "FbError.h"
-#include "FbValue.h"
+#include "platform/fb/FbDatabase.h"
+#include "platform/fb/FbError.h"
+#include "platform/fb/FbValue.h"
 
 #include <QList>
 #include <QStringList>
@@ -52,6 +52,8 @@ public:
     int paramCount() const { return m_params.size(); }
     Param &param(int index);
     Param &param(const QString &name);
+    // Parameter and column names are ASCII identifiers written in the code.
+    Param &param(const char *name) { return param(QString::fromLatin1(name)); }
     bool hasParam(const QString &name) const;
 
     // Prepares when needed, binds every parameter (unset ones as NULL) and
@@ -81,6 +83,7 @@ public:
     int fieldIndex(const QString &name) const;      // -1 when absent
     Field field(int index) const;                   // throws Error on a bad index
     Field field(const QString &name) const;         // throws Error on a bad name
+    Field field(const char *name) const { return field(QString::fromLatin1(name)); }
     const QVector<QVariant> &currentRow() const { return m_row; }
 
     // Closes an open cursor; keeps the statement prepared. Never throws.

@@ -1,4 +1,4 @@
-#include "FbTermination.h"
+#include "platform/fb/FbTermination.h"
 
 #include <ibase.h>
 

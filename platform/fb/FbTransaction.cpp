@@ -1,6 +1,6 @@
-#include "FbTransaction.h"
-#include "FbInternal.h"
-#include "FbStatement.h"
+#include "platform/fb/FbTransaction.h"
+#include "platform/fb/FbInternal.h"
+#include "platform/fb/FbStatement.h"
 
 namespace fb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FbDatabase.h"
+#include "platform/fb/FbDatabase.h"
 
 #include <QList>
 

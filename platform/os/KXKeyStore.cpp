@@ -1,6 +1,6 @@
-#include "KXKeyStore.h"
+#include "platform/os/KXKeyStore.h"
 
-#include "KXIniFile.h"
+#include "foundation/KXIniFile.h"
 
 #include <QFile>
 

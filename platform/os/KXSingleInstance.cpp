@@ -1,4 +1,4 @@
-#include "KXSingleInstance.h"
+#include "platform/os/KXSingleInstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The archiver's window driven headless by its object names, with stub
 // scripts that record what they were started with.
 
-#include "EncryptIt.h"
-#include "KXApplication.h"
-#include "KXCodec.h"
-#include "KXDialogs.h"
-#include "KXSingleInstance.h"
-#include "ModalWatch.h"
-#include "uArchiwizacja.h"
-#include "uInfoForm.h"
-#include "uSelectSoft.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXApplication.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXDialogs.h"
+#include "platform/os/KXSingleInstance.h"
+#include "tests/support/ModalWatch.h"
+#include "archiver/uArchiwizacja.h"
+#include "foundation/uInfoForm.h"
+#include "archiver/uSelectSoft.h"
 #include "velmora_config.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 // Backup and restore of a real embedded database through the archiver's
 // window and the shipped scripts, while this process keeps the database open.
 
-#include "Fb.h"
-#include "KXApplication.h"
-#include "KXDialogs.h"
-#include "ModalWatch.h"
-#include "TestSupport.h"
-#include "uArchiwizacja.h"
-#include "uInfoForm.h"
+#include "platform/fb/Fb.h"
+#include "foundation/KXApplication.h"
+#include "foundation/KXDialogs.h"
+#include "tests/support/ModalWatch.h"
+#include "tests/support/TestSupport.h"
+#include "archiver/uArchiwizacja.h"
+#include "foundation/uInfoForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,7 +166,7 @@ private slots:
             holder.write("SELECT COUNT(*) FROM EMPLOYEES;\n");
             QByteArray out;
             int count = -1;
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 out += holder.readAll();
                 const QList<QByteArray> lines = out.split('\n');
                 for (qsizetype i = 0; i + 1 < lines.size(); ++i) {

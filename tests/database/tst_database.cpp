@@ -1,15 +1,15 @@
 // The database module core, the creation script and the statement runner on
 // real embedded databases made by the project's creation script.
 
-#include "EncryptIt.h"
-#include "Fb.h"
-#include "KXCodec.h"
-#include "KXPasswordHash.h"
-#include "ScriptSource.h"
-#include "TestSupport.h"
-#include "uDataBase.h"
-#include "uErrors.h"
-#include "uScriptRunner.h"
+#include "foundation/EncryptIt.h"
+#include "platform/fb/Fb.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXPasswordHash.h"
+#include "tools/scramble/ScriptSource.h"
+#include "tests/support/TestSupport.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uErrors.h"
+#include "planner/data/uScriptRunner.h"
 #include "velmora_config.h"
 
 #include <QDir>

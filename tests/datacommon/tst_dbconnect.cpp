@@ -1,17 +1,17 @@
 // Connecting from the stored settings on real embedded databases made by the
 // project's creation script.
 
-#include "EncryptIt.h"
-#include "KXCodec.h"
-#include "KXDialogs.h"
-#include "ModalWatch.h"
-#include "TestSupport.h"
-#include "UKXUtilities.h"
-#include "uDBLocation.h"
-#include "uDataBase.h"
-#include "uErrors.h"
-#include "uInfoForm.h"
-#include "uSettings.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXDialogs.h"
+#include "tests/support/ModalWatch.h"
+#include "tests/support/TestSupport.h"
+#include "foundation/UKXUtilities.h"
+#include "planner/data/uDBLocation.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uErrors.h"
+#include "foundation/uInfoForm.h"
+#include "planner/data/uSettings.h"
 #include "velmora_config.h"
 
 #include <QApplication>

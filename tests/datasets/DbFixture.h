@@ -3,10 +3,10 @@
 // A user-data folder of its own and embedded databases made by the project's
 // creation script, for the database module's tests.
 
-#include "Fb.h"
-#include "KXCodec.h"
-#include "TestSupport.h"
-#include "uDataBase.h"
+#include "platform/fb/Fb.h"
+#include "foundation/KXCodec.h"
+#include "tests/support/TestSupport.h"
+#include "planner/data/uDataBase.h"
 
 #include <QDir>
 #include <QFile>

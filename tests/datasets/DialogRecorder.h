@@ -5,9 +5,9 @@
 // answered from a queue (no when the queue is empty), any other modal window
 // is rejected.
 
-#include "ModalWatch.h"
-#include "uInfoForm.h"
-#include "uQuestionForm.h"
+#include "tests/support/ModalWatch.h"
+#include "foundation/uInfoForm.h"
+#include "foundation/uQuestionForm.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,15 +1,15 @@
 // The database module's browse data sets and shared operations, on real
 // embedded databases made by the project's creation script.
 
-#include "DbFixture.h"
-#include "DialogRecorder.h"
-#include "KXDialogs.h"
-#include "KXPasswordHash.h"
-#include "uDataBase.h"
-#include "uDataSetModel.h"
-#include "uDefinicje.h"
-#include "uErrors.h"
-#include "uSessionState.h"
+#include "tests/datasets/DbFixture.h"
+#include "tests/datasets/DialogRecorder.h"
+#include "foundation/KXDialogs.h"
+#include "foundation/KXPasswordHash.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uDataSetModel.h"
+#include "dates/uDefinicje.h"
+#include "planner/data/uErrors.h"
+#include "planner/data/uSessionState.h"
 #include "velmora_config.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "uDefinicje.h"
+#include "dates/uDefinicje.h"
 
 #include <QTest>
 

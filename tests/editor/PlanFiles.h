@@ -1,10 +1,10 @@
 #pragma once
 
-#include "EncryptIt.h"
-#include "KXCodec.h"
-#include "KXPasswordHash.h"
-#include "uKXTools.h"
-#include "uPlanFileCommon.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXPasswordHash.h"
+#include "foundation/uKXTools.h"
+#include "planfile/uPlanFileCommon.h"
 #include "velmora_config.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "KXDialogs.h"
-#include "ModalDriver.h"
-#include "PlanFiles.h"
-#include "UTCalendarSelector.h"
-#include "UWorkingWithSimpleXml.h"
-#include "uEditSingleCalendar.h"
+#include "foundation/KXDialogs.h"
+#include "tests/editor/ModalDriver.h"
+#include "tests/editor/PlanFiles.h"
+#include "planfile/UTCalendarSelector.h"
+#include "editor/UWorkingWithSimpleXml.h"
+#include "editor/uEditSingleCalendar.h"
 
 #include <QCheckBox>
 #include <QLabel>

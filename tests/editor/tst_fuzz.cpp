@@ -1,7 +1,7 @@
-#include "EncryptIt.h"
-#include "UWorkingWithSimpleXml.h"
-#include "uPlanFileCommon.h"
-#include "uSimpleXMLParser.h"
+#include "foundation/EncryptIt.h"
+#include "editor/UWorkingWithSimpleXml.h"
+#include "planfile/uPlanFileCommon.h"
+#include "planfile/uSimpleXMLParser.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
-#include "KXDialogs.h"
-#include "ModalDriver.h"
-#include "PlanFiles.h"
-#include "UWorkingWithSimpleXml.h"
-#include "uInfoForm.h"
+#include "foundation/KXDialogs.h"
+#include "tests/editor/ModalDriver.h"
+#include "tests/editor/PlanFiles.h"
+#include "editor/UWorkingWithSimpleXml.h"
+#include "foundation/uInfoForm.h"
 
 #include <QDir>
 #include <QTemporaryDir>

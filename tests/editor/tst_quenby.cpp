@@ -1,11 +1,11 @@
-#include "KXDialogs.h"
-#include "ModalDriver.h"
-#include "PlanFiles.h"
-#include "UTCalendarSelector.h"
-#include "uEditSingleCalendar.h"
-#include "uPromptForm.h"
-#include "uQuenbyMain.h"
-#include "uQuenbyProgram.h"
+#include "foundation/KXDialogs.h"
+#include "tests/editor/ModalDriver.h"
+#include "tests/editor/PlanFiles.h"
+#include "planfile/UTCalendarSelector.h"
+#include "editor/uEditSingleCalendar.h"
+#include "foundation/uPromptForm.h"
+#include "editor/uQuenbyMain.h"
+#include "editor/uQuenbyProgram.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

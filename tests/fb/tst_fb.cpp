@@ -1,7 +1,7 @@
 // The Firebird layer on real embedded databases.
 
-#include "Fb.h"
-#include "TestSupport.h"
+#include "platform/fb/Fb.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "KXCodec.h"
-#include "KXIniFile.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXIniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "KXIniFile.h"
-#include "UKXCollections.h"
-#include "UKXGridStorage.h"
+#include "foundation/KXIniFile.h"
+#include "foundation/UKXCollections.h"
+#include "foundation/UKXGridStorage.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -16,7 +16,7 @@ namespace {
 // An item that counts its own destruction.
 struct Item : TKXBaseObject
 {
-    explicit Item(int v, int *freed = nullptr) : value(v), freed(freed) {}
+    explicit Item(int v, int *freedCounter = nullptr) : value(v), freed(freedCounter) {}
     ~Item() override
     {
         if (freed)

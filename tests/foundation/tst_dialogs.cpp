@@ -1,8 +1,8 @@
-#include "KXApplication.h"
-#include "KXDialogs.h"
-#include "uInfoForm.h"
-#include "uPromptForm.h"
-#include "uQuestionForm.h"
+#include "foundation/KXApplication.h"
+#include "foundation/KXDialogs.h"
+#include "foundation/uInfoForm.h"
+#include "foundation/uPromptForm.h"
+#include "foundation/uQuestionForm.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "FileOper.h"
-#include "MapiSendMail.h"
-#include "uFileOperations.h"
-#include "uKXExportToCSV.h"
+#include "foundation/FileOper.h"
+#include "foundation/MapiSendMail.h"
+#include "foundation/uFileOperations.h"
+#include "foundation/uKXExportToCSV.h"
 
 #include <QFile>
 #include <QStandardItemModel>

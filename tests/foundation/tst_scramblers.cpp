@@ -1,6 +1,6 @@
-#include "EncryptIt.h"
-#include "KXCodec.h"
-#include "uKXCrypt.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXCodec.h"
+#include "foundation/uKXCrypt.h"
 #include "velmora_config.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "UKXUtilities.h"
-#include "uKXTools.h"
+#include "foundation/UKXUtilities.h"
+#include "foundation/uKXTools.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The database configuration window driven headless by its controls' names,
 // and the script runner on the main connection.
 
-#include "DbFixture.h"
-#include "DialogRecorder.h"
-#include "EncryptIt.h"
-#include "KXCodec.h"
-#include "KXDialogs.h"
-#include "uDBLocation.h"
-#include "uDataBase.h"
-#include "uManageDB.h"
-#include "uVersionGate.h"
+#include "tests/datasets/DbFixture.h"
+#include "tests/datasets/DialogRecorder.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXDialogs.h"
+#include "planner/data/uDBLocation.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uManageDB.h"
+#include "planner/data/uVersionGate.h"
 #include "velmora_config.h"
 
 #include <QDirIterator>
@@ -47,13 +47,6 @@ const QString kHalfMadeRemoved = QStringLiteral(
 QString serverPassword()
 {
     return QString::fromUtf8(velmora::config::serverPassword);
-}
-
-void writeScript(const QString &fileName, const QString &text)
-{
-    QFile f(fileName);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(EncryptString(cp1250::encode(text), velmora::config::streamKey));
 }
 
 QStringList files(const QString &folder)

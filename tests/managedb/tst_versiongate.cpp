@@ -2,16 +2,16 @@
 // a version-1 database (the creation script without what the upgrades add)
 // reaches version 4, and running the upgrades again changes nothing.
 
-#include "DbFixture.h"
-#include "DialogRecorder.h"
-#include "EncryptIt.h"
-#include "KXCodec.h"
-#include "KXDialogs.h"
-#include "uDataBase.h"
-#include "uManageDB.h"
-#include "uScriptRunner.h"
-#include "uSessionState.h"
-#include "uVersionGate.h"
+#include "tests/datasets/DbFixture.h"
+#include "tests/datasets/DialogRecorder.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXDialogs.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uManageDB.h"
+#include "planner/data/uScriptRunner.h"
+#include "planner/data/uSessionState.h"
+#include "planner/data/uVersionGate.h"
 #include "velmora_config.h"
 
 #include <QtTest>

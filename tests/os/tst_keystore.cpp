@@ -1,4 +1,4 @@
-#include "KXKeyStore.h"
+#include "platform/os/KXKeyStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

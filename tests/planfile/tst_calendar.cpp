@@ -1,4 +1,4 @@
-#include "UTCalendarSelector.h"
+#include "planfile/UTCalendarSelector.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "EncryptIt.h"
-#include "KXCodec.h"
-#include "uPlanFileCommon.h"
-#include "uSimpleXMLParser.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXCodec.h"
+#include "planfile/uPlanFileCommon.h"
+#include "planfile/uSimpleXMLParser.h"
 #include "velmora_config.h"
 
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 // The planner's plan-file writer and reader over a real embedded database.
 
-#include "../editor/ModalDriver.h"
-#include "EncryptIt.h"
-#include "Fb.h"
-#include "KXCodec.h"
-#include "KXDialogs.h"
-#include "TestSupport.h"
-#include "UWorkingWithXml.h"
-#include "uDataBase.h"
-#include "uKXTools.h"
+#include "tests/editor/ModalDriver.h"
+#include "foundation/EncryptIt.h"
+#include "platform/fb/Fb.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXDialogs.h"
+#include "tests/support/TestSupport.h"
+#include "planner/planning/UWorkingWithXml.h"
+#include "planner/data/uDataBase.h"
+#include "foundation/uKXTools.h"
 #include "velmora_config.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModalWatch.h"
+#include "tests/support/ModalWatch.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,18 +1,18 @@
 // The shell's small windows: tips, scratch pad, about box and notes editor.
-#include "DialogPilot.h"
+#include "tests/shell/DialogPilot.h"
 
-#include "KXApplication.h"
-#include "KXCodec.h"
-#include "KXDialogLook.h"
-#include "KXDialogs.h"
-#include "UKXUtilities.h"
-#include "uDataBase.h"
-#include "uDefinicje.h"
-#include "uFiszka.h"
-#include "uNotatki.h"
-#include "uPoradaDnia.h"
-#include "uSettings.h"
-#include "uabout.h"
+#include "foundation/KXApplication.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXDialogLook.h"
+#include "foundation/KXDialogs.h"
+#include "foundation/UKXUtilities.h"
+#include "planner/data/uDataBase.h"
+#include "dates/uDefinicje.h"
+#include "planner/shell/uFiszka.h"
+#include "planner/shell/uNotatki.h"
+#include "planner/shell/uPoradaDnia.h"
+#include "planner/data/uSettings.h"
+#include "planner/shell/uabout.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

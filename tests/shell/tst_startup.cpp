@@ -1,33 +1,33 @@
 // The planner's start-up, login, restrictions, reminders and closing, driven
 // through the real windows on fresh embedded databases. Built twice: the
 // login and options cases (SHELL_TEST_LOGIN) apart, so that both run at once.
-#include "DialogPilot.h"
-#include "TestSupport.h"
+#include "tests/shell/DialogPilot.h"
+#include "tests/support/TestSupport.h"
 
-#include "FbError.h"
-#include "KXApplication.h"
-#include "KXCodec.h"
-#include "KXDialogLook.h"
-#include "KXPasswordHash.h"
-#include "KXIniFile.h"
-#include "KXSingleInstance.h"
-#include "UKXUtilities.h"
-#include "Ushownotatka.h"
-#include "uDBLocation.h"
-#include "uDataBase.h"
-#include "uDefinicje.h"
-#include "uErrors.h"
-#include "uFiszka.h"
-#include "uLogin.h"
-#include "uMain.h"
-#include "uManageDB.h"
-#include "uNotatki.h"
-#include "uOpcjeProgramu.h"
-#include "uPoradaDnia.h"
-#include "uProgramBlock.h"
-#include "uSessionState.h"
-#include "uSettings.h"
-#include "uVelmoraApp.h"
+#include "platform/fb/FbError.h"
+#include "foundation/KXApplication.h"
+#include "foundation/KXCodec.h"
+#include "foundation/KXDialogLook.h"
+#include "foundation/KXPasswordHash.h"
+#include "foundation/KXIniFile.h"
+#include "platform/os/KXSingleInstance.h"
+#include "foundation/UKXUtilities.h"
+#include "planner/shell/Ushownotatka.h"
+#include "planner/data/uDBLocation.h"
+#include "planner/data/uDataBase.h"
+#include "dates/uDefinicje.h"
+#include "planner/data/uErrors.h"
+#include "planner/shell/uFiszka.h"
+#include "planner/data/uLogin.h"
+#include "planner/shell/uMain.h"
+#include "planner/data/uManageDB.h"
+#include "planner/shell/uNotatki.h"
+#include "planner/data/uOpcjeProgramu.h"
+#include "planner/shell/uPoradaDnia.h"
+#include "planner/shell/uProgramBlock.h"
+#include "planner/data/uSessionState.h"
+#include "planner/data/uSettings.h"
+#include "planner/shell/uVelmoraApp.h"
 #include "velmora_config.h"
 
 #include <QCheckBox>
@@ -78,17 +78,17 @@ DialogPilot::Act pressOk()
     return [](QWidget *w) { click(w, "SpeedButton1"); };
 }
 
-DialogPilot::Act answerYes()
+[[maybe_unused]] DialogPilot::Act answerYes()
 {
     return [](QWidget *w) { click(w, "SpeedButton1"); };
 }
 
-DialogPilot::Act answerNo()
+[[maybe_unused]] DialogPilot::Act answerNo()
 {
     return [](QWidget *w) { click(w, "SpeedButton2"); };
 }
 
-DialogPilot::Act closeTip()
+[[maybe_unused]] DialogPilot::Act closeTip()
 {
     return [](QWidget *w) { click(w, "SpeedButton51"); };
 }

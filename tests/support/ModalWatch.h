@@ -4,7 +4,7 @@
 // each visible modal window to the test's own handling, and a watcher for
 // the information dialog confirms it as a user would.
 
-#include "uInfoForm.h"
+#include "foundation/uInfoForm.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
-#include "Fb.h"
-#include "uScriptRunner.h"
+#include "platform/fb/Fb.h"
+#include "planner/data/uScriptRunner.h"
 
 namespace TestSupport {
 

@@ -1,9 +1,9 @@
 // Programs of the add-ons menu: the archiver's slot starts Holmfray with VM,
 // sibling programs behind "#", and failures are reported by result.
-#include "KXDialogs.h"
-#include "UKXUtilities.h"
-#include "uSettings.h"
-#include "uToolStart.h"
+#include "foundation/KXDialogs.h"
+#include "foundation/UKXUtilities.h"
+#include "planner/data/uSettings.h"
+#include "planner/shell/uToolStart.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // run: installation values put in, Windows-1250 with CR LF line ends. Shared
 // by the build tool and the test that checks its output.
 
-#include "KXCodec.h"
+#include "foundation/KXCodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 // velmora_scramble IN.sql OUT.dat: a database script as the programs read it,
 // scrambled with the system stream key.
 
-#include "ScriptSource.h"
+#include "tools/scramble/ScriptSource.h"
 
-#include "EncryptIt.h"
-#include "KXPasswordHash.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXPasswordHash.h"
 #include "velmora_config.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "uPlanFileCommon.h"
+#include "planfile/uPlanFileCommon.h"
 
-#include "EncryptIt.h"
-#include "KXCodec.h"
-#include "uSimpleXMLParser.h"
+#include "foundation/EncryptIt.h"
+#include "foundation/KXCodec.h"
+#include "planfile/uSimpleXMLParser.h"
 #include "velmora_config.h"
 
-#include "uKXTools.h"
+#include "foundation/uKXTools.h"
 
 #include <limits>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "uSimpleXMLParser.h"
+#include "planfile/uSimpleXMLParser.h"
 
 QString TSimpleXMLParser::ReplaceFirst(const QString &s, const QString &find, const QString &replace)
 {

@@ -1,6 +1,6 @@
-#include "uDefinicje.h"
+#include "dates/uDefinicje.h"
 
-#include "UKXUtilities.h"
+#include "foundation/UKXUtilities.h"
 
 #include <cmath>
 
