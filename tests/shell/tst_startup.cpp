@@ -20,6 +20,9 @@
 #include "planner/shell/uFiszka.h"
 #include "planner/data/uLogin.h"
 #include "planner/shell/uMain.h"
+#include "planner/shell/uPlansPage.h"
+#include "planner/shell/uRegisterPage.h"
+#include "planner/shell/uSchedulerPage.h"
 #include "planner/data/uManageDB.h"
 #include "planner/shell/uNotatki.h"
 #include "planner/data/uOpcjeProgramu.h"
@@ -244,18 +247,18 @@ private slots:
 
         // Sections.
         fMain->SBOsobowaClick();
-        QCOMPARE(fMain->zakladki->currentWidget(), fMain->OsobowaTab);
-        QAbstractItemModel *staff = fMain->osobowaGrid->model();
+        QCOMPARE(fMain->zakladki->currentWidget(), static_cast<QWidget *>(fMain->Register));
+        QAbstractItemModel *staff = fMain->Register->osobowaGrid->model();
         QCOMPARE(staff->columnCount(), 6);
         QCOMPARE(staff->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nr ewid."));
-        QVERIFY(!fMain->bottomEditPanel->isHidden());
-        QVERIFY(fMain->SBDodaj->isEnabled());
+        QVERIFY(!fMain->Register->bottomEditPanel->isHidden());
+        QVERIFY(fMain->Register->SBDodaj->isEnabled());
         fMain->SBPlanyClick();
-        QCOMPARE(fMain->zakladki->currentWidget(), fMain->PlanyTab);
-        QVERIFY(fMain->bottomEditPanel->isHidden());
+        QCOMPARE(fMain->zakladki->currentWidget(), static_cast<QWidget *>(fMain->Plans));
+        QVERIFY(fMain->Register->bottomEditPanel->isHidden());
         fMain->menuWstepClick();
         QCOMPARE(fMain->zakladki->currentWidget(), fMain->StartTab);
-        QVERIFY(!fMain->SBPodglad->isEnabled());
+        QVERIFY(!fMain->Register->SBPodglad->isEnabled());
 
         // Closing asks first; No keeps the window.
         pilot.expect(QStringLiteral("questionForm"), answerNo());
@@ -516,18 +519,18 @@ private slots:
         QVERIFY(EmployeeMode);
         QVERIFY(fMain->Restricted());
         for (QAction *a : {fMain->Opcje1, fMain->menuSlowniki, fMain->menuTerminarz, fMain->menuOsobowa,
-                           fMain->menuNotatnik, fMain->MenuItem2, fMain->MenuItem3, fMain->MenuItem4})
+                           fMain->menuNotatnik, fMain->Plans->MenuItem2, fMain->Plans->MenuItem3, fMain->Plans->MenuItem4})
             QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
         QVERIFY(!fMain->Dodatki->isEnabled());
         QVERIFY(!fMain->MenuNarzedzia->isEnabled());
         QVERIFY(!fMain->Sprawdzterminy->isEnabled());
-        for (QToolButton *b : {fMain->SBSlowniki, fMain->SBOsobowa, fMain->SBTerminarz, fMain->SBNotatnik, fMain->SBStworz,
-                               fMain->SBSkopiuj, fMain->SBKonfiguruj, fMain->SBEdytujKalendarz, fMain->SBEksportuj,
-                               fMain->SBImportuj, fMain->SBSkasujPlan})
+        for (QToolButton *b : {fMain->SBSlowniki, fMain->SBOsobowa, fMain->SBTerminarz, fMain->SBNotatnik, fMain->Plans->SBStworz,
+                               fMain->Plans->SBSkopiuj, fMain->Plans->SBKonfiguruj, fMain->Plans->SBEdytujKalendarz, fMain->Plans->SBEksportuj,
+                               fMain->Plans->SBImportuj, fMain->Plans->SBSkasujPlan})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(fMain->SBPlany->isEnabled());
         QVERIFY(fMain->SBRaporty->isEnabled());
-        QVERIFY(fMain->SBOtworz->isEnabled());
+        QVERIFY(fMain->Plans->SBOtworz->isEnabled());
         QVERIFY(fShowNotatka->Usun->isHidden());
 
         // Shortcuts and direct calls of the hidden commands do nothing. The
@@ -548,7 +551,7 @@ private slots:
         QCOMPARE(fMain->zakladki->currentWidget(), fMain->StartTab);
         // The plans section stays reachable by its shortcut.
         QTest::keyClick(fMain, Qt::Key_F1, Qt::ControlModifier);
-        QCOMPARE(fMain->zakladki->currentWidget(), fMain->PlanyTab);
+        QCOMPARE(fMain->zakladki->currentWidget(), static_cast<QWidget *>(fMain->Plans));
 
         QTRY_COMPARE_WITH_TIMEOUT(pilot.pending(), 0, 20000);
         fMain->FormPaint();
@@ -615,20 +618,20 @@ private slots:
         databaseInSettings();
         createWindows();
         QStandardItemModel model(0, 3);
-        fMain->planGrid->setModel(&model);
-        fMain->planGrid->setColumnWidth(0, 40);
-        fMain->planGrid->setColumnWidth(1, 50);
-        fMain->planGrid->setColumnWidth(2, 60);
+        fMain->Plans->planGrid->setModel(&model);
+        fMain->Plans->planGrid->setColumnWidth(0, 40);
+        fMain->Plans->planGrid->setColumnWidth(1, 50);
+        fMain->Plans->planGrid->setColumnWidth(2, 60);
         configPP.pytajPrzedZamknieciem = false;
         DialogPilot pilot;
         pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
         QVERIFY(fMain->FormShow());
         configPP.pytajPrzedZamknieciem = false;
         fMain->resize(777, 555);
-        fMain->planGrid->setColumnWidth(1, 123);
+        fMain->Plans->planGrid->setColumnWidth(1, 123);
         // A dragged column goes back to its place.
-        fMain->planGrid->horizontalHeader()->moveSection(0, 2);
-        QCOMPARE(fMain->planGrid->horizontalHeader()->visualIndex(0), 0);
+        fMain->Plans->planGrid->horizontalHeader()->moveSection(0, 2);
+        QCOMPARE(fMain->Plans->planGrid->horizontalHeader()->visualIndex(0), 0);
         QVERIFY(fMain->FormCloseQuery());
         TKXIniFile ini(SettingsFileName());
         QCOMPARE(ini.ReadString(QStringLiteral("DBGRID"), QStringLiteral("planGrid"), QString()), QStringLiteral("40,123,60"));
@@ -637,14 +640,14 @@ private slots:
 
         // Restoring the design widths.
         fMain->Przywrcdomylneszerokocitabel1->trigger();
-        QCOMPARE(fMain->planGrid->columnWidth(1), 50);
+        QCOMPARE(fMain->Plans->planGrid->columnWidth(1), 50);
 
         // An unwritable settings file.
         QFile::remove(SettingsFileName());
         QVERIFY(QDir().mkdir(SettingsFileName()));
         QVERIFY(fMain->FormCloseQuery());
         QVERIFY(errorLog().contains(QStringLiteral("velmora.ini")));
-        fMain->planGrid->setModel(nullptr);
+        fMain->Plans->planGrid->setModel(nullptr);
     }
 
 #endif
@@ -914,22 +917,22 @@ private slots:
         freshUserData();
         createWindows();
         QStandardItemModel model(5, 2);
-        fMain->osobowaGrid->setModel(&model);
-        for (QTableView *g : {fMain->osobowaGrid, fMain->planGrid, fMain->terminarzGrid})
+        fMain->Register->osobowaGrid->setModel(&model);
+        for (QTableView *g : {fMain->Register->osobowaGrid, fMain->Plans->planGrid, fMain->Scheduler->terminarzGrid})
             QVERIFY(g->findChild<TKXGridWheelFilter *>());
-        fMain->osobowaGrid->resize(400, 300);
-        fMain->osobowaGrid->setCurrentIndex(model.index(1, 0));
-        QWidget *vp = fMain->osobowaGrid->viewport();
+        fMain->Register->osobowaGrid->resize(400, 300);
+        fMain->Register->osobowaGrid->setCurrentIndex(model.index(1, 0));
+        QWidget *vp = fMain->Register->osobowaGrid->viewport();
         const QPointF pos(10, 10);
         QWheelEvent down(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(vp, &down);
-        QCOMPARE(fMain->osobowaGrid->currentIndex().row(), 2);
+        QCOMPARE(fMain->Register->osobowaGrid->currentIndex().row(), 2);
         QWheelEvent up(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
                        Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(vp, &up);
-        QCOMPARE(fMain->osobowaGrid->currentIndex().row(), 0);
-        fMain->osobowaGrid->setModel(nullptr);
+        QCOMPARE(fMain->Register->osobowaGrid->currentIndex().row(), 0);
+        fMain->Register->osobowaGrid->setModel(nullptr);
     }
 
     void hintsGoToTheStatusBar()
@@ -941,8 +944,8 @@ private slots:
         QCOMPARE(fMain->StatusPanel1->text(), QStringLiteral("Utwórz nowy plan urlopowy"));
         fMain->AppHint(QStringLiteral("krótko|długi opis"));
         QCOMPARE(fMain->StatusPanel1->text(), QStringLiteral("długi opis"));
-        QCOMPARE(fMain->SBStworz->toolTipDuration(), 20000);
-        QCOMPARE(fMain->SBStworz->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(fMain->Plans->SBStworz->toolTipDuration(), 20000);
+        QCOMPARE(fMain->Plans->SBStworz->focusPolicy(), Qt::NoFocus);
     }
 #endif
 };
