@@ -1,7 +1,8 @@
 #pragma once
 
-// A user-data folder of its own and embedded databases made by the project's
-// creation script, for the database module's tests.
+// The database fixture of the tests: a user-data folder of their own,
+// embedded databases made by the project's creation script
+// (TestSupport::createDatabase) and a connection for checking their rows.
 
 #include "platform/fb/Fb.h"
 #include "foundation/KXCodec.h"
@@ -13,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace fixture {
+namespace TestSupport {
 
 // Points XDG_DATA_HOME into dir and lays out <user-data>/debug and /database.
 inline QString makeUserData(const QTemporaryDir &dir)
@@ -39,8 +40,8 @@ class Sql
 public:
     explicit Sql(const QString &path)
     {
-        m_db.attach(path, QString::fromLatin1(TestSupport::kUser),
-                    QString::fromLatin1(TestSupport::kPassword));
+        m_db.attach(path, QString::fromLatin1(kUser),
+                    QString::fromLatin1(kPassword));
     }
     ~Sql() { m_db.detach(); }
 
@@ -92,4 +93,4 @@ private:
     fb::Statement m_st{m_db, m_tr};
 };
 
-} // namespace fixture
+} // namespace TestSupport
