@@ -21,11 +21,6 @@
 
 namespace {
 
-QString hash(const QString &pwd)
-{
-    return pwdhash::MakeWithSalt(pwd, QByteArrayLiteral("testsalt"), 1000);
-}
-
 // A data set's field, one text per row.
 QStringList column(fb::DataSet &ds, const QString &field)
 {
@@ -86,7 +81,6 @@ private slots:
 
 private:
     void useDatabase(const QString &path);
-    void fillSample(const QString &path);
     bool runOpen(const QString &op, fb::DataSet *&ds);
 
     QTemporaryDir m_dir;
@@ -113,7 +107,7 @@ void TestDataSets::initTestCase()
     QString error;
     QVERIFY2(TestSupport::createDatabase(m_fresh, &error), qPrintable(error));
     QVERIFY2(TestSupport::createDatabase(m_sample, &error), qPrintable(error));
-    fillSample(m_sample);
+    TestSupport::fillSample(m_sample);
     m_empty = m_dir.path() + QStringLiteral("/empty.fdb");
     {
         fb::Database db;
@@ -143,50 +137,6 @@ void TestDataSets::useDatabase(const QString &path)
         return;
     QVERIFY(myDataBase->ConnectDatabase(path, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
-}
-
-void TestDataSets::fillSample(const QString &path)
-{
-    TestSupport::Sql s(path);
-    const char *dict[][3] = {{"5", "ZESPO", "Kadry"}, {"6", "ZESPO", "Biuro"},
-                             {"7", "TERMT", "Badania"}, {"8", "TERMT", "Szkolenie"}};
-    for (auto &d : dict)
-        s.exec(QStringLiteral("INSERT INTO DICTIONARY (IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2) "
-                              "VALUES (?, ?, ?, '', '')"),
-               {QString::fromLatin1(d[0]).toInt(), QString::fromLatin1(d[1]), QString::fromUtf8(d[2])});
-    struct E { const char *id, *surname, *name; int unit; const char *file, *pwd, *act; };
-    const E emps[] = {
-        {"P001", "Kowalski", "Jan", 5, "kowalski", "tajne1", "T"},
-        {"P002", "Nowak", "Anna", 6, "", "tajne2", "T"},
-        {"P003", "Zieliński", "Piotr", 5, "zielinski", "tajne3", "N"},
-        {"P004", "Adamska", "Ewa", 5, "adamska", "tajne4", "T"},
-        {"P005", "Bąk", "Olga", 6, "", "tajne5", "N"},
-    };
-    for (const E &e : emps)
-        s.exec(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT) "
-                              "VALUES (?, ?, ?, ?, '', ?, ?, ?)"),
-               {QString::fromLatin1(e.id), QString::fromUtf8(e.surname), QString::fromUtf8(e.name), e.unit,
-                QString::fromLatin1(e.file), hash(QString::fromLatin1(e.pwd)), QString::fromLatin1(e.act)});
-    s.exec(QStringLiteral("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2024, 1, '')"));
-    s.exec(QStringLiteral("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2023, 4, '')"));
-    s.exec(QStringLiteral("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2022, 5, '')"));
-    for (const char *id : {"P001", "P002", "P003"})
-        s.exec(QStringLiteral("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, "
-                              "NURSINGDAYS, MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
-                              "VALUES (2024, ?, 4, 26, 0, 0, 0, 0, 0, '', 0)"),
-               {QString::fromLatin1(id)});
-    for (int d : {20240101, 20240501, 20240506})
-        s.exec(QStringLiteral("INSERT INTO CALENDAR (IDYEAR, FREEDAY) VALUES (2024, ?)"), {d});
-    for (int d : {20240105, 20240210, 20240315, 20240501})
-        s.exec(QStringLiteral("INSERT INTO EMPLOYEEHOLIDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY) VALUES (2024, 'P001', ?)"),
-               {d});
-    s.exec(QStringLiteral("INSERT INTO EMPLOYEECONSTDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY) VALUES (2024, 'P001', 20240210)"));
-    s.exec(QStringLiteral("INSERT INTO SCHEDULER (IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT) "
-                          "VALUES (1, 7, 20240110, 'P001', 'Badanie okresowe', '', 'T')"));
-    s.exec(QStringLiteral("INSERT INTO SCHEDULER (IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT) "
-                          "VALUES (2, 8, 20240120, '', 'Szkolenie BHP', '', 'N')"));
-    s.exec(QStringLiteral("INSERT INTO SCHEDULER (IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT) "
-                          "VALUES (3, 7, 20240115, 'P002', 'Badanie kontrolne', '', 'T')"));
 }
 
 bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
