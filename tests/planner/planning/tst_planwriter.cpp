@@ -1,6 +1,6 @@
 // The planner's plan-file writer and reader over a real embedded database.
 
-#include "tests/editor/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "foundation/EncryptIt.h"
 #include "platform/fb/Fb.h"
 #include "foundation/KXCodec.h"
@@ -123,7 +123,7 @@ void TestPlanWriter::writesWithDays()
     QVERIFY(xml.ReadPlanData(QString::fromUtf8("Proszę o plan.\r\nDo 15 lutego <pilne>"), true));
     QCOMPARE(xml.FPlanData.PlanDir, m_planDir + "/");
     QCOMPARE(xml.FPlanData.FreeDays, (QStringList{"20250101", "20250106", "20251225"}));
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     QVERIFY(xml.WritePlanFile("0042", true));
     QVERIFY(driver.seen.isEmpty());
     const QString path = m_planDir + QString::fromUtf8("/łucja.kxvm");
@@ -142,7 +142,7 @@ void TestPlanWriter::writesWithDays()
 
 void TestPlanWriter::writesWithoutDays()
 {
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     TWorkingWithXML xml(2025);
     xml.ReadPlanData(QString(), false);
     QVERIFY(xml.WritePlanFile("0042", false));
@@ -173,7 +173,7 @@ void TestPlanWriter::refusesUnknownEmployee()
     TWorkingWithXML xml(year);
     xml.ReadPlanData(QString(), true);
     xml.FPlanData.PlanDir = m_planDir;
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     // A previous employee's data must not be written under the missing one.
     QVERIFY(xml.WritePlanFile("0043", true));
     QVERIFY(QFile::remove(m_planDir + "/jan.kxvm"));
@@ -187,7 +187,7 @@ void TestPlanWriter::refusesUnknownEmployee()
 
 void TestPlanWriter::failedWriteKeepsOldFile()
 {
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     TWorkingWithXML xml(2025);
     xml.ReadPlanData("stary", true);
     QVERIFY(xml.WritePlanFile("0043", true));
@@ -213,7 +213,7 @@ void TestPlanWriter::failedWriteKeepsOldFile()
 
 void TestPlanWriter::readsBackEditedFile()
 {
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     TWorkingWithXML xml(2025);
     xml.ReadPlanData(QString(), true);
     QVERIFY(xml.WritePlanFile("0042", true));

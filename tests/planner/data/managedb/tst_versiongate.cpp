@@ -2,8 +2,8 @@
 // a version-1 database (the creation script without what the upgrades add)
 // reaches version 4, and running the upgrades again changes nothing.
 
-#include "tests/datasets/DbFixture.h"
-#include "tests/datasets/DialogRecorder.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
@@ -44,7 +44,7 @@ const QString kRefused = QStringLiteral("Baza danych nie została zaktualizowana
 // Everything the schema is made of, in a form that two databases can be
 // compared by: columns with their types in order, indices, procedures,
 // generators, and the system parameters.
-QStringList schema(fixture::Sql &s)
+QStringList schema(TestSupport::Sql &s)
 {
     QStringList out;
     out << s.rows("SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, "
@@ -62,7 +62,7 @@ QStringList schema(fixture::Sql &s)
     return out;
 }
 
-QStringList data(fixture::Sql &s)
+QStringList data(TestSupport::Sql &s)
 {
     QStringList out;
     for (const char *t : {"EMPLOYEES", "EMPLOYEESSETTINGS", "USERS", "GLOBALNOTES", "EMPLOYEECONSTDAYS",
@@ -121,16 +121,17 @@ private:
     QString m_userData;
     QString m_log;
     QString m_fresh;
-    DialogRecorder *m_dialogs = nullptr;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
 void TestVersionGate::initTestCase()
 {
     TestSupport::usePrivateFirebird();
     QVERIFY(m_dir.isValid());
-    m_userData = fixture::makeUserData(m_dir);
+    m_userData = TestSupport::makeUserData(m_dir);
     CreateMessageDialogs();
-    m_dialogs = new DialogRecorder;
+    m_dialogs = new TestSupport::ModalDriver;
+    m_dialogs->autoAnswer = true;
     myDataBase = new TmyDataBase;
     fManageDB = new TfManageDB;
     m_fresh = makeFresh(QStringLiteral("fresh"));
@@ -151,12 +152,12 @@ void TestVersionGate::init()
     m_dialogs->clear();
     fManageDB->ScriptFolder = scriptsDir();
     EmployeeMode = false;
-    m_log = fixture::errorLog(m_userData);
+    m_log = TestSupport::errorLog(m_userData);
 }
 
 QString TestVersionGate::logAdded()
 {
-    return fixture::errorLog(m_userData).mid(m_log.size());
+    return TestSupport::errorLog(m_userData).mid(m_log.size());
 }
 
 void TestVersionGate::connectTo(const QString &path)
@@ -179,7 +180,7 @@ QString TestVersionGate::makeFresh(const QString &name)
 QString TestVersionGate::makeVersionOne(const QString &name)
 {
     const QString path = makeFresh(name);
-    fixture::Sql s(path);
+    TestSupport::Sql s(path);
     s.exec("DROP TABLE GLOBALNOTES");
     s.exec("DROP TABLE EMPLOYEECONSTDAYS");
     s.exec("ALTER TABLE EMPLOYEESSETTINGS DROP MATERNITYDAYS, DROP UNPAIDDAYS, DROP SICKDAYS");
@@ -234,15 +235,15 @@ void TestVersionGate::versionOneReachesFour()
     QVERIFY(checkDBVersion(2));
     QVERIFY(checkDBVersion(4));
     QCOMPARE(m_dialogs->texts(), QStringList({question(2), upgraded(2), question(4), upgraded(4)}));
-    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Uwaga"));
-    QCOMPARE(m_dialogs->shown[1].caption, QStringLiteral("Informacja"));
+    QCOMPARE(m_dialogs->seen[0].caption, QStringLiteral("Uwaga"));
+    QCOMPARE(m_dialogs->seen[1].caption, QStringLiteral("Informacja"));
     const QString log = logAdded();
     QVERIFY(log.contains("[2000001935]  Start aktualizacji do wersji x.2."));
     QVERIFY(log.contains("[2000001935]  Start aktualizacji do wersji x.4."));
     QCOMPARE(log.count("[2000001941]  Aktualizacja zakonczona sukcesem."), 2);
 
-    fixture::Sql upgradedDb(path);
-    fixture::Sql freshDb(m_fresh);
+    TestSupport::Sql upgradedDb(path);
+    TestSupport::Sql freshDb(m_fresh);
     QCOMPARE(schema(upgradedDb), schema(freshDb));
     // Rows kept; the new columns are empty.
     QCOMPARE(upgradedDb.rows("SELECT IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS, MATERNITYDAYS, "
@@ -261,7 +262,7 @@ void TestVersionGate::versionOneReachesFour()
     m_dialogs->clear();
     QVERIFY(checkDBVersion(2));
     QVERIFY(checkDBVersion(4));
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestVersionGate::secondRunChangesNothing()
@@ -272,13 +273,13 @@ void TestVersionGate::secondRunChangesNothing()
     QVERIFY(fManageDB->ExecuteScript(upgradeScript(4)));
     QStringList schemaOnce, dataOnce;
     {
-        fixture::Sql s(path);
+        TestSupport::Sql s(path);
         schemaOnce = schema(s);
         dataOnce = data(s);
     }
     QVERIFY(fManageDB->ExecuteScript(upgradeScript(2)));
     QVERIFY(fManageDB->ExecuteScript(upgradeScript(4)));
-    fixture::Sql s(path);
+    TestSupport::Sql s(path);
     QCOMPARE(schema(s), schemaOnce);
     QCOMPARE(data(s), dataOnce);
     QCOMPARE(s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DBUPDATEDTO'"), QStringLiteral("4"));
@@ -287,12 +288,12 @@ void TestVersionGate::secondRunChangesNothing()
     QCOMPARE(s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DBUPDATEDTO'"), QStringLiteral("4"));
     // On a database made new they change nothing either.
     connectTo(m_fresh);
-    fixture::Sql f(m_fresh);
+    TestSupport::Sql f(m_fresh);
     const QStringList freshSchema = schema(f);
     QVERIFY(fManageDB->ExecuteScript(upgradeScript(2)));
     QVERIFY(fManageDB->ExecuteScript(upgradeScript(4)));
     QCOMPARE(schema(f), freshSchema);
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestVersionGate::halfUpgradedDatabase_data()
@@ -327,8 +328,8 @@ void TestVersionGate::halfUpgradedDatabase()
     QVERIFY(checkDBVersion(2));
     QVERIFY(checkDBVersion(4));
     QVERIFY(!m_dialogs->texts().contains(kFailed));
-    fixture::Sql s(path);
-    fixture::Sql f(m_fresh);
+    TestSupport::Sql s(path);
+    TestSupport::Sql f(m_fresh);
     QCOMPARE(schema(s), schema(f));
 }
 
@@ -363,7 +364,7 @@ void TestVersionGate::gateAnswers()
     QFETCH(QStringList, texts);
     QFETCH(QString, logLine);
     const QString path = makeFresh(QStringLiteral("gate%1").arg(QTest::currentDataTag()).remove(' ').remove(','));
-    fixture::Sql s(path);
+    TestSupport::Sql s(path);
     if (version.isEmpty())
         s.exec("DELETE FROM SYSTEMPARAMS WHERE ID = 'DBUPDATEDTO'");
     else
@@ -395,7 +396,7 @@ void TestVersionGate::employeeLoginIsRefused()
                                         "programu (użytkownik: \"")
                          + QString::fromUtf8(velmora::config::adminLogin)
                          + QStringLiteral("\"). Program zostanie zamknięty.")});
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Uwaga"));
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Uwaga"));
     QCOMPARE(m_dialogs->count("question"), 0);
     QVERIFY(logAdded().contains("[2000001090]  Baza moze byc zaktualizowana tylko przez administratora."));
     QVERIFY(!logAdded().contains("[0000142053]"));
@@ -416,7 +417,7 @@ void TestVersionGate::missingScriptOfVersionFour()
                           QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: Wystąpił błąd podczas "
                                          "wczytywania skryptów SQL.")}));
     QVERIFY(logAdded().contains("[0000142053]  Wystąpił błąd podczas wczytywania skryptów SQL."));
-    fixture::Sql s(path);
+    TestSupport::Sql s(path);
     QCOMPARE(s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DBUPDATEDTO'"), QStringLiteral("2"));
 }
 
@@ -432,7 +433,7 @@ void TestVersionGate::scriptThatDoesNotRecordTheVersion()
     m_dialogs->answers = {true};
     QVERIFY(!checkDBVersion(2));
     QCOMPARE(m_dialogs->texts(), QStringList({question(2), kFailed}));
-    QCOMPARE(m_dialogs->shown.last().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_dialogs->seen.last().caption, QStringLiteral("Błąd"));
     QVERIFY(logAdded().contains("[2000001936]  Aktualizacja nie powiodla sie."));
     QVERIFY(!logAdded().contains("[2000001941]"));
 }
@@ -453,7 +454,7 @@ void TestVersionGate::failingScript()
     const QString log = logAdded();
     QVERIFY(log.contains("[0000131936]  log:6 "));
     QVERIFY(log.contains("[2000001936]  Aktualizacja nie powiodla sie."));
-    fixture::Sql s(path);
+    TestSupport::Sql s(path);
     // The statement before the failure stays committed; the version does not move.
     QCOMPARE(s.value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'GLOBALNOTES'"),
              QStringLiteral("1"));
@@ -464,13 +465,13 @@ void TestVersionGate::versionUnreadable()
 {
     const QString path = makeFresh(QStringLiteral("noparams"));
     {
-        fixture::Sql s(path);
+        TestSupport::Sql s(path);
         s.exec("DROP TABLE SYSTEMPARAMS");
     }
     connectTo(path);
     QVERIFY(!checkDBVersion(2));
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QVERIFY(m_dialogs->shown.first().text.startsWith("Wystąpił nieoczekiwany błąd. Orginalny komunikat: "));
+    QCOMPARE(m_dialogs->seen.size(), 1);
+    QVERIFY(m_dialogs->seen.first().text.startsWith("Wystąpił nieoczekiwany błąd. Orginalny komunikat: "));
     QVERIFY(logAdded().contains("[0000131904]"));
     QCOMPARE(m_dialogs->count("question"), 0);
 }

@@ -1,8 +1,8 @@
 // The database module's browse data sets and shared operations, on real
 // embedded databases made by the project's creation script.
 
-#include "tests/datasets/DbFixture.h"
-#include "tests/datasets/DialogRecorder.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
@@ -20,11 +20,6 @@
 #include <functional>
 
 namespace {
-
-QString hash(const QString &pwd)
-{
-    return pwdhash::MakeWithSalt(pwd, QByteArrayLiteral("testsalt"), 1000);
-}
 
 // A data set's field, one text per row.
 QStringList column(fb::DataSet &ds, const QString &field)
@@ -86,7 +81,6 @@ private slots:
 
 private:
     void useDatabase(const QString &path);
-    void fillSample(const QString &path);
     bool runOpen(const QString &op, fb::DataSet *&ds);
 
     QTemporaryDir m_dir;
@@ -94,17 +88,18 @@ private:
     QString m_fresh;
     QString m_sample;
     QString m_empty;    // a database without any table
-    DialogRecorder *m_dialogs = nullptr;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
 void TestDataSets::initTestCase()
 {
     TestSupport::usePrivateFirebird();
     QVERIFY(m_dir.isValid());
-    m_userData = fixture::makeUserData(m_dir);
+    m_userData = TestSupport::makeUserData(m_dir);
     SetDateSeparator(QLatin1Char('-'));
     CreateMessageDialogs();
-    m_dialogs = new DialogRecorder;
+    m_dialogs = new TestSupport::ModalDriver;
+    m_dialogs->autoAnswer = true;
     myDataBase = new TmyDataBase;
 
     m_fresh = m_dir.path() + QStringLiteral("/fresh.fdb");
@@ -112,7 +107,7 @@ void TestDataSets::initTestCase()
     QString error;
     QVERIFY2(TestSupport::createDatabase(m_fresh, &error), qPrintable(error));
     QVERIFY2(TestSupport::createDatabase(m_sample, &error), qPrintable(error));
-    fillSample(m_sample);
+    TestSupport::fillSample(m_sample);
     m_empty = m_dir.path() + QStringLiteral("/empty.fdb");
     {
         fb::Database db;
@@ -142,50 +137,6 @@ void TestDataSets::useDatabase(const QString &path)
         return;
     QVERIFY(myDataBase->ConnectDatabase(path, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
-}
-
-void TestDataSets::fillSample(const QString &path)
-{
-    fixture::Sql s(path);
-    const char *dict[][3] = {{"5", "ZESPO", "Kadry"}, {"6", "ZESPO", "Biuro"},
-                             {"7", "TERMT", "Badania"}, {"8", "TERMT", "Szkolenie"}};
-    for (auto &d : dict)
-        s.exec(QStringLiteral("INSERT INTO DICTIONARY (IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2) "
-                              "VALUES (?, ?, ?, '', '')"),
-               {QString::fromLatin1(d[0]).toInt(), QString::fromLatin1(d[1]), QString::fromUtf8(d[2])});
-    struct E { const char *id, *surname, *name; int unit; const char *file, *pwd, *act; };
-    const E emps[] = {
-        {"P001", "Kowalski", "Jan", 5, "kowalski", "tajne1", "T"},
-        {"P002", "Nowak", "Anna", 6, "", "tajne2", "T"},
-        {"P003", "Zieliński", "Piotr", 5, "zielinski", "tajne3", "N"},
-        {"P004", "Adamska", "Ewa", 5, "adamska", "tajne4", "T"},
-        {"P005", "Bąk", "Olga", 6, "", "tajne5", "N"},
-    };
-    for (const E &e : emps)
-        s.exec(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT) "
-                              "VALUES (?, ?, ?, ?, '', ?, ?, ?)"),
-               {QString::fromLatin1(e.id), QString::fromUtf8(e.surname), QString::fromUtf8(e.name), e.unit,
-                QString::fromLatin1(e.file), hash(QString::fromLatin1(e.pwd)), QString::fromLatin1(e.act)});
-    s.exec(QStringLiteral("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2024, 1, '')"));
-    s.exec(QStringLiteral("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2023, 4, '')"));
-    s.exec(QStringLiteral("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2022, 5, '')"));
-    for (const char *id : {"P001", "P002", "P003"})
-        s.exec(QStringLiteral("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, "
-                              "NURSINGDAYS, MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
-                              "VALUES (2024, ?, 4, 26, 0, 0, 0, 0, 0, '', 0)"),
-               {QString::fromLatin1(id)});
-    for (int d : {20240101, 20240501, 20240506})
-        s.exec(QStringLiteral("INSERT INTO CALENDAR (IDYEAR, FREEDAY) VALUES (2024, ?)"), {d});
-    for (int d : {20240105, 20240210, 20240315, 20240501})
-        s.exec(QStringLiteral("INSERT INTO EMPLOYEEHOLIDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY) VALUES (2024, 'P001', ?)"),
-               {d});
-    s.exec(QStringLiteral("INSERT INTO EMPLOYEECONSTDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY) VALUES (2024, 'P001', 20240210)"));
-    s.exec(QStringLiteral("INSERT INTO SCHEDULER (IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT) "
-                          "VALUES (1, 7, 20240110, 'P001', 'Badanie okresowe', '', 'T')"));
-    s.exec(QStringLiteral("INSERT INTO SCHEDULER (IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT) "
-                          "VALUES (2, 8, 20240120, '', 'Szkolenie BHP', '', 'N')"));
-    s.exec(QStringLiteral("INSERT INTO SCHEDULER (IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT) "
-                          "VALUES (3, 7, 20240115, 'P002', 'Badanie kontrolne', '', 'T')"));
 }
 
 bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
@@ -260,7 +211,7 @@ void TestDataSets::everySetOpens()
     fb::DataSet *ds = nullptr;
     QVERIFY2(runOpen(op, ds), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
     QVERIFY(ds->active());
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
     QCOMPARE(ds->recordCount(), rows);
     if (rows > 0) {
         QCOMPARE(ds->recNo(), 0);
@@ -304,7 +255,7 @@ void TestDataSets::employeeSortAndFilterLines()
     QCOMPARE(db.DBFEmployees.sql().size(), 23);
     QCOMPARE(db.DBFEmployees.line(10),
              QStringLiteral("  LEFT OUTER JOIN DICTIONARY AS A ON A.IDDICTIONARY=IDDICUNIT"));
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::schedulerSortAndFilterLines()
@@ -327,7 +278,7 @@ void TestDataSets::schedulerSortAndFilterLines()
     QStringList who = column(db.DBFScheduler, "EMPLOYEE");
     who.sort();
     QCOMPARE(who, QStringList({"Kowalski Jan (P001)", "Nowak Anna (P002)"}));
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::teamAndEmployeeFilterLines_data()
@@ -371,7 +322,7 @@ void TestDataSets::teamAndEmployeeFilterLines()
                                                             : QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE"));
     }
     QCOMPARE(column(*ds, "IDEMPLOYEE"), ids);
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::displayTexts()
@@ -479,7 +430,7 @@ void TestDataSets::locateFindsOrLeavesNoCurrentRow()
     QCOMPARE(db.DBFHolidayPlans.field("STATUS").asInt(), 5);
     QVERIFY(!db.LocateInteger(db.DBFHolidayPlans, "IDYEAR", 2030));
     QVERIFY(db.DBFHolidayPlans.eof());
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::locateUnknownFieldIsReported()
@@ -489,7 +440,7 @@ void TestDataSets::locateUnknownFieldIsReported()
     QVERIFY(!db.LocateInteger(db.DBFHolidayPlans, "NOSUCHFIELD", 1));
     QCOMPARE(m_dialogs->count("info"), 1);
     QVERIFY(!db.DBFHolidayPlans.controlsDisabled());
-    QVERIFY(fixture::errorLog(m_userData).contains("[0000002030]"));
+    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000002030]"));
 }
 
 void TestDataSets::resetFilters()
@@ -529,7 +480,7 @@ void TestDataSets::recordExists()
     QFETCH(bool, exists);
     useDatabase(m_sample);
     QCOMPARE(myDataBase->RecordExists(value, table, field), exists);
-    QCOMPARE(m_dialogs->shown.size(), 0);   // silent, also when the database fails
+    QCOMPARE(m_dialogs->seen.size(), 0);   // silent, also when the database fails
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
 }
 
@@ -545,7 +496,7 @@ void TestDataSets::dayListAndCount()
     // Days off count too.
     QCOMPARE(db.CountEmployeeHolidays(2024, "P001"), 4);
     QCOMPARE(db.CountEmployeeHolidays(2023, "P001"), 0);
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::notesRoundTrip()
@@ -558,7 +509,7 @@ void TestDataSets::notesRoundTrip()
                                   : QStringLiteral("  -  -    "),
                             QStringLiteral("r%1").arg(n)};
     QVERIFY(db.SaveGlobalNotes());
-    fixture::Sql s(m_sample);
+    TestSupport::Sql s(m_sample);
     QCOMPARE(s.value("SELECT COUNT(*), MIN(IDNOTE), MAX(IDNOTE) FROM GLOBALNOTES"), QStringLiteral("30|1|30"));
     TGlobalNote saved[NoteSlotCount];
     std::copy(std::begin(NoteTable), std::end(NoteTable), std::begin(saved));
@@ -570,13 +521,13 @@ void TestDataSets::notesRoundTrip()
         QCOMPARE(NoteTable[n].Date, saved[n].Date);
         QCOMPARE(NoteTable[n].Reserved, saved[n].Reserved);
     }
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::notesLoadScatteredRows()
 {
     useDatabase(m_sample);
-    fixture::Sql s(m_sample);
+    TestSupport::Sql s(m_sample);
     s.exec("DELETE FROM GLOBALNOTES");
     // Rows go to the slots in IDNOTE order whatever the IDNOTE values are.
     const int ids[] = {40, 3, 17, 8, 25, 12, 31, 2, 19, 7, 5, 99};
@@ -613,8 +564,8 @@ void TestDataSets::notesSaveAllOrNothing()
     NoteTable[29].Date = QStringLiteral("01-01-20245");   // longer than the column: the last insert fails
     QVERIFY(!myDataBase->SaveGlobalNotes());
     QCOMPARE(m_dialogs->count("info"), 1);
-    QVERIFY(fixture::errorLog(m_userData).contains("[0000000022]"));
-    fixture::Sql s(m_sample);
+    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000000022]"));
+    TestSupport::Sql s(m_sample);
     QCOMPARE(s.value("SELECT COUNT(*) FROM GLOBALNOTES WHERE DESCRIPTION STARTING WITH 'stored'"),
              QStringLiteral("30"));
     QCOMPARE(s.value("SELECT COUNT(*) FROM GLOBALNOTES"), QStringLiteral("30"));
@@ -643,7 +594,7 @@ void TestDataSets::setPlanStatus()
     QFETCH(int, requested);
     QFETCH(int, result);
     useDatabase(m_sample);
-    fixture::Sql s(m_sample);
+    TestSupport::Sql s(m_sample);
     s.exec("DELETE FROM HOLIDAYPLANS WHERE IDYEAR = 2021");
     s.exec("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2021, ?, '')", {stored});
     QVERIFY(myDataBase->SetPlanStatus(2021, requested));
@@ -653,7 +604,7 @@ void TestDataSets::setPlanStatus()
     QCOMPARE(s.value("SELECT COUNT(*) FROM HOLIDAYPLANS WHERE IDYEAR = 2099"), QStringLiteral("0"));
     QCOMPARE(s.value("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR = 2024"), QStringLiteral("1"));
     s.exec("DELETE FROM HOLIDAYPLANS WHERE IDYEAR = 2021");
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::checkLogin_data()
@@ -694,13 +645,13 @@ void TestDataSets::checkLogin()
     QFETCH(int, kind);
     QFETCH(QString, employee);
     useDatabase(m_sample);
-    fixture::Sql s(m_sample);
+    TestSupport::Sql s(m_sample);
     s.exec("UPDATE SYSTEMPARAMS SET IVALUE = ? WHERE ID = 'ALLOWEMPLLOGIN'", {allow});
     LoggedEmployeeId = QStringLiteral("stale");
     QCOMPARE(myDataBase->CheckLogin(login, password), ok);
     QCOMPARE(int(myDataBase->LoginKind), kind);
     QCOMPARE(LoggedEmployeeId, employee);
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
     s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 0 WHERE ID = 'ALLOWEMPLLOGIN'");
 }
@@ -732,7 +683,7 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
     QFETCH(int, placeCode);
     useDatabase(m_empty);
     TmyDataBase &db = *myDataBase;
-    const QString logBefore = fixture::errorLog(m_userData);
+    const QString logBefore = TestSupport::errorLog(m_userData);
     if (op == "GetEmployeeDayList") {
         QCOMPARE(db.GetEmployeeDayList(2024, "P001", 0), QString());
     } else if (op == "CountEmployeeHolidays") {
@@ -755,19 +706,19 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
         QVERIFY(!runOpen(op, ds));
         QVERIFY(!ds->active());   // a set whose opening failed stays closed
         if (op == "ReopenUnits")
-            QVERIFY(m_dialogs->shown.value(0).text.endsWith(" DBFUnits"));
+            QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
     }
     QCOMPARE(m_dialogs->count("info"), 1);
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
-    QVERIFY(m_dialogs->shown.first().text.startsWith(
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
+    QVERIFY(m_dialogs->seen.first().text.startsWith(
         QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")));
-    QVERIFY(fixture::errorLog(m_userData).mid(logBefore.size()).contains(PlaceCodeText(placeCode) + "  "));
+    QVERIFY(TestSupport::errorLog(m_userData).mid(logBefore.size()).contains(PlaceCodeText(placeCode) + "  "));
     QVERIFY(!db.DBFMySqlTransaction.active());
     QVERIFY(!db.DBFTransaction.active());
     // The existence test answers "taken" without a word.
     m_dialogs->clear();
     QVERIFY(db.RecordExists("P001", "EMPLOYEES", "IDEMPLOYEE"));
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::modelFollowsCursorBothWays()
@@ -801,7 +752,7 @@ void TestDataSets::modelFollowsCursorBothWays()
     QVERIFY(!db.LocateString(db.DBFEmployees, "IDEMPLOYEE", "P999"));
     QVERIFY(!view.currentIndex().isValid());
     // Reopening shows the latest rows and stands on the first.
-    fixture::Sql s(m_sample);
+    TestSupport::Sql s(m_sample);
     s.exec("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, ACT) VALUES ('P000', 'A', 'B', -1, 'T')");
     QVERIFY(db.OpenEmployees());
     QCOMPARE(model->rowCount(), 6);

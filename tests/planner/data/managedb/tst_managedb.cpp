@@ -1,8 +1,8 @@
 // The database configuration window driven headless by its controls' names,
 // and the script runner on the main connection.
 
-#include "tests/datasets/DbFixture.h"
-#include "tests/datasets/DialogRecorder.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
@@ -99,16 +99,17 @@ private:
     QTemporaryDir m_dir;
     QString m_userData;
     QString m_shared;    // a database for the open and runner tests
-    DialogRecorder *m_dialogs = nullptr;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
 void TestManageDB::initTestCase()
 {
     TestSupport::usePrivateFirebird();
     QVERIFY(m_dir.isValid());
-    m_userData = fixture::makeUserData(m_dir);
+    m_userData = TestSupport::makeUserData(m_dir);
     CreateMessageDialogs();
-    m_dialogs = new DialogRecorder;
+    m_dialogs = new TestSupport::ModalDriver;
+    m_dialogs->autoAnswer = true;
     myDataBase = new TmyDataBase;
     fManageDB = new TfManageDB;
     m_shared = m_dir.path() + QStringLiteral("/shared.fdb");
@@ -250,7 +251,7 @@ void TestManageDB::quickCreate()
     const QString expected = dbFolder() + QStringLiteral("/db142530_FB_VELMORA_DEMO.FDB");
     QVERIFY(QFileInfo::exists(expected));
     QCOMPARE(m_dialogs->texts(), QStringList{kCreated});
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Informacja"));
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Informacja"));
     QVERIFY(!fManageDB->isVisible());
     QCOMPARE(fManageDB->result(), int(QDialog::Accepted));
     // The fields stay as the quick create set them.
@@ -270,10 +271,10 @@ void TestManageDB::quickCreate()
     QCOMPARE(DBLocation, expected);
     QCOMPARE(DBUser, QStringLiteral("SYSDBA"));
     QCOMPARE(DBPassword, serverPassword());
-    QVERIFY(fixture::errorLog(m_userData).contains("[0000000000]  db created:" + expected));
+    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000000000]  db created:" + expected));
     // The new database is whole: the version gate passes without a question.
     QVERIFY(checkDBVersion(4));
-    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->seen.size(), 1);
 }
 
 void TestManageDB::fieldChecks_data()
@@ -317,7 +318,7 @@ void TestManageDB::fieldChecks()
     QTest::mouseClick(fManageDB->findChild<QToolButton *>(open ? "SpeedButton2" : "SpeedButton1"),
                       Qt::LeftButton);
     QCOMPARE(m_dialogs->texts(), QStringList{message});
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Informacja"));
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Informacja"));
     QCOMPARE(fManageDB->focusWidget(), fManageDB->findChild<QWidget *>(focus));
     QVERIFY(fManageDB->isVisible());
     QCOMPARE(files(dbFolder()), before);
@@ -349,13 +350,13 @@ void TestManageDB::createAtExistingFile()
     const qint64 size = QFileInfo(m_shared).size();
     QTest::mouseClick(fManageDB->SpeedButton1, Qt::LeftButton);
     QCOMPARE(m_dialogs->texts(), QStringList{kExists});
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     QVERIFY(fManageDB->isVisible());
     QCOMPARE(QFileInfo(m_shared).size(), size);   // never touched
     QCOMPARE(DBLocation, QStringLiteral("unchanged"));
-    QVERIFY(fixture::errorLog(m_userData).contains("[0000972118]  log:2 "));
+    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000972118]  log:2 "));
     // The existing database still opens and is whole.
-    fixture::Sql s(m_shared);
+    TestSupport::Sql s(m_shared);
     QCOMPARE(s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DBUPDATEDTO'"), QStringLiteral("4"));
 }
 
@@ -367,7 +368,7 @@ void TestManageDB::createInMissingFolder()
     fManageDB->crPassword->setText("x");
     QTest::mouseClick(fManageDB->SpeedButton1, Qt::LeftButton);
     QCOMPARE(m_dialogs->texts(), QStringList{kCreateFailed});
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     QCOMPARE(DBLocation, QString());
 }
 
@@ -381,8 +382,8 @@ void TestManageDB::missingScript()
     QCOMPARE(m_dialogs->texts(),
              QStringList{QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: Wystąpił błąd podczas "
                                         "wczytywania skryptów SQL.")});
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
-    QVERIFY(fixture::errorLog(m_userData).contains(
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
+    QVERIFY(TestSupport::errorLog(m_userData).contains(
         QStringLiteral("[0000142053]  Wystąpił błąd podczas wczytywania skryptów SQL.")));
     QCOMPARE(files(dbFolder()), before);
     QCOMPARE(DBLocation, QString());
@@ -425,14 +426,14 @@ void TestManageDB::garbledScript()
     fManageDB->CurrentTime = [] { return QTime(9, 5, 7); };
     showWindow();
     const QStringList before = files(dbFolder());
-    const QString logBefore = fixture::errorLog(m_userData);
+    const QString logBefore = TestSupport::errorLog(m_userData);
     QTest::mouseClick(fManageDB->SpeedButton3, Qt::LeftButton);
     QCOMPARE(m_dialogs->texts(), QStringList{kHalfMadeRemoved});
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     QCOMPARE(files(dbFolder()), before);   // the half-made file is gone
     QVERIFY(!QFileInfo::exists(dbFolder() + "/db090507_FB_VELMORA_DEMO.FDB"));
     QCOMPARE(DBLocation, QString());
-    const QString added = fixture::errorLog(m_userData).mid(logBefore.size());
+    const QString added = TestSupport::errorLog(m_userData).mid(logBefore.size());
     QVERIFY2(added.contains("[0000972118]  " + step), qPrintable(added));
     QVERIFY(!added.contains("db created"));
     QVERIFY(fManageDB->isVisible());
@@ -446,13 +447,13 @@ void TestManageDB::createStopsAtFailingStatement()
         "CREATE TABLE T2 (A INTEGER)", "/* 2 */",
         "INSERT INTO NOSUCHTABLE VALUES (1)", "/* 3 */",
         "CREATE TABLE T3 (A INTEGER)", "/* 4 */"};
-    const QString logBefore = fixture::errorLog(m_userData);
+    const QString logBefore = TestSupport::errorLog(m_userData);
     QVERIFY(!fManageDB->CreateDatabase(path, "SYSDBA", script, "x"));
-    const QString added = fixture::errorLog(m_userData).mid(logBefore.size());
+    const QString added = TestSupport::errorLog(m_userData).mid(logBefore.size());
     QVERIFY2(added.contains("[0000972118]  log:6 "), qPrintable(added));
     QVERIFY(added.contains("NOSUCHTABLE"));
     QVERIFY(!QFileInfo::exists(path));
-    QCOMPARE(m_dialogs->shown.size(), 0);   // the caller reports
+    QCOMPARE(m_dialogs->seen.size(), 0);   // the caller reports
 }
 
 void TestManageDB::openExisting()
@@ -463,12 +464,12 @@ void TestManageDB::openExisting()
     fManageDB->opUser->setText("SYSDBA");
     fManageDB->opPassword->setText("haslo");
     QTest::mouseClick(fManageDB->SpeedButton2, Qt::LeftButton);
-    QCOMPARE(m_dialogs->shown.size(), 0);
+    QCOMPARE(m_dialogs->seen.size(), 0);
     QVERIFY(!fManageDB->isVisible());
     QCOMPARE(DBLocation, m_shared);
     QVERIFY(myDataBase->FBDataBase.connected());
     QCOMPARE(myDataBase->FBDataBase.databaseName(), m_shared);
-    QVERIFY(fixture::errorLog(m_userData).contains("[0000000000]  db opened:" + m_shared));
+    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000000000]  db opened:" + m_shared));
     DBLocation.clear();
     QCOMPARE(LoadDatabaseSettings(), int(DBSettingsConnected));
     QCOMPARE(DBLocation, m_shared);
@@ -485,7 +486,7 @@ void TestManageDB::openFails()
     fManageDB->opName->setText(m_dir.path() + "/missing.fdb");
     QTest::mouseClick(fManageDB->SpeedButton2, Qt::LeftButton);
     QCOMPARE(m_dialogs->texts(), QStringList{kOpenFailed});
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     QVERIFY(fManageDB->isVisible());
     QCOMPARE(DBLocation, m_shared);
     DBLocation.clear();
@@ -503,13 +504,13 @@ void TestManageDB::runnerStopsWithEarlierStatementsCommitted()
         "INSERT INTO RUNNER1 (A) VALUES (1)", "/* 2 */",
         "INSERT INTO RUNNER1 (A) VALUES ('not a number')", "/* 3 */",
         "INSERT INTO RUNNER1 (A) VALUES (2)", "/* 4 */"};
-    const QString logBefore = fixture::errorLog(m_userData);
+    const QString logBefore = TestSupport::errorLog(m_userData);
     QVERIFY(!fManageDB->ExecuteScript(script));
-    QCOMPARE(m_dialogs->shown.size(), 0);
-    const QString added = fixture::errorLog(m_userData).mid(logBefore.size());
+    QCOMPARE(m_dialogs->seen.size(), 0);
+    const QString added = TestSupport::errorLog(m_userData).mid(logBefore.size());
     QVERIFY2(added.contains("[0000131936]  log:6 "), qPrintable(added));
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
-    fixture::Sql s(m_shared);
+    TestSupport::Sql s(m_shared);
     QCOMPARE(s.rows("SELECT A FROM RUNNER1"), QStringList{"1"});
 }
 
@@ -521,7 +522,7 @@ void TestManageDB::runnerIgnoresTextAfterLastSeparator()
         "INSERT INTO RUNNER2 (A)", "VALUES (5)", "-- a comment line inside a statement", "/* 2 */",
         "INSERT INTO RUNNER2 (A) VALUES (6)"};
     QVERIFY(fManageDB->ExecuteScript(script));
-    fixture::Sql s(m_shared);
+    TestSupport::Sql s(m_shared);
     QCOMPARE(s.rows("SELECT A FROM RUNNER2"), QStringList{"5"});
 }
 
@@ -567,7 +568,7 @@ void TestManageDB::locationPickers()
     m_dialogs->other = [](QDialog *d) { d->reject(); };
     QTest::mouseClick(fManageDB->OpenSlowniki1, Qt::LeftButton);
     QCOMPARE(fManageDB->crName->text(), dbFolder() + QStringLiteral("/wybrana.fdb"));
-    QCOMPARE(m_dialogs->count("QFileDialog"), 3);
+    QCOMPARE(m_dialogs->count("file"), 3);
 }
 
 void TestManageDB::reconnectAfterCreateFails()
@@ -584,11 +585,11 @@ void TestManageDB::reconnectAfterCreateFails()
     QCOMPARE(tried, QStringList{path});
     // Made and stored, but the planner cannot work on it: said so, window open.
     QCOMPARE(m_dialogs->texts(), QStringList{kOpenFailed});
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     QVERIFY(fManageDB->isVisible());
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(DBLocation, path);
-    QVERIFY(fixture::errorLog(m_userData).contains("[0000000000]  db created:" + path));
+    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000000000]  db created:" + path));
 }
 
 QTEST_MAIN(TestManageDB)

@@ -4,7 +4,7 @@
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
-#include "tests/support/ModalWatch.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDBLocation.h"
@@ -139,9 +139,10 @@ private slots:
         DBUser = m_account;
         DBPassword = m_password;
         QVERIFY(SaveDatabaseSettings());
-        TestSupport::InfoBoxWatcher watcher;
+        TestSupport::ModalDriver watcher;
+        watcher.autoAnswer = true;
         QCOMPARE(ConnectFromSettings(), int(DBSettingsNotConnected));
-        QVERIFY(watcher.texts.isEmpty());
+        QVERIFY(watcher.texts("info").isEmpty());
         const QString log = logText();
         QVERIFY2(log.contains(QStringLiteral("[0000571413]  log:")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("[0000000000]  db source:") + DBLocation));
@@ -156,9 +157,10 @@ private slots:
         QVERIFY(SaveDatabaseSettings());
         QByteArray rec = readAll(PasswordFileName());
         QVERIFY(writeAll(PasswordFileName(), rec.left(100)));
-        TestSupport::InfoBoxWatcher watcher;
+        TestSupport::ModalDriver watcher;
+        watcher.autoAnswer = true;
         QCOMPARE(ConnectFromSettings(), int(DBSettingsUnreadable));
-        QCOMPARE(watcher.texts.size(), 1);
+        QCOMPARE(watcher.texts("info").size(), 1);
         QVERIFY(logText().contains(QStringLiteral("[0000101749]  ")));
         QVERIFY(!myDataBase->FBDataBase.connected());
     }

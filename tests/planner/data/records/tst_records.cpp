@@ -2,8 +2,8 @@
 // each value goes in and comes back whole, a duplicate key is told apart from
 // a failure, and the options window's operations read and write the switches.
 
-#include "tests/datasets/DbFixture.h"
-#include "tests/datasets/DialogRecorder.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
@@ -35,16 +35,16 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    DialogRecorder *m_dialogs = nullptr;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
 void TestRecords::initTestCase()
 {
     TestSupport::usePrivateFirebird();
     QVERIFY(m_dir.isValid());
-    fixture::makeUserData(m_dir);
+    TestSupport::makeUserData(m_dir);
     CreateMessageDialogs();
-    m_dialogs = new DialogRecorder;
+    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
     myDataBase = new TmyDataBase;
     m_path = m_dir.path() + QStringLiteral("/records.fdb");
     QString error;
@@ -78,7 +78,7 @@ void TestRecords::employeeRoundTrip()
     e.Pwd = pwdhash::Make(QStringLiteral("tajne"));
     QCOMPARE(myDataBase->InsertEmployee(e), WR::Done);
     QCOMPARE(myDataBase->InsertEmployee(e), WR::Duplicate);
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_dialogs->seen.isEmpty());
 
     TEmployeeRecord back;
     QVERIFY(myDataBase->ReadEmployee(QStringLiteral("E-01"), back));
@@ -89,7 +89,7 @@ void TestRecords::employeeRoundTrip()
     QCOMPARE(back.FileName, e.FileName);
     QCOMPARE(back.Pwd, e.Pwd);
     QCOMPARE(back.Act, QStringLiteral("T"));
-    fixture::Sql s(m_path);
+    TestSupport::Sql s(m_path);
     QCOMPARE(s.value("SELECT COUNT(*) FROM EMPLOYEES WHERE IDDICUNIT IS NULL AND IDEMPLOYEE = 'E-01'"),
              QStringLiteral("1"));
 
@@ -214,7 +214,7 @@ void TestRecords::loginSwitches()
     bool read = !allow;
     QVERIFY(myDataBase->ReadAllowEmployeeLogin(read));
     QCOMPARE(read, allow);
-    fixture::Sql s(m_path);
+    TestSupport::Sql s(m_path);
     QCOMPARE(s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DISALLOWEDIT'"),
              QString::number(disallowEdit ? 1 : 0));
 }
@@ -243,8 +243,8 @@ void TestRecords::failedWriteStoresNothing()
     e.IdType = QStringLiteral("ZESPO");
     e.Description = QString(500, u'x');
     QCOMPARE(myDataBase->InsertDictionaryEntry(e, 4242), WR::Failed);
-    QCOMPARE(m_dialogs->count(QStringLiteral("info")), 1);
-    QCOMPARE(m_dialogs->shown.first().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_dialogs->texts(QStringLiteral("info")).size(), 1);
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     TDictionaryEntry back;
     QVERIFY(!myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
 }

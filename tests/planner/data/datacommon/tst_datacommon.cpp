@@ -1,7 +1,7 @@
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
-#include "tests/support/ModalWatch.h"
+#include "tests/support/ModalDriver.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDBLocation.h"
 #include "dates/uDefinicje.h"
@@ -469,10 +469,11 @@ void TestDataCommon::showErrorBoxAndLog()
     QFETCH(int, code);
     QFETCH(QString, box);
     QFETCH(QString, logLine);
-    TestSupport::InfoBoxWatcher watcher;
+    TestSupport::ModalDriver watcher;
+    watcher.autoAnswer = true;
     ShowError(QStringLiteral("brak pliku"), unexpected, code);
-    QCOMPARE(watcher.captions, QStringList{QStringLiteral("Błąd")});
-    QCOMPARE(watcher.texts, QStringList{box});
+    QCOMPARE(watcher.captions("info"), QStringList{QStringLiteral("Błąd")});
+    QCOMPARE(watcher.texts("info"), QStringList{box});
     QCOMPARE(readAll(ErrorLogFileName()), cp1250::encode(logLine));
 }
 
@@ -675,9 +676,10 @@ void TestDataCommon::tooLongPasswordIsRefused()
     DBLocation = QStringLiteral("/srv/db/VELMORA.FDB");
     DBUser = QStringLiteral("SYSDBA");
     DBPassword = QString(256, u'x');
-    TestSupport::InfoBoxWatcher watcher;
+    TestSupport::ModalDriver watcher;
+    watcher.autoAnswer = true;
     QVERIFY(!SaveDatabaseSettings());
-    QCOMPARE(watcher.captions, QStringList{QStringLiteral("Błąd")});
+    QCOMPARE(watcher.captions("info"), QStringList{QStringLiteral("Błąd")});
     QVERIFY(!QFile::exists(PasswordFileName()));
     QVERIFY(!QFile::exists(SettingsFileName()));
     QVERIFY(logText().startsWith(QStringLiteral("2024.03.05 14:07:09  [0000101756]  ")));
@@ -712,10 +714,11 @@ void TestDataCommon::missingPasswordFile()
     QVERIFY(writeAll(SettingsFileName(), crlf(QStringLiteral("[DATABASE]\nlokalizacja=/srv/db/V.FDB\nuzytkownik=SYSDBA\n"))));
     if (present)
         QVERIFY(writeAll(PasswordFileName(), content));
-    TestSupport::InfoBoxWatcher watcher;
+    TestSupport::ModalDriver watcher;
+    watcher.autoAnswer = true;
     QCOMPARE(LoadDatabaseSettings(), int(DBSettingsUnreadable));
-    QCOMPARE(watcher.captions, QStringList{QStringLiteral("Błąd")});
-    QVERIFY(watcher.texts.value(0).startsWith(QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")));
+    QCOMPARE(watcher.captions("info"), QStringList{QStringLiteral("Błąd")});
+    QVERIFY(watcher.texts("info").value(0).startsWith(QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")));
     QVERIFY(logText().startsWith(QStringLiteral("2024.03.05 14:07:09  [0000101749]  ") + PasswordFileName()));
     QVERIFY(DBPassword.isEmpty());
 }

@@ -1,5 +1,5 @@
 // The shell's small windows: tips, scratch pad, about box and notes editor.
-#include "tests/shell/DialogPilot.h"
+#include "tests/support/ModalDriver.h"
 
 #include "foundation/KXApplication.h"
 #include "foundation/KXCodec.h"
@@ -162,7 +162,7 @@ private slots:
         NoteSlot(30).Text = QStringLiteral("trzydziesta");
         NoteSlot(30).Date = QStringLiteral("05-03-2025");
         TfNotatki notes;
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fNotatki"), [&](QWidget *) {
             QCOMPARE(notes.ilosc_n->text(), QStringLiteral("1"));
             notes.notatka->setPlainText(QStringLiteral("bez daty"));
@@ -206,7 +206,7 @@ private slots:
         NoteSlot(1).Date = QStringLiteral("01-01-2025");
         configPP.pytajPrzedKasowaniem = true;
         TfNotatki notes;
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fNotatki"), [&](QWidget *) {
             pilot.expect(QStringLiteral("questionForm"), [](QWidget *q) { click(q, "SpeedButton2"); });
             click(&notes, "usun");

@@ -1,7 +1,7 @@
 // The planner's start-up, login, restrictions, reminders and closing, driven
 // through the real windows on fresh embedded databases. Built twice: the
 // login and options cases (SHELL_TEST_LOGIN) apart, so that both run at once.
-#include "tests/shell/DialogPilot.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 #include "platform/fb/FbError.h"
@@ -65,7 +65,7 @@ void click(QWidget *w, const char *name)
 }
 
 // Types a login into the login window and presses OK.
-DialogPilot::Act typeLogin(const QString &login, const QString &password)
+TestSupport::ModalDriver::Action typeLogin(const QString &login, const QString &password)
 {
     return [login, password](QWidget *w) {
         auto *u = w->findChild<QLineEdit *>(QStringLiteral("user"));
@@ -76,22 +76,22 @@ DialogPilot::Act typeLogin(const QString &login, const QString &password)
     };
 }
 
-DialogPilot::Act pressOk()
+TestSupport::ModalDriver::Action pressOk()
 {
     return [](QWidget *w) { click(w, "SpeedButton1"); };
 }
 
-[[maybe_unused]] DialogPilot::Act answerYes()
+[[maybe_unused]] TestSupport::ModalDriver::Action answerYes()
 {
     return [](QWidget *w) { click(w, "SpeedButton1"); };
 }
 
-[[maybe_unused]] DialogPilot::Act answerNo()
+[[maybe_unused]] TestSupport::ModalDriver::Action answerNo()
 {
     return [](QWidget *w) { click(w, "SpeedButton2"); };
 }
 
-[[maybe_unused]] DialogPilot::Act closeTip()
+[[maybe_unused]] TestSupport::ModalDriver::Action closeTip()
 {
     return [](QWidget *w) { click(w, "SpeedButton51"); };
 }
@@ -208,7 +208,7 @@ private slots:
     {
         freshUserData();
         createWindows();
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton3"); });
         pilot.expect(QStringLiteral("infoForm"), pressOk());
         pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
@@ -219,7 +219,7 @@ private slots:
         });
         QVERIFY(fMain->FormShow());
         QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(pilot.seen.value(1),
+        QCOMPARE(pilot.lines().value(1),
                  QStringLiteral("infoForm: Baza danych została utworzona. Możesz rozpocząć już pracę z programem."));
         QVERIFY(!EmployeeMode);
         QCOMPARE(fMain->windowTitle(), QStringLiteral("Velmora RQ+ 2.5"));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(ini.ReadString(QStringLiteral("OPTIONS"), QStringLiteral("cbFirstLog"), QString()), QStringLiteral("0"));
         // Later paints do nothing.
         fMain->FormPaint();
-        QCOMPARE(pilot.seen.size(), 4);
+        QCOMPARE(pilot.lines().size(), 4);
 
         // Sections.
         fMain->SBOsobowaClick();
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(!fMain->FormCloseQuery());
         pilot.expect(QStringLiteral("questionForm"), answerYes());
         QVERIFY(fMain->FormCloseQuery());
-        QVERIFY(pilot.seen.last().endsWith(QStringLiteral("Czy zakończyć pracę i zamknąć program?")));
+        QVERIFY(pilot.lines().last().endsWith(QStringLiteral("Czy zakończyć pracę i zamknąć program?")));
         TKXIniFile after(SettingsFileName());
         QCOMPARE(after.ReadString(QStringLiteral("DBGRID"), QStringLiteral("osobowaGrid"), QString()),
                  QStringLiteral("30,101,202,183,201,243"));
@@ -280,7 +280,7 @@ private slots:
     {
         freshUserData();
         createWindows();
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton3"); });
         pilot.expect(QStringLiteral("infoForm"), pressOk());
         pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
@@ -377,14 +377,14 @@ private slots:
         QVERIFY(first.Acquire());
         createWindows();
         QVERIFY(kxapp::Terminated());
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         QVERIFY(!fMain->FormShow());
         QVERIFY(fMain->StartupEnded());
         fMain->FormPaint();
         fMain->resize(640, 480);
         QVERIFY(fMain->FormCloseQuery());
-        QVERIFY(pilot.seen.filter(QStringLiteral("fPoradaDnia")).isEmpty());
-        QVERIFY(pilot.seen.filter(QStringLiteral("questionForm")).isEmpty());
+        QVERIFY(pilot.lines().filter(QStringLiteral("fPoradaDnia")).isEmpty());
+        QVERIFY(pilot.lines().filter(QStringLiteral("questionForm")).isEmpty());
         TKXIniFile ini(SettingsFileName());
         QVERIFY(!ini.SectionExists(QStringLiteral("DBGRID")));
         QVERIFY(!ini.ValueExists(QStringLiteral("OPTIONS"), QStringLiteral("mainWinWidth")));
@@ -400,17 +400,17 @@ private slots:
         DBPassword = QStringLiteral("masterkey");
         SaveDatabaseSettings();
         createWindows();
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("infoForm"), pressOk());
         pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton4"); });
         pilot.expect(QStringLiteral("infoForm"), pressOk());
         QVERIFY(!fMain->FormShow());
         QCOMPARE(pilot.unexpected, QStringList());
-        QVERIFY(pilot.seen.value(0).contains(QStringLiteral("Spróbuj uruchomić program w trybie \"Jako Administrator\"")));
-        QVERIFY(pilot.seen.value(2).contains(QStringLiteral("Program zostanie zamknięty.")));
+        QVERIFY(pilot.lines().value(0).contains(QStringLiteral("Spróbuj uruchomić program w trybie \"Jako Administrator\"")));
+        QVERIFY(pilot.lines().value(2).contains(QStringLiteral("Program zostanie zamknięty.")));
         QVERIFY(kxapp::Terminated());
         QVERIFY(errorLog().contains(QStringLiteral("[0000571413]  log:")));
-        QVERIFY(pilot.seen.filter(QStringLiteral("fLogin")).isEmpty());
+        QVERIFY(pilot.lines().filter(QStringLiteral("fLogin")).isEmpty());
     }
 
     // No settings at all: the configuration dialog without the first message.
@@ -418,12 +418,12 @@ private slots:
     {
         freshUserData();
         createWindows();
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton4"); });
         pilot.expect(QStringLiteral("infoForm"), pressOk());
         QVERIFY(!fMain->FormShow());
         QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(pilot.seen.size(), 2);
+        QCOMPARE(pilot.lines().size(), 2);
     }
 
 #endif
@@ -459,7 +459,7 @@ private slots:
         databaseInSettings();
         createWindows();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), [&](QWidget *w) {
             auto *info = w->findChild<QLabel *>(QStringLiteral("info"));
             for (const QString &a : attempts) {
@@ -489,7 +489,7 @@ private slots:
         databaseInSettings();
         createWindows();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
             // Esc in the password does nothing; in the login it ends the program.
             QTest::keyClick(fLogin->pwd, Qt::Key_Escape);
@@ -513,7 +513,7 @@ private slots:
         execSql(db, {QStringLiteral("DELETE FROM GLOBALNOTES"),
                      QStringLiteral("INSERT INTO GLOBALNOTES (IDNOTE,DATA,DESCRIPTION,RESERVED) VALUES (1,'%1','due','')").arg(today)});
         createWindows();
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), typeLogin(QStringLiteral("pracownik"), kStaffPwd));
         QVERIFY(fMain->FormShow());
         QVERIFY(EmployeeMode);
@@ -556,9 +556,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pilot.pending(), 0, 20000);
         fMain->FormPaint();
         QCOMPARE(pilot.unexpected, QStringList());
-        QVERIFY(pilot.seen.filter(QStringLiteral("fShowNotatka")).isEmpty());
-        QVERIFY(pilot.seen.filter(QStringLiteral("fNotatki")).isEmpty());
-        QVERIFY(pilot.seen.filter(QStringLiteral("fOpcjeProgramu")).isEmpty());
+        QVERIFY(pilot.lines().filter(QStringLiteral("fShowNotatka")).isEmpty());
+        QVERIFY(pilot.lines().filter(QStringLiteral("fNotatki")).isEmpty());
+        QVERIFY(pilot.lines().filter(QStringLiteral("fOpcjeProgramu")).isEmpty());
         fMain->hide();
     }
 
@@ -578,7 +578,7 @@ private slots:
                      QStringLiteral("INSERT INTO GLOBALNOTES VALUES (6,'  -  -    ','undated','')"),
                      QStringLiteral("INSERT INTO GLOBALNOTES VALUES (7,'1-1-2020','short date','')")});
         createWindows();
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
         QVERIFY(fMain->FormShow());
         QStringList shown;
@@ -623,7 +623,7 @@ private slots:
         fMain->Plans->planGrid->setColumnWidth(1, 50);
         fMain->Plans->planGrid->setColumnWidth(2, 60);
         configPP.pytajPrzedZamknieciem = false;
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
         QVERIFY(fMain->FormShow());
         configPP.pytajPrzedZamknieciem = false;
@@ -664,7 +664,7 @@ private slots:
                                     "VALUES ('008','Nowak','Ewa',-1,'','ewa','%1','N')").arg(hash)});
         createWindows();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
             typeLogin(QStringLiteral("007"), QStringLiteral("tajne1"))(w);   // not allowed yet
             QVERIFY(w->isVisible());
@@ -697,7 +697,7 @@ private slots:
         QCOMPARE(myDataBase->GetSystemParam(QStringLiteral("DISALLOWEDIT"), 1), 1);   // as the start-up does
         configPP.DisallowEditApproved = true;
         configPP.dataWsteczna = 7;
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fOpcjeProgramu"), [](QWidget *w) {
             auto *o = fOpcjeProgramu;
             QCOMPARE(o->opcjeTab->currentWidget(), o->ogolne);
@@ -771,7 +771,7 @@ private slots:
         createWindows();
         LoadSettings();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fOpcjeProgramu"), [&](QWidget *w) {
             auto *o = fOpcjeProgramu;
             if (admin) {
@@ -790,7 +790,7 @@ private slots:
         });
         kxlook::RunModal(fOpcjeProgramu);
         QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(pilot.seen.value(1), QStringLiteral("infoForm: ") + message);
+        QCOMPARE(pilot.lines().value(1), QStringLiteral("infoForm: ") + message);
         const QString login = admin ? kAdmin : QStringLiteral("pracownik");
         const QString oldPwd = admin ? kAdminPwd : kStaffPwd;
         QVERIFY(myDataBase->CheckLogin(login, changed ? newPwd : oldPwd));
@@ -817,7 +817,7 @@ private slots:
         createWindows();
         LoadSettings();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fOpcjeProgramu"), [&](QWidget *w) {
             fOpcjeProgramu->fPRACPWDNEW->setText(QStringLiteral("nowe1"));
             fOpcjeProgramu->fPRACPWDRENEW->setText(QStringLiteral("nowe1"));
@@ -827,7 +827,7 @@ private slots:
         });
         kxlook::RunModal(fOpcjeProgramu);
         QCOMPARE(pilot.unexpected, QStringList());
-        QVERIFY(pilot.seen.value(1).startsWith(QStringLiteral("infoForm: Hasło nie zostało zmienione")));
+        QVERIFY(pilot.lines().value(1).startsWith(QStringLiteral("infoForm: Hasło nie zostało zmienione")));
     }
 
 #endif
@@ -839,7 +839,7 @@ private slots:
         createWindows();
         LoadSettings();
         configPP.pokazujPoradeDnia = false;
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fPoradaDnia"), [](QWidget *w) {
             auto *cb = w->findChild<QCheckBox *>(QStringLiteral("niePokazuj"));
             QVERIFY(cb->isChecked());
@@ -881,7 +881,7 @@ private slots:
         freshUserData();
         createWindows();
         m_exits.clear();
-        DialogPilot pilot;
+        TestSupport::ModalDriver pilot;
         const bool lost = TVelmoraApplication::IsConnectionLost(gds, message);
         if (lost)
             pilot.expect(QStringLiteral("questionForm"), answerYes ? ::answerYes() : ::answerNo());
