@@ -74,6 +74,10 @@ public:
             const Band *footer = i + 1 < m_t.bands.size() && m_t.bands[i + 1].kind == BandKind::MasterFooter
                                      ? &m_t.bands[i + 1] : nullptr;
             UserDataSet *ds = m_dataSets.value(data.dataSet);
+            if ((data.startNewPage || (header && header->startNewPage)) && m_hasBody) {
+                finishPage();
+                startPage();
+            }
             if (rewound)
                 rewound = nullptr;      // the first band's set is at its first row already
             else

@@ -173,6 +173,7 @@ public:
             fail(QStringLiteral("pasmo danych %1 nie wskazuje zbioru danych").arg(where));
         b.stretch = o.value(QStringLiteral("stretch")).toBool(false);
         b.repeatOnNewPage = o.value(QStringLiteral("repeatOnNewPage")).toBool(false);
+        b.startNewPage = o.value(QStringLiteral("startNewPage")).toBool(false);
         const QJsonArray cells = o.value(QStringLiteral("cells")).toArray();
         for (qsizetype i = 0; i < cells.size(); ++i)
             b.cells.append(cell(cells[i], QStringLiteral("%1.cells[%2]").arg(where).arg(i)));

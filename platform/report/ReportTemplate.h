@@ -57,6 +57,7 @@ struct Band
     QString dataSet;              // master data only: the user data set's name
     bool stretch = false;         // grows to its tallest wrapped cell
     bool repeatOnNewPage = false; // master header: reprinted on a page the rows go on to
+    bool startNewPage = false;    // master header or data: its group begins on a fresh page
     QList<TextCell> cells;
     QList<Line> lines;
 };

@@ -3,6 +3,7 @@
 #include "foundation/KXCodec.h"
 
 #include <QElapsedTimer>
+#include <stdexcept>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,6 +27,8 @@ private slots:
     void emptyDataSetPrintsHeaderAndFooter();
     void stretchingBandGrowsWithText();
     void rangeDataSetByCount();
+    void groupStartsNewPage();
+    void eventErrorPassesToCaller();
     void thousandRowsPrepareFast();
 };
 
@@ -474,6 +477,42 @@ void TestReportEngine::rangeDataSetByCount()
     RangeDataSet none;
     none.first();
     QVERIFY(none.eof());
+}
+
+void TestReportEngine::groupStartsNewPage()
+{
+    Report report;
+    report.setTemplate(fromJson(R"({"bands":[
+        {"kind":"pageHeader","height":5,"cells":[{"name":"ph","rect":[0,0,10,5],"text":"[PAGE#]"}]},
+        {"kind":"masterHeader","height":5,"startNewPage":true,"cells":[{"name":"h1","rect":[0,0,10,5],"text":"Styczeń"}]},
+        {"kind":"masterData","dataSet":"dsRows","height":5,"cells":[{"name":"employee","rect":[0,0,10,5],"text":"[EMPLOYEE]"}]},
+        {"kind":"masterData","dataSet":"dsMonth2","height":5,"startNewPage":true,
+         "cells":[{"name":"employee2","rect":[0,0,10,5],"text":"[mc02EMPLOYEE]"}]}]})"));
+    FakeModule m(report);
+    m.employees = FakeModule::names(2, QStringLiteral("A"));
+    m.month2 = FakeModule::names(2, QStringLiteral("B"));
+    const PreparedReport r = report.prepare();
+    // The first group opens page 1 (nothing but the page header there yet);
+    // the second starts page 2 before its data set is rewound.
+    QCOMPARE(r.pages.size(), 2);
+    QCOMPARE(r.pages[0].cells.size(), 4);
+    QCOMPARE(r.pages[1].cells.size(), 3);
+    QCOMPARE(r.pages[1].cells[1].text, QStringLiteral("B 1"));
+    QCOMPARE(r.pages[1].cells[1].rect.top(), 15.0);
+    QVERIFY(m.log.indexOf(QStringLiteral("page 2")) < m.log.indexOf(QStringLiteral("first dsMonth2")));
+}
+
+void TestReportEngine::eventErrorPassesToCaller()
+{
+    Report report;
+    report.loadFromFile(sampleTemplate());
+    FakeModule m(report);
+    m.employees = FakeModule::names(10, QStringLiteral("Pracownik"));
+    report.OnBeforePrint = [](CellEvent &e) {
+        if (e.cell.name == QLatin1String("day"))
+            throw std::runtime_error("bad day cell");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, report.prepare());
 }
 
 void TestReportEngine::thousandRowsPrepareFast()

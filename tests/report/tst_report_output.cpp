@@ -1,8 +1,11 @@
 #include "FakeModule.h"
+#include "tests/support/ModalWatch.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -25,6 +28,8 @@ private slots:
     void previewZoom();
     void previewFindMarksCell();
     void previewClose();
+    void previewSavesPdf();
+    void previewPrints();
     void showPreviewErrorReachesCaller_data();
     void showPreviewErrorReachesCaller();
     void showPreviewOpensModal();
@@ -193,6 +198,49 @@ void TestReportOutput::previewClose()
     QVERIFY(preview.isVisible());
     QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
     QVERIFY(!preview.isVisible());
+}
+
+void TestReportOutput::previewSavesPdf()
+{
+    const PreparedReport r = sample(5);
+    Preview preview(r);
+    preview.show();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zapis"));
+    int dialogs = 0;
+    TestSupport::ModalPoller poller([&](QWidget *w) {
+        if (auto *fd = qobject_cast<QFileDialog *>(w)) {
+            ++dialogs;
+            fd->selectFile(file);
+            static_cast<QDialog *>(fd)->accept();
+        }
+    });
+    QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("pdfButton")), Qt::LeftButton);
+    QCOMPARE(dialogs, 1);
+    // The suffix is added to a name typed without it.
+    QVERIFY(QFile::exists(file + QStringLiteral(".pdf")));
+    QVERIFY(pdfText(file + QStringLiteral(".pdf")).contains(QStringLiteral("Łukasz Świątek (7)")));
+}
+
+void TestReportOutput::previewPrints()
+{
+    const PreparedReport r = sample(5);
+    Preview preview(r);
+    preview.show();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("druk.pdf"));
+    int dialogs = 0;
+    TestSupport::ModalPoller poller([&](QWidget *w) {
+        if (auto *pd = qobject_cast<QPrintDialog *>(w)) {
+            ++dialogs;
+            pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+            pd->printer()->setOutputFileName(file);
+            pd->done(QDialog::Accepted);
+        }
+    });
+    QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+    QCOMPARE(dialogs, 1);
+    QVERIFY2(pdfText(file).contains(QStringLiteral("Zażółć gęślą jaźń 2026")), qPrintable(pdfText(file)));
 }
 
 void TestReportOutput::showPreviewErrorReachesCaller_data()
