@@ -1,5 +1,5 @@
 #include "FakeModule.h"
-#include "tests/support/ModalWatch.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -208,17 +208,18 @@ void TestReportOutput::previewSavesPdf()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("zapis"));
     int dialogs = 0;
-    TestSupport::ModalPoller poller([&](QWidget *w) {
-        if (auto *fd = qobject_cast<QFileDialog *>(w)) {
-            ++dialogs;
-            fd->selectFile(file);
-            static_cast<QDialog *>(fd)->accept();
-        }
-    });
+    TestSupport::ModalDriver driver(TestSupport::ModalDriver::AnswerMessages);
+    driver.file = [&](QFileDialog *fd) {
+        ++dialogs;
+        auto *edit = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(file);
+        static_cast<QDialog *>(fd)->accept();
+    };
     QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("pdfButton")), Qt::LeftButton);
-    QCOMPARE(dialogs, 1);
+    QVERIFY2(dialogs == 1, qPrintable(driver.lines().join(u'|') + driver.unexpected.join(u'|')));
     // The suffix is added to a name typed without it.
-    QVERIFY(QFile::exists(file + QStringLiteral(".pdf")));
+    QVERIFY2(QFile::exists(file + QStringLiteral(".pdf")), qPrintable(driver.lines().join(u'|')));
     QVERIFY(pdfText(file + QStringLiteral(".pdf")).contains(QStringLiteral("Łukasz Świątek (7)")));
 }
 
@@ -230,14 +231,15 @@ void TestReportOutput::previewPrints()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("druk.pdf"));
     int dialogs = 0;
-    TestSupport::ModalPoller poller([&](QWidget *w) {
-        if (auto *pd = qobject_cast<QPrintDialog *>(w)) {
+    TestSupport::ModalDriver driver(TestSupport::ModalDriver::AnswerMessages);
+    driver.other = [&](QDialog *d) {
+        if (auto *pd = qobject_cast<QPrintDialog *>(d)) {
             ++dialogs;
             pd->printer()->setOutputFormat(QPrinter::PdfFormat);
             pd->printer()->setOutputFileName(file);
             pd->done(QDialog::Accepted);
         }
-    });
+    };
     QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("printButton")), Qt::LeftButton);
     QCOMPARE(dialogs, 1);
     QVERIFY2(pdfText(file).contains(QStringLiteral("Zażółć gęślą jaźń 2026")), qPrintable(pdfText(file)));
