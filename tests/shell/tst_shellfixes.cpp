@@ -1,0 +1,89 @@
+// Faults of the shell's windows: dialog placement.
+#include "foundation/KXDialogLook.h"
+#include "planner/data/uErrors.h"
+#include "planner/data/uLogin.h"
+#include "planner/data/uOpcjeProgramu.h"
+#include "planner/shell/uPoradaDnia.h"
+#include "planner/shell/uVelmoraApp.h"
+
+#include <QLineEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using DialogFactory = std::function<QDialog *()>;
+Q_DECLARE_METATYPE(DialogFactory)
+
+class TestShellFixes : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path()));
+    }
+
+    // The login, tip and options windows open in the middle of the screen,
+    // measured with the size they show with.
+    void dialogsOpenCentred_data()
+    {
+        QTest::addColumn<DialogFactory>("make");
+        // The options window reads the database when shown: it is measured
+        // unshown, against the size its layout gives.
+        QTest::addColumn<bool>("show");
+        QTest::newRow("login") << DialogFactory([] { return new TfLogin; }) << true;
+        QTest::newRow("tip") << DialogFactory([] { return new TfPoradaDnia; }) << true;
+        QTest::newRow("options") << DialogFactory([] { return new TfOpcjeProgramu; }) << false;
+        QTest::newRow("laid-out dialog") << DialogFactory([] {
+            auto *d = new QDialog;
+            auto *lay = new QVBoxLayout(d);
+            lay->addWidget(new QLineEdit(d));
+            return d;
+        }) << true;
+    }
+
+    void dialogsOpenCentred()
+    {
+        QFETCH(DialogFactory, make);
+        QFETCH(bool, show);
+        std::unique_ptr<QDialog> dlg(make());
+        kxlook::Centre(dlg.get());
+        if (show) {
+            dlg->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        } else {
+            QVERIFY(dlg->layout());
+            QCOMPARE(dlg->size(), dlg->sizeHint().expandedTo(dlg->minimumSize()).boundedTo(dlg->maximumSize()));
+        }
+        const QRect screen = dlg->screen()->availableGeometry();
+        const QPoint offset = dlg->geometry().center() - screen.center();
+        QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
+                 qPrintable(QStringLiteral("offset %1,%2, size %3x%4")
+                                .arg(offset.x())
+                                .arg(offset.y())
+                                .arg(dlg->width())
+                                .arg(dlg->height())));
+        dlg->hide();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TVelmoraApplication app(argc, argv);
+    TestShellFixes t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_shellfixes.moc"
