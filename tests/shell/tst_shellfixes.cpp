@@ -1,4 +1,5 @@
-// Faults of the shell's windows: dialog placement.
+// Faults of the shell's windows: dialog placement, the read-only switch of
+// edit forms.
 #include "foundation/KXDialogLook.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uLogin.h"
@@ -76,6 +77,59 @@ private slots:
                                 .arg(dlg->width())
                                 .arg(dlg->height())));
         dlg->hide();
+    }
+
+    // The read-only switch hides and shows the form's own tool buttons only,
+    // never those Qt puts inside other controls (tab-bar scroll arrows, the
+    // clear button of a line edit).
+    void formEditableLeavesInnerButtonsAlone()
+    {
+        QWidget form;
+        form.resize(300, 200);
+        auto *lay = new QVBoxLayout(&form);
+        auto *save = new QToolButton(&form);
+        save->setText(QStringLiteral("&Zapisz"));
+        lay->addWidget(save);
+        auto *tabs = new QTabWidget(&form);
+        tabs->setUsesScrollButtons(true);
+        tabs->addTab(new QWidget, QStringLiteral("Jedna"));
+        lay->addWidget(tabs);
+        auto *edit = new QLineEdit(&form);
+        edit->setClearButtonEnabled(true);
+        lay->addWidget(edit);
+        // The same line edit switched by hand: Qt's own handling of its clear
+        // button is what the form's one must show.
+        auto *twin = new QLineEdit(&form);
+        twin->setClearButtonEnabled(true);
+        lay->addWidget(twin);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QList<QToolButton *> inner;
+        for (QToolButton *b : tabs->findChildren<QToolButton *>())
+            inner << b;
+        QCOMPARE(inner.size(), 2);
+        const QList<QToolButton *> clear = edit->findChildren<QToolButton *>();
+        const QList<QToolButton *> twinClear = twin->findChildren<QToolButton *>();
+        QCOMPARE(clear.size(), 1);
+        QCOMPARE(twinClear.size(), 1);
+        QVERIFY(!inner.isEmpty());
+        QList<bool> before;
+        for (QToolButton *b : inner)
+            before << b->isVisible();
+        QVERIFY(before.contains(false));
+
+        SetFormEditable(&form, false);
+        QVERIFY(!save->isVisible());
+        SetFormEditable(&form, true);
+        QVERIFY(save->isVisible());
+        twin->setReadOnly(true);
+        twin->setReadOnly(false);
+        QCOMPARE(clear.first()->isVisible(), twinClear.first()->isVisible());
+        for (int i = 0; i < inner.size(); ++i)
+            QVERIFY2(inner.at(i)->isVisible() == before.at(i),
+                     qPrintable(inner.at(i)->objectName() + QLatin1Char('/')
+                                + QString::fromLatin1(inner.at(i)->metaObject()->className())));
     }
 };
 
