@@ -4,10 +4,12 @@
 #include "planner/data/uErrors.h"
 #include "planner/data/uLogin.h"
 #include "planner/data/uOpcjeProgramu.h"
+#include "planner/shell/uNotatki.h"
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/shell/uVelmoraApp.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -130,6 +132,22 @@ private slots:
             QVERIFY2(inner.at(i)->isVisible() == before.at(i),
                      qPrintable(inner.at(i)->objectName() + QLatin1Char('/')
                                 + QString::fromLatin1(inner.at(i)->metaObject()->className())));
+    }
+
+    // The notes editor opens ready for typing the note, not in its read-only
+    // number.
+    void notesEditorFocusesTheText()
+    {
+        NoteSlot(1).Text = QStringLiteral("pierwsza");
+        TfNotatki notes;
+        notes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notes));
+        notes.activateWindow();
+        QTRY_VERIFY(notes.isActiveWindow());
+        QCOMPARE(notes.focusWidget(), static_cast<QWidget *>(notes.notatka));
+        QCOMPARE(notes.notatka->toPlainText(), QStringLiteral("pierwsza"));
+        QCOMPARE(notes.ilosc_n->focusPolicy(), Qt::NoFocus);
+        notes.reject();
     }
 };
 
