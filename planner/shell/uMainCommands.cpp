@@ -98,7 +98,15 @@ void TfMain::SBNotatnikClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    if (!FNotesLoaded)
+        FNotesLoaded = myDataBase->LoadGlobalNotes();
     kxlook::RunModal(fNotatki);
+    if (!FNotesLoaded) {
+        ShowError(QStringLiteral("Nie udało się wczytać notatek z bazy danych, dlatego zmiany w notatkach nie "
+                                 "zostaną zapisane (zapis zastąpiłby notatki zapisane w bazie)."),
+                  false, 24);
+        return;
+    }
     myDataBase->SaveGlobalNotes();
 }
 
