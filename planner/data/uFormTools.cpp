@@ -2,12 +2,15 @@
 
 #include "foundation/uKXExportToCSV.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -33,11 +36,36 @@ bool SaveGridToCsv(const QTableWidget *grid, const QString &fileName)
     return SaveRowsToCsv(rows, fileName);
 }
 
+namespace {
+
+// The form's own controls: its descendants, but not the parts Qt builds inside
+// a control (tab-bar scroll arrows, a line edit's clear button, a spin box's
+// line edit, a date editor's calendar).
+QList<QWidget *> formControls(QWidget *container)
+{
+    QList<QWidget *> found;
+    for (QObject *o : container->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow())
+            continue;
+        found << w;
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+                             || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+                             || qobject_cast<QTabBar *>(w) || qobject_cast<QAbstractItemView *>(w)
+                             || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
+        if (!control)
+            found << formControls(w);
+    }
+    return found;
+}
+
+} // namespace
+
 void SetFormEditable(QWidget *form, bool editable)
 {
     if (!form)
         return;
-    const auto children = form->findChildren<QWidget *>();
+    const QList<QWidget *> children = formControls(form);
     for (QWidget *w : children) {
         // Date editors are spin boxes too: they follow the picker rule.
         if (auto *d = qobject_cast<QDateTimeEdit *>(w))

@@ -392,7 +392,7 @@ bool TfMain::FormShow()
     zakladki->setCurrentWidget(StartTab);
     StatusPanel0->setText(CurrentDate().toString(DateFormatText));
     EnableEditButtons(false, false);
-    myDataBase->LoadGlobalNotes();
+    FNotesLoaded = myDataBase->LoadGlobalNotes();
 
     // An employee login sees only what it may use.
     if (EmployeeMode)

@@ -186,6 +186,9 @@ private:
     bool FStartupEnded = false;
     bool FStartupDone = false;
     TAdminCommands FAdmin;
+    // The note table holds the database's notes; saving a table that was
+    // never loaded would replace every stored note.
+    bool FNotesLoaded = false;
     bool FPaintQueued = false;
     bool FClosing = false;
 };

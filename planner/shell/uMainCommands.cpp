@@ -30,7 +30,10 @@ void TfMain::HighlightSectionButton(QToolButton *button)
 {
     for (QToolButton *b : {SBPlany, SBRaporty, SBSlowniki, SBOsobowa, SBTerminarz}) {
         QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, b == button ? Qt::white : Qt::black);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, QPalette::ButtonText, b == button ? Qt::white : Qt::black);
+        // A section an employee login may not open must look unusable.
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xa8, 0xb0, 0xc0));
         // The raised look under the mouse keeps the panel's colour, so the
         // white caption of the active section stays readable.
         p.setColor(QPalette::Button, sectionPanel->palette().color(QPalette::Window).lighter(120));
@@ -95,7 +98,15 @@ void TfMain::SBNotatnikClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    if (!FNotesLoaded)
+        FNotesLoaded = myDataBase->LoadGlobalNotes();
     kxlook::RunModal(fNotatki);
+    if (!FNotesLoaded) {
+        ShowError(QStringLiteral("Nie udało się wczytać notatek z bazy danych, dlatego zmiany w notatkach nie "
+                                 "zostaną zapisane (zapis zastąpiłby notatki zapisane w bazie)."),
+                  false, 24);
+        return;
+    }
     myDataBase->SaveGlobalNotes();
 }
 

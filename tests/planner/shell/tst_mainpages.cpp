@@ -127,6 +127,28 @@ private slots:
         w.menuTerminarz->trigger();
         QCOMPARE(w.zakladki->currentWidget(), w.StartTab);
     }
+
+    // A section an employee login may not open is drawn disabled: its caption
+    // in the disabled group differs from the usable sections' black one.
+    void disabledSectionsLookDisabled()
+    {
+        TfMain w({QStringLiteral("ENABLEMULTIRUN")});
+        w.ApplyEmployeeRestrictions();
+        w.HighlightSectionButton(w.SBPlany);
+        for (QToolButton *b : {w.SBTerminarz, w.SBOsobowa, w.SBSlowniki}) {
+            QVERIFY(!b->isEnabled());
+            const QColor enabled = b->palette().color(QPalette::Active, QPalette::ButtonText);
+            const QColor disabled = b->palette().color(QPalette::Disabled, QPalette::ButtonText);
+            QCOMPARE(enabled, QColor(Qt::black));
+            QVERIFY2(disabled != enabled, qPrintable(b->objectName()));
+            QVERIFY2(disabled != QColor(Qt::white), qPrintable(b->objectName()));
+            // The caption as drawn: the disabled colour is the one in effect.
+            QCOMPARE(b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText),
+                     disabled);
+        }
+        QCOMPARE(w.SBPlany->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::white));
+        QCOMPARE(w.SBRaporty->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
+    }
 };
 
 int main(int argc, char **argv)

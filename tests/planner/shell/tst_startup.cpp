@@ -859,6 +859,64 @@ private slots:
         QCOMPARE(pilot.pending(), 0);
     }
 
+    // Notes that could not be loaded are never saved over: saving starts by
+    // deleting every stored note, so the notepad refuses with a message and
+    // the notes stored meanwhile survive.
+    void notepadRefusesToSaveUnloadedNotes()
+    {
+        freshUserData();
+        const QString db = databaseInSettings();
+        execSql(db, {QStringLiteral("DROP TABLE GLOBALNOTES")});
+        createWindows();
+        TestSupport::ModalDriver pilot;
+        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        pilot.expect(QStringLiteral("infoForm"), pressOk());   // the failed load at start-up
+        QVERIFY(fMain->FormShow());
+        QCOMPARE(pilot.pending(), 0);
+
+        pilot.expect(QStringLiteral("infoForm"), pressOk());   // the failed load when opening
+        pilot.expect(QStringLiteral("fNotatki"), [&](QWidget *w) {
+            // The notes come back while the window is open.
+            execSql(db, {QStringLiteral("CREATE TABLE GLOBALNOTES (IDNOTE INTEGER, DATA VARCHAR(10), "
+                                        "DESCRIPTION VARCHAR(255), RESERVED VARCHAR(10))")});
+            execSql(db, {QStringLiteral("INSERT INTO GLOBALNOTES VALUES (1,'01-01-2030','keep me','')")});
+            static_cast<QDialog *>(w)->accept();
+        });
+        QString refusal;
+        pilot.expect(QStringLiteral("infoForm"), [&](QWidget *w) {
+            for (QLabel *l : w->findChildren<QLabel *>())
+                refusal += l->text();
+            pressOk()(w);
+        });
+        fMain->SBNotatnikClick();
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.pending(), 0);
+        QVERIFY2(refusal.contains(QStringLiteral("nie zostaną zapisane")), qPrintable(refusal));
+
+        fb::Database check;
+        check.attach(db, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        fb::Transaction tr(check);
+        tr.start();
+        fb::Statement st(check, tr);
+        st.setSql(QStringLiteral("SELECT COUNT(*), MAX(DESCRIPTION) FROM GLOBALNOTES"));
+        st.execute(true);
+        QCOMPARE(st.field(0).asString(), QStringLiteral("1"));
+        QCOMPARE(st.field(1).asString(), QStringLiteral("keep me"));
+        st.close();
+        tr.commit();
+        check.detach();
+
+        // Once the notes load, the notepad saves again.
+        pilot.expect(QStringLiteral("fNotatki"), [&](QWidget *w) {
+            QCOMPARE(w->findChild<QPlainTextEdit *>(QStringLiteral("notatka"))->toPlainText(),
+                     QStringLiteral("keep me"));
+            static_cast<QDialog *>(w)->accept();
+        });
+        fMain->SBNotatnikClick();
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.pending(), 0);
+    }
+
     // Uncaught exceptions: the lost connection may end the program at once.
     void exceptionHandler_data()
     {
