@@ -36,11 +36,18 @@ public:
         });
     }
 
-    void attach(TDataSetModel *model)
+    // The list shows the field of the model's rows.
+    void attach(TDataSetModel *model, const QString &field)
     {
+        m_restoring = true;
+        model->attachCombo(m_combo, field);
+        m_combo->setCurrentIndex(-1);
+        m_restoring = false;
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_restoring = true; });
-        // Connected after the list's own handler, so it runs after it.
-        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        // Connected after the list's own handler, so it runs after it. The
+        // field's column is known once the set has been opened.
+        connect(model, &QAbstractItemModel::modelReset, this, [this, model, field] {
+            m_combo->setModelColumn(qMax(0, model->columnOfField(field)));
             TDataSetModel::selectKey(m_combo, m_key);
             m_restoring = false;
         });
@@ -206,16 +213,10 @@ TReportsPage::TReportsPage(QWidget *parent)
 
 void TReportsPage::AttachLookups()
 {
-    myDataBase->DSHolidayPlans->attachCombo(filtrPlanUrlopowy, QStringLiteral("IDYEAR"));
-    FPlanKey->attach(myDataBase->DSHolidayPlans);
-    myDataBase->DSUnits->attachCombo(filtrZespol, QStringLiteral("DESCRIPTION"));
-    FTeamKey->attach(myDataBase->DSUnits);
-    myDataBase->DSEmployees->attachCombo(filtrPracownik, QStringLiteral("NAME_O"));
-    FEmployeeKey->attach(myDataBase->DSEmployees);
-    myDataBase->DSEmployees->attachCombo(filtrDlaPracownika, QStringLiteral("NAME_O"));
-    FFormEmployeeKey->attach(myDataBase->DSEmployees);
-    for (QComboBox *c : {filtrPlanUrlopowy, filtrZespol, filtrPracownik, filtrDlaPracownika})
-        c->setCurrentIndex(-1);
+    FPlanKey->attach(myDataBase->DSHolidayPlans, QStringLiteral("IDYEAR"));
+    FTeamKey->attach(myDataBase->DSUnits, QStringLiteral("DESCRIPTION"));
+    FEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
+    FFormEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
 }
 
 int TReportsPage::PlanKey() const
