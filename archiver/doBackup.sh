@@ -17,9 +17,13 @@ case "$(locale charmap 2>/dev/null)" in
 esac
 
 here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd) || exit 1
+# Firebird finds its character sets through the root: it must be a clean
+# absolute path (a ".." in it leaves WIN1250 "not installed").
 if [ -z "${FIREBIRD:-}" ]; then
-    FIREBIRD="$here/../firebird"
-    export FIREBIRD
+    if root=$(CDPATH= cd -- "$here/../firebird" 2>/dev/null && pwd); then
+        FIREBIRD=$root
+        export FIREBIRD
+    fi
 fi
 
 ISC_USER=$1

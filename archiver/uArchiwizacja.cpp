@@ -506,6 +506,19 @@ bool Taken(const QString &path)
 }
 } // namespace
 
+// The private Firebird root beside the program folder, as a clean absolute
+// path: Firebird fails to find its character sets through a root with "..".
+QProcessEnvironment TfArchiwizacja::ScriptEnvironment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.value(QStringLiteral("FIREBIRD")).isEmpty()) {
+        const QString root = QDir::cleanPath(QDir(ScriptFolder).absoluteFilePath(QStringLiteral("../firebird")));
+        if (QFileInfo(root).isDir())
+            env.insert(QStringLiteral("FIREBIRD"), root);
+    }
+    return env;
+}
+
 bool TfArchiwizacja::StartScript(const QString &script, const QStringList &args)
 {
     const QString path = QDir(ScriptFolder).filePath(script);
@@ -515,7 +528,12 @@ bool TfArchiwizacja::StartScript(const QString &script, const QStringList &args)
         // The fields go to the script as an argument vector: nothing in them
         // can split an argument or be run by a shell.
         qint64 pid = 0;
-        started = QProcess::startDetached(ShellProgram, QStringList{path} + args, ScriptFolder, &pid);
+        QProcess process;
+        process.setProgram(ShellProgram);
+        process.setArguments(QStringList{path} + args);
+        process.setWorkingDirectory(ScriptFolder);
+        process.setProcessEnvironment(ScriptEnvironment());
+        started = process.startDetached(&pid);
         if (started)
             LastScriptPid = pid;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QWidget>
 
@@ -156,6 +157,7 @@ private:
     bool Refuse(QLineEdit *field, const QString &message);
     QString ResolveLocal(const QString &path) const;
     bool StartScript(const QString &script, const QStringList &args);
+    QProcessEnvironment ScriptEnvironment() const;
 
     std::unique_ptr<TKXSingleInstance> FGuard;
     bool FAlreadyRunning = false;
