@@ -38,7 +38,7 @@ case $archive in -*) archive="./$archive" ;; esac
 
 if [ -e "$archive" ] || [ -L "$archive" ]; then
     echo "doBackup.sh: the archive exists already: $archive" >&2
-    exit 1
+    exit 3
 fi
 
 exec gbak -b "$db" "$archive"

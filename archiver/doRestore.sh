@@ -39,7 +39,7 @@ case $db in -*) db="./$db" ;; esac
 
 if [ -e "$db" ] || [ -L "$db" ]; then
     echo "doRestore.sh: the database exists already: $db" >&2
-    exit 1
+    exit 3
 fi
 
 exec gbak -c "$archive" "$db"

@@ -12,7 +12,9 @@
 #include "velmora_config.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -519,27 +521,94 @@ QProcessEnvironment TfArchiwizacja::ScriptEnvironment() const
     return env;
 }
 
-bool TfArchiwizacja::StartScript(const QString &script, const QStringList &args)
+// Runs a script and waits for its end with the event loop alive, so that the
+// window keeps drawing; the two commands are off meanwhile.
+TfArchiwizacja::ScriptRun TfArchiwizacja::RunScript(const QString &script, const QStringList &args)
 {
+    ScriptRun run;
     const QString path = QDir(ScriptFolder).filePath(script);
     const QFileInfo fi(path);
-    bool started = false;
     if (fi.isFile() && fi.isReadable()) {
         // The fields go to the script as an argument vector: nothing in them
         // can split an argument or be run by a shell.
-        qint64 pid = 0;
         QProcess process;
         process.setProgram(ShellProgram);
         process.setArguments(QStringList{path} + args);
         process.setWorkingDirectory(ScriptFolder);
         process.setProcessEnvironment(ScriptEnvironment());
-        started = process.startDetached(&pid);
-        if (started)
-            LastScriptPid = pid;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardInputFile(QProcess::nullDevice());
+        QEventLoop loop;
+        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart || process.state() == QProcess::NotRunning)
+                loop.quit();
+        });
+        stworz->setEnabled(false);
+        odtworz->setEnabled(false);
+        process.start();
+        if (process.waitForStarted(-1) || process.state() != QProcess::NotRunning) {
+            run.started = true;
+            LastScriptPid = process.processId();
+            if (process.state() != QProcess::NotRunning)
+                loop.exec();
+            run.output = QString::fromLocal8Bit(process.readAll()).trimmed();
+            run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            run.succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        }
+        stworz->setEnabled(true);
+        odtworz->setEnabled(true);
     }
-    if (!started && infoForm)
+    if (!run.started && infoForm)
         infoForm->ShowInfo(QStringLiteral("Błąd"), QStringLiteral("Nie udało się uruchomić skryptu: ") + path);
-    return started;
+    return run;
+}
+
+// Shows a failed run with the script's own message and keeps it in the log.
+void TfArchiwizacja::ReportFailure(const QString &what, const ScriptRun &run)
+{
+    QString text = what;
+    if (!run.output.isEmpty())
+        text += u'\n' + run.output;
+    else
+        text += QStringLiteral("\nKod zakończenia: %1").arg(run.exitCode);
+    WriteLog(text);
+    if (infoForm)
+        infoForm->ShowInfo(QStringLiteral("Błąd"), text);
+}
+
+QString TfArchiwizacja::LogFileName()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/Tarnwick/Velmora/Holmfray.log");
+}
+
+// A log that cannot be written must not hide the failure itself.
+void TfArchiwizacja::WriteLog(const QString &text)
+{
+    qWarning("Holmfray: %s", qPrintable(text));
+    const QString name = LogFileName();
+    QDir().mkpath(QFileInfo(name).path());
+    QFile f(name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u' ' + text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    line.replace(u'\n', QStringLiteral("\r\n    "));
+    f.write(cp1250::encode(line + QStringLiteral("\r\n")));
+}
+
+// After a failed run, removes the file the run itself left behind; a file that
+// was there before (exit code 3 from the script) is never touched.
+void TfArchiwizacja::RemoveLeftover(const QString &path, bool existedBefore, const ScriptRun &run)
+{
+    if (existedBefore || run.exitCode == kTargetExists)
+        return;
+    const QFileInfo fi(path);
+    if ((fi.exists() || fi.isSymLink()) && !fi.isDir() && !QFile::remove(path))
+        WriteLog(QStringLiteral("Nie udało się usunąć pliku: ") + path);
 }
 
 void TfArchiwizacja::stworzClick()
@@ -565,8 +634,16 @@ void TfArchiwizacja::stworzClick()
     if (Taken(ResolveLocal(bak)))
         return void(Refuse(editDBBakDir1, QStringLiteral("Archiwum o podanej nazwie już isnieje. Wprowadź inną nazwę pliku archiwum.")));
 
-    if (!StartScript(QStringLiteral("doBackup.sh"), {user, pwd, db, bak}))
+    const QString bakFile = ResolveLocal(bak);
+    const bool bakExisted = Taken(bakFile);
+    const ScriptRun run = RunScript(QStringLiteral("doBackup.sh"), {user, pwd, db, bak});
+    if (!run.started)
         return;
+    if (!run.succeeded) {
+        RemoveLeftover(bakFile, bakExisted, run);
+        ReportFailure(QStringLiteral("Nie udało się utworzyć archiwum: ") + bak, run);
+        return;
+    }
     QMessageBox::information(this, QStringLiteral("Informacja"),
                              QStringLiteral("Po zakończeniu kopia bazy zostanie zapisana w pliku: ") + bak);
 }
@@ -597,8 +674,16 @@ void TfArchiwizacja::odtworzClick()
     if (Taken(ResolveLocal(db)))
         return void(Refuse(editDBUrl2, QStringLiteral("Baza danych o podanej nazwie już istnieje. Wprowadź inną nazwę pliku bazy danych.")));
 
-    if (!StartScript(QStringLiteral("doRestore.sh"), {user, pwd, bak, db}))
+    const QString dbFile = ResolveLocal(db);
+    const bool dbExisted = Taken(dbFile);
+    const ScriptRun run = RunScript(QStringLiteral("doRestore.sh"), {user, pwd, bak, db});
+    if (!run.started)
         return;
+    if (!run.succeeded) {
+        RemoveLeftover(dbFile, dbExisted, run);
+        ReportFailure(QStringLiteral("Nie udało się odtworzyć bazy danych: ") + db, run);
+        return;
+    }
     QMessageBox::information(this, QStringLiteral("Informacja"),
                              QStringLiteral("Po zakończeniu wskaż w programie nową bazę danych: ") + db);
 }

@@ -779,11 +779,11 @@ private slots:
             << "doBackup.sh" << QStringList{"SYSDBA", pwd, "srv:/d/a.fdb", "x.fbk"} << "/opt/fbroot" << "" << 0
             << QStringList{"-b", "srv:/d/a.fdb", "x.fbk"};
         QTest::newRow("backup onto an archive") << "doBackup.sh" << QStringList{"SYSDBA", pwd, "a.fdb", "x.fbk"}
-                                                << "" << "x.fbk" << 1 << QStringList{};
+                                                << "" << "x.fbk" << 3 << QStringList{};
         QTest::newRow("restore") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "k/x.fbk", "n b.fdb"} << ""
                                  << "" << 0 << QStringList{"-c", "k/x.fbk", "n b.fdb"};
         QTest::newRow("restore onto a database") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk", "n.fdb"}
-                                                 << "" << "n.fdb" << 1 << QStringList{};
+                                                 << "" << "n.fdb" << 3 << QStringList{};
         QTest::newRow("three arguments") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk"} << "" << ""
                                          << 2 << QStringList{};
     }

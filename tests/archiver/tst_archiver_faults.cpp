@@ -4,6 +4,7 @@
 
 #include "platform/fb/Fb.h"
 #include "foundation/KXApplication.h"
+#include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
 #include "tests/support/ModalWatch.h"
 #include "tests/support/TestSupport.h"
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -215,6 +217,153 @@ private slots:
                  (QStringList{QStringLiteral("Informacja|Po zakończeniu kopia bazy zostanie zapisana w pliku: ") + archive,
                               QStringLiteral("Informacja|Po zakończeniu wskaż w programie nową bazę danych: ") + restored}));
         QCOMPARE(countRows(restored, QStringLiteral("USERS")), countRows(m_source, QStringLiteral("USERS")));
+    }
+
+    // ---- the outcome of gbak --------------------------------------------------------
+
+    void failedRunsAreReported_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("database");   // relative to the work folder; "@": the real source
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("archiveKind"); // "", "garbage", "truncated"
+        QTest::newRow("backup into a missing folder") << false << "@" << "brak/k.fbk" << "";
+        QTest::newRow("backup of a missing database") << false << "nie ma.fdb" << "k.fbk" << "";
+        QTest::newRow("restore of a damaged archive") << true << "n.fdb" << "zepsute.fbk" << "garbage";
+        QTest::newRow("restore of a cut archive") << true << "n.fdb" << "ucięte.fbk" << "truncated";
+    }
+
+    void failedRunsAreReported()
+    {
+        QFETCH(bool, restore);
+        QFETCH(QString, database);
+        QFETCH(QString, archive);
+        QFETCH(QString, archiveKind);
+        const QString work = m_dir.path() + u'/' + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        QVERIFY(QDir().mkpath(work));
+        const QString db = database == QLatin1String("@") ? m_source : work + u'/' + database;
+        const QString bak = work + u'/' + archive;
+        if (archiveKind == QLatin1String("garbage")) {
+            QFile f(bak);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        } else if (archiveKind == QLatin1String("truncated")) {
+            // A good archive cut in the middle: gbak makes the database, then fails.
+            const QString full = work + QStringLiteral("/pełne.fbk");
+            QCOMPARE(runScript(QStringLiteral("doBackup.sh"),
+                               {QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword),
+                                m_source, full}, nullptr, QString::fromLatin1(TestSupport::kPassword)), 0);
+            const QByteArray bytes = readAll(full);
+            QVERIFY(bytes.size() > 4096);
+            QFile f(bak);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes.left(bytes.size() * 2 / 3));
+        }
+        const QString log = TfArchiwizacja::LogFileName();
+        QFile::remove(log);
+
+        MessageCloser messages;
+        auto w = openWindow();
+        if (restore) {
+            w->editDBBakDir2->setText(bak);
+            w->editDBUser2->setText(QString::fromLatin1(TestSupport::kUser));
+            w->editDBPwd2->setText(QString::fromLatin1(TestSupport::kPassword));
+            w->editDBUrl2->setText(db);
+            QTest::mouseClick(w->odtworz, Qt::LeftButton);
+        } else {
+            w->editDBUrl1->setText(db);
+            w->editDBUser1->setText(QString::fromLatin1(TestSupport::kUser));
+            w->editDBPwd1->setText(QString::fromLatin1(TestSupport::kPassword));
+            w->editDBBakDir1->setText(bak);
+            QTest::mouseClick(w->stworz, Qt::LeftButton);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !messages.texts.isEmpty(); }, 60000));
+        QTest::qWait(100);
+        QCOMPARE(messages.texts.size(), 1);
+        const QString text = messages.texts.first();
+        const QString expected = restore ? QStringLiteral("Błąd|Nie udało się odtworzyć bazy danych: ") + db
+                                         : QStringLiteral("Błąd|Nie udało się utworzyć archiwum: ") + bak;
+        QVERIFY2(text.startsWith(expected + u'\n'), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("ERROR")), qPrintable(text));   // gbak's own message
+        // Nothing half-made is left to block a retry.
+        QVERIFY(!QFileInfo::exists(restore ? db : bak));
+        if (restore)
+            QVERIFY(QFileInfo(bak).size() > 0);
+        // Logged too.
+        QVERIFY2(readAll(log).contains(cp1250::encode(expected.mid(5))), qPrintable(log));
+        QVERIFY(readAll(log).contains("ERROR"));
+        QVERIFY(w->stworz->isEnabled());
+        QVERIFY(w->odtworz->isEnabled());
+    }
+
+    // Only a file the run itself made is removed after a failure.
+    void failedRestoreKeepsAFileMadeByOthers_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("made by the run") << 1 << false;
+        QTest::newRow("there before the script looked") << 3 << true;
+    }
+
+    void failedRestoreKeepsAFileMadeByOthers()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(bool, kept);
+        const QString stub = m_dir.path() + QStringLiteral("/stub_%1").arg(exitCode);
+        QVERIFY(QDir().mkpath(stub));
+        writeExecutable(stub + QStringLiteral("/doRestore.sh"),
+                        "#!/bin/sh\nprintf 'keep' > \"$4\"\necho 'gbak: ERROR: stand-in' >&2\nexit "
+                            + QByteArray::number(exitCode) + "\n");
+        const QString bak = stub + QStringLiteral("/a.fbk");
+        const QString db = stub + QStringLiteral("/a.fdb");
+        {
+            QFile f(bak);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        MessageCloser messages;
+        auto w = openWindow();
+        w->ScriptFolder = stub;
+        w->editDBBakDir2->setText(bak);
+        w->editDBUser2->setText(QStringLiteral("SYSDBA"));
+        w->editDBPwd2->setText(QStringLiteral("pw"));
+        w->editDBUrl2->setText(db);
+        QTest::mouseClick(w->odtworz, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !messages.texts.isEmpty(); }, 10000));
+        QVERIFY(messages.texts.first().startsWith(QStringLiteral("Błąd|")));
+        QCOMPARE(QFileInfo::exists(db), kept);
+    }
+
+    // The window goes on drawing and taking events while a script runs, and
+    // its commands are off until the script ends.
+    void windowStaysAliveWhileTheScriptRuns()
+    {
+        const QString stub = m_dir.path() + QStringLiteral("/slow");
+        QVERIFY(QDir().mkpath(stub));
+        writeExecutable(stub + QStringLiteral("/doBackup.sh"), "#!/bin/sh\nsleep 1\nprintf 'x' > \"$4\"\n");
+        MessageCloser messages;
+        auto w = openWindow();
+        w->ScriptFolder = stub;
+        w->editDBUrl1->setText(QStringLiteral("/d/a.fdb"));
+        w->editDBUser1->setText(QStringLiteral("SYSDBA"));
+        w->editDBPwd1->setText(QStringLiteral("pw"));
+        w->editDBBakDir1->setText(stub + QStringLiteral("/a.fbk"));
+        bool ticked = false;
+        bool offDuring = false;
+        bool noNoticeYet = false;
+        QTimer::singleShot(400, w.get(), [&] {
+            ticked = true;
+            offDuring = !w->stworz->isEnabled() && !w->odtworz->isEnabled();
+            noNoticeYet = messages.texts.isEmpty();
+        });
+        QTest::mouseClick(w->stworz, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !messages.texts.isEmpty(); }, 10000));
+        QVERIFY(ticked);
+        QVERIFY(offDuring);
+        QVERIFY(noNoticeYet);   // the notice comes after the end
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("Informacja|Po zakończeniu kopia bazy zostanie zapisana w pliku: ")
+                                             + stub + QStringLiteral("/a.fbk")});
+        QVERIFY(w->stworz->isEnabled());
     }
 };
 
