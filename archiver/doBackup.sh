@@ -1,6 +1,6 @@
 #!/bin/sh
 # Backs up a Firebird database into an archive file.
-# Arguments: user name, password, database path, archive path.
+# Arguments: user name, password (or an empty placeholder, see below), database path, archive path.
 # The password reaches gbak through ISC_PASSWORD, never on its command line.
 
 if [ "$#" -ne 4 ]; then
@@ -26,8 +26,15 @@ if [ -z "${FIREBIRD:-}" ]; then
     fi
 fi
 
+# The password comes in VELMORA_DB_PASSWORD (an argument list is readable by
+# every local user); the second argument is then an empty placeholder.
 ISC_USER=$1
-ISC_PASSWORD=$2
+if [ -n "${VELMORA_DB_PASSWORD+set}" ]; then
+    ISC_PASSWORD=$VELMORA_DB_PASSWORD
+else
+    ISC_PASSWORD=$2
+fi
+unset VELMORA_DB_PASSWORD
 export ISC_USER ISC_PASSWORD
 
 db=$3

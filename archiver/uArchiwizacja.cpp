@@ -523,7 +523,10 @@ QProcessEnvironment TfArchiwizacja::ScriptEnvironment() const
 
 // Runs a script and waits for its end with the event loop alive, so that the
 // window keeps drawing; the two commands are off meanwhile.
-TfArchiwizacja::ScriptRun TfArchiwizacja::RunScript(const QString &script, const QStringList &args)
+// The password goes through the environment: an argument list is readable by
+// every local user; its place among the arguments stays, empty.
+TfArchiwizacja::ScriptRun TfArchiwizacja::RunScript(const QString &script, const QStringList &args,
+                                                    const QString &password)
 {
     ScriptRun run;
     const QString path = QDir(ScriptFolder).filePath(script);
@@ -535,7 +538,9 @@ TfArchiwizacja::ScriptRun TfArchiwizacja::RunScript(const QString &script, const
         process.setProgram(ShellProgram);
         process.setArguments(QStringList{path} + args);
         process.setWorkingDirectory(ScriptFolder);
-        process.setProcessEnvironment(ScriptEnvironment());
+        QProcessEnvironment env = ScriptEnvironment();
+        env.insert(QStringLiteral("VELMORA_DB_PASSWORD"), password);
+        process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setStandardInputFile(QProcess::nullDevice());
         QEventLoop loop;
@@ -636,7 +641,7 @@ void TfArchiwizacja::stworzClick()
 
     const QString bakFile = ResolveLocal(bak);
     const bool bakExisted = Taken(bakFile);
-    const ScriptRun run = RunScript(QStringLiteral("doBackup.sh"), {user, pwd, db, bak});
+    const ScriptRun run = RunScript(QStringLiteral("doBackup.sh"), {user, QString(), db, bak}, pwd);
     if (!run.started)
         return;
     if (!run.succeeded) {
@@ -676,7 +681,7 @@ void TfArchiwizacja::odtworzClick()
 
     const QString dbFile = ResolveLocal(db);
     const bool dbExisted = Taken(dbFile);
-    const ScriptRun run = RunScript(QStringLiteral("doRestore.sh"), {user, pwd, bak, db});
+    const ScriptRun run = RunScript(QStringLiteral("doRestore.sh"), {user, QString(), bak, db}, pwd);
     if (!run.started)
         return;
     if (!run.succeeded) {

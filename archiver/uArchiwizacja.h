@@ -169,7 +169,7 @@ private:
     };
     // The scripts' exit code for a target that was there before the run.
     static constexpr int kTargetExists = 3;
-    ScriptRun RunScript(const QString &script, const QStringList &args);
+    ScriptRun RunScript(const QString &script, const QStringList &args, const QString &password);
     void ReportFailure(const QString &what, const ScriptRun &run);
     void RemoveLeftover(const QString &path, bool existedBefore, const ScriptRun &run);
     QProcessEnvironment ScriptEnvironment() const;

@@ -365,6 +365,83 @@ private slots:
                                              + stub + QStringLiteral("/a.fbk")});
         QVERIFY(w->stworz->isEnabled());
     }
+
+    // ---- the password off every argument list ---------------------------------------
+
+    void passwordRidesInTheEnvironment_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+
+    void passwordRidesInTheEnvironment()
+    {
+        QFETCH(bool, restore);
+        const QString pwd = QStringLiteral("Tajne hasło 123");
+        const QString work = m_dir.path() + (restore ? QStringLiteral("/env_r") : QStringLiteral("/env_b"));
+        const QString fakeBin = work + QStringLiteral("/fakebin");
+        QVERIFY(QDir().mkpath(fakeBin));
+        // A stand-in gbak keeps its arguments, ISC_PASSWORD, and the argument
+        // list of the script that started it, as other users would see it.
+        writeExecutable(fakeBin + QStringLiteral("/gbak"),
+                        "#!/bin/sh\n"
+                        "out=\"$(dirname \"$0\")/..\"\n"
+                        "printf '%s' \"$ISC_PASSWORD\" > \"$out/isc.txt\"\n"
+                        "printf '%s\\n' \"$@\" > \"$out/gbak-args.txt\"\n"
+                        "printf '%s' \"${VELMORA_DB_PASSWORD-unset}\" > \"$out/left.txt\"\n"
+                        "printf 'x' > \"$3\"\n");
+        const QString bak = work + QStringLiteral("/a.fbk");
+        const QString db = work + QStringLiteral("/a.fdb");
+        if (restore) {
+            QFile f(bak);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        // The shell the window starts records the argument list it is given
+        // (what /proc/PID/cmdline shows every user) and runs the script.
+        const QString shell = work + QStringLiteral("/sh");
+        writeExecutable(shell, "#!/bin/sh\n"
+                               "printf '%s\\0' \"$0\" \"$@\" > \"$(dirname \"$0\")/script-cmdline.txt\"\n"
+                               "exec /bin/sh \"$@\"\n");
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(fakeBin) + ':' + savedPath);
+        MessageCloser messages;
+        auto w = openWindow();
+        w->ShellProgram = shell;
+        if (restore) {
+            w->editDBBakDir2->setText(bak);
+            w->editDBUser2->setText(QStringLiteral("SYSDBA"));
+            w->editDBPwd2->setText(pwd);
+            w->editDBUrl2->setText(db);
+            QTest::mouseClick(w->odtworz, Qt::LeftButton);
+        } else {
+            w->editDBUrl1->setText(db);
+            w->editDBUser1->setText(QStringLiteral("SYSDBA"));
+            w->editDBPwd1->setText(pwd);
+            w->editDBBakDir1->setText(bak);
+            QTest::mouseClick(w->stworz, Qt::LeftButton);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !messages.texts.isEmpty(); }, 10000));
+        qputenv("PATH", savedPath);
+        QVERIFY2(messages.texts.first().startsWith(QStringLiteral("Informacja|")), qPrintable(messages.texts.first()));
+
+        const QByteArray secret = pwd.toUtf8();
+        QCOMPARE(readAll(work + QStringLiteral("/isc.txt")), secret);          // gbak still gets it
+        QCOMPARE(readAll(work + QStringLiteral("/left.txt")), QByteArray("unset"));
+        const QByteArray gbakArgs = readAll(work + QStringLiteral("/gbak-args.txt"));
+        QVERIFY(!gbakArgs.isEmpty());
+        QVERIFY(!gbakArgs.contains(secret));
+        const QList<QByteArray> cmdline = readAll(work + QStringLiteral("/script-cmdline.txt")).split('\0');
+        // sh, the script, user, an empty placeholder, then the two paths.
+        QVERIFY2(cmdline.size() >= 6, qPrintable(QString::fromUtf8(cmdline.join(' '))));
+        QCOMPARE(cmdline.at(2), QByteArray("SYSDBA"));
+        QCOMPARE(cmdline.at(3), QByteArray());
+        QCOMPARE(cmdline.at(4), QFile::encodeName(restore ? bak : db));
+        QCOMPARE(cmdline.at(5), QFile::encodeName(restore ? db : bak));
+        for (const QByteArray &a : cmdline)
+            QVERIFY(!a.contains(secret));
+    }
 };
 
 QTEST_MAIN(TestArchiverFaults)
