@@ -48,4 +48,11 @@ if [ -e "$archive" ] || [ -L "$archive" ]; then
     exit 3
 fi
 
-exec gbak -b "$db" "$archive"
+# The archive holds employee data and password hashes: owner only.
+umask 077
+gbak -b "$db" "$archive"
+rc=$?
+if [ -f "$archive" ]; then
+    chmod 600 "$archive" || rc=1
+fi
+exit $rc

@@ -442,6 +442,19 @@ private slots:
         for (const QByteArray &a : cmdline)
             QVERIFY(!a.contains(secret));
     }
+
+    // ---- archives for their owner only ---------------------------------------------
+
+    void archiveIsOwnerOnly()
+    {
+        const QString archive = m_dir.path() + QStringLiteral("/prywatne.fbk");
+        const QString user = QString::fromLatin1(TestSupport::kUser);
+        const QString pwd = QString::fromLatin1(TestSupport::kPassword);
+        QByteArray out;
+        QCOMPARE(runScript(QStringLiteral("doBackup.sh"), {user, QString(), m_source, archive}, &out, pwd), 0);
+        QCOMPARE(QFileInfo(archive).permissions() & 0x0777,
+                 QFile::ReadUser | QFile::WriteUser);   // 0600: nothing for group or others
+    }
 };
 
 QTEST_MAIN(TestArchiverFaults)
