@@ -192,9 +192,13 @@ QToolButton *MakePicker(QWidget *parent, const char *name, const QString &hint)
     return kxw::SpeedButton(parent, name, QStringLiteral("[...]"), hint, false);
 }
 
-QLabel *MakeLabel(QWidget *parent, const QString &text)
+// A label tied to its field, so that assistive tools name the field by it.
+QLabel *MakeLabel(QWidget *parent, const QString &text, QWidget *buddy = nullptr)
 {
-    return new QLabel(text, parent);
+    auto *l = new QLabel(text, parent);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
 }
 
 QString HelpText()
@@ -296,16 +300,16 @@ void TfArchiwizacja::BuildWindow()
     stworz->setAutoDefault(false);
     {
         auto *g = new QGridLayout(GroupBox1);
-        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Ścieżka do bazy danych")), 0, 0);
+        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Ścieżka do bazy danych"), editDBUrl1), 0, 0);
         g->addWidget(editDBUrl1, 0, 1);
         g->addWidget(SpeedButton3, 0, 2);
-        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Użytkownik")), 1, 0);
+        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Użytkownik"), editDBUser1), 1, 0);
         g->addWidget(editDBUser1, 1, 1);
         g->addWidget(MakeLabel(GroupBox1, defUser), 1, 2, 1, 2);
-        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Hasło")), 2, 0);
+        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Hasło"), editDBPwd1), 2, 0);
         g->addWidget(editDBPwd1, 2, 1);
         g->addWidget(MakeLabel(GroupBox1, defPwd), 2, 2, 1, 2);
-        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Położenie i nazwa archiwum")), 3, 0);
+        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Położenie i nazwa archiwum"), editDBBakDir1), 3, 0);
         g->addWidget(editDBBakDir1, 3, 1);
         g->addWidget(SpeedButton1, 3, 2);
         g->addWidget(stworz, 4, 1, Qt::AlignRight);
@@ -329,16 +333,16 @@ void TfArchiwizacja::BuildWindow()
     odtworz->setAutoDefault(false);
     {
         auto *g = new QGridLayout(GroupBox2);
-        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Położenie i nazwa archiwum")), 0, 0);
+        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Położenie i nazwa archiwum"), editDBBakDir2), 0, 0);
         g->addWidget(editDBBakDir2, 0, 1);
         g->addWidget(SpeedButton4, 0, 2);
-        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Użytkownik")), 1, 0);
+        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Użytkownik"), editDBUser2), 1, 0);
         g->addWidget(editDBUser2, 1, 1);
         g->addWidget(MakeLabel(GroupBox2, defUser), 1, 2, 1, 2);
-        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Hasło")), 2, 0);
+        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Hasło"), editDBPwd2), 2, 0);
         g->addWidget(editDBPwd2, 2, 1);
         g->addWidget(MakeLabel(GroupBox2, defPwd), 2, 2, 1, 2);
-        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Ścieżka do bazy danych")), 3, 0);
+        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Ścieżka do bazy danych"), editDBUrl2), 3, 0);
         g->addWidget(editDBUrl2, 3, 1);
         g->addWidget(SpeedButton7, 3, 2);
         g->addWidget(odtworz, 4, 1, Qt::AlignRight);

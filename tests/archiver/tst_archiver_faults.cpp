@@ -455,6 +455,25 @@ private slots:
         QCOMPARE(QFileInfo(archive).permissions() & 0x0777,
                  QFile::ReadUser | QFile::WriteUser);   // 0600: nothing for group or others
     }
+
+    // ---- labelled fields -------------------------------------------------------------
+
+    void everyFieldHasItsLabel()
+    {
+        MessageCloser messages;
+        auto w = openWindow();
+        const auto edits = w->findChildren<QLineEdit *>();
+        QCOMPARE(edits.size(), 8);
+        const auto labels = w->findChildren<QLabel *>();
+        for (QLineEdit *e : edits) {
+            const QLabel *label = nullptr;
+            for (const QLabel *l : labels)
+                if (l->buddy() == e)
+                    label = l;
+            QVERIFY2(label, qPrintable(e->objectName()));
+            QVERIFY(!label->text().isEmpty());
+        }
+    }
 };
 
 QTEST_MAIN(TestArchiverFaults)
