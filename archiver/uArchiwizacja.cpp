@@ -247,7 +247,9 @@ TfArchiwizacja::TfArchiwizacja(QWidget *parent)
     }
 
     FGuard = std::make_unique<TKXSingleInstance>(QString::fromLatin1(kGuardName));
-    if (!FGuard->Acquire()) {
+    // Only a guard that another copy holds stops the program; one that could
+    // not be made at all does not.
+    if (!FGuard->Acquire() && FGuard->AlreadyRunning()) {
         FAlreadyRunning = true;
         QMessageBox::information(nullptr, QStringLiteral("Informacja"),
                                  QStringLiteral("Program Archiwizacja jest już uruchomiony!"));
