@@ -60,6 +60,11 @@ bool IsHash(const QString &stored)
     return parse(stored, it, s, h);
 }
 
+bool ClaimsHash(const QString &stored)
+{
+    return stored.startsWith(QLatin1String("pbkdf2_sha256$"));
+}
+
 bool Check(const QString &password, const QString &stored)
 {
     int iterations;

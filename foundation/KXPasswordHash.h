@@ -16,5 +16,8 @@ QString MakeWithSalt(const QString &password, const QByteArray &salt, int iterat
 // is not a well-formed hash never matches.
 bool Check(const QString &password, const QString &stored);
 bool IsHash(const QString &stored);
+// True when the value is in our hash form, well-formed or not: such a value
+// is never taken for a clear password.
+bool ClaimsHash(const QString &stored);
 
 } // namespace pwdhash
