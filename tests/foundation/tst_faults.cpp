@@ -1,4 +1,5 @@
 #include "foundation/FileOper.h"
+#include "foundation/KXIniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,10 @@ private slots:
     void deleteAsksWithoutNoConfirmation();
     void freeName_data();
     void freeName();
+    void iniValueLineBreaks_data();
+    void iniValueLineBreaks();
+    void iniNamesThatWouldNotReadBack_data();
+    void iniNamesThatWouldNotReadBack();
 };
 
 void TestFoundationFaults::copyOptions_data()
@@ -183,6 +188,74 @@ void TestFoundationFaults::freeName()
     for (const QString &t : taken)
         QVERIFY(writeFile(dir.filePath(t), "x"));
     QCOMPARE(TFileOperation::FreeName(dir.filePath(path)), dir.filePath(expected));
+}
+
+void TestFoundationFaults::iniValueLineBreaks_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("CR LF inside") << "/dane/baza\r\n[Zly]\r\nklucz=wartosc" << "/dane/baza[Zly]klucz=wartosc";
+    QTest::newRow("pasted with a trailing break") << "/dane/velmora.fdb\r\n" << "/dane/velmora.fdb";
+    QTest::newRow("LF only") << "a\nDatabase=/inna" << "aDatabase=/inna";
+    QTest::newRow("CR only") << "a\rb" << "ab";
+    QTest::newRow("vertical tab and form feed") << "a\vb\fc" << "abc";
+    QTest::newRow("unicode separators") << QString::fromUtf8("a\u2028b\u2029c\u0085d") << "abcd";
+    QTest::newRow("no break") << QString::fromUtf8("C:\\Baza Łódź.fdb") << QString::fromUtf8("C:\\Baza Łódź.fdb");
+}
+
+void TestFoundationFaults::iniValueLineBreaks()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("velmora.ini");
+    QVERIFY(writeFile(path, "[Baza]\r\nDatabase=/stara\r\n"));
+    {
+        TKXIniFile ini(path);
+        ini.WriteString("Baza", "Database", value);
+        QVERIFY(ini.UpdateFile());
+    }
+    TKXIniFile back(path);
+    QCOMPARE(back.Sections(), QStringList{"Baza"});
+    QCOMPARE(back.ReadSection("Baza"), QStringList{"Database"});
+    QCOMPARE(back.ReadString("Baza", "Database", "?"), stored);
+    const QByteArray bytes = readAll(path);
+    QCOMPARE(bytes.count("\r\n"), 2);
+    QCOMPARE(bytes.count('\n'), 2);
+    QCOMPARE(bytes.count('\r'), 2);
+}
+
+void TestFoundationFaults::iniNamesThatWouldNotReadBack_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("break in section") << "Baza]\r\n[Inna" << "k";
+    QTest::newRow("LF in section") << "Baza\nX" << "k";
+    QTest::newRow("bracket in section") << "Ba]za" << "k";
+    QTest::newRow("break in key") << "Baza" << "k\r\nDatabase";
+    QTest::newRow("LF in key") << "Baza" << "k\nx";
+    QTest::newRow("equals in key") << "Baza" << "Database=x";
+    QTest::newRow("key like a section") << "Baza" << "[Inna]";
+    QTest::newRow("key like a comment") << "Baza" << ";k";
+    QTest::newRow("empty key") << "Baza" << "";
+    QTest::newRow("empty section") << "" << "k";
+}
+
+void TestFoundationFaults::iniNamesThatWouldNotReadBack()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("velmora.ini");
+    const QByteArray before("[Baza]\r\nDatabase=/stara\r\n");
+    QVERIFY(writeFile(path, before));
+    TKXIniFile ini(path);
+    ini.WriteString(section, key, "wartosc");
+    ini.WriteInteger(section, key, 5);
+    ini.WriteBool(section, key, true);
+    QVERIFY(ini.UpdateFile());
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(ini.Sections(), QStringList{"Baza"});
 }
 
 QTEST_MAIN(TestFoundationFaults)
