@@ -26,6 +26,8 @@ private slots:
     void cleanup();
     void clearStoredPassword_data();
     void clearStoredPassword();
+    void yearRange_data();
+    void yearRange();
 
 private:
     static ModalDriver::Action typePassword(const QString &password);
@@ -97,6 +99,46 @@ void TestQuenbyFaults::clearStoredPassword()
     // The stored value goes back into the file as it was read.
     if (accepted)
         QVERIFY(fileText(m_path).contains(QStringLiteral("<PWD>") + stored + QStringLiteral("</PWD>")));
+    QVERIFY(m_main->IsFinished());
+}
+
+void TestQuenbyFaults::yearRange_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("1") << "1" << false;
+    QTest::newRow("999") << "999" << false;
+    QTest::newRow("0999") << "0999" << false;
+    QTest::newRow("1000") << "1000" << true;
+    QTest::newRow("2025") << "2025" << true;
+    QTest::newRow("9999") << "9999" << true;
+    QTest::newRow("10000") << "10000" << false;
+    QTest::newRow("-2025") << "-2025" << false;
+}
+
+// Dates are written as 8 digits: a year below 1000 would turn every day
+// into something else on save, so such a file is refused untouched.
+void TestQuenbyFaults::yearRange()
+{
+    QFETCH(QString, year);
+    QFETCH(bool, accepted);
+    QVERIFY(writeRaw(m_path, planText(samplePlan()).replace("<IDYEAR>2025<", "<IDYEAR>" + year + "<")));
+    const QByteArray before = fileBytes(m_path);
+    ModalDriver driver;
+    if (accepted) {
+        driver.add(typePassword("Tajne1"));
+        driver.add([](QWidget *w) { QTest::mouseClick(w->findChild<QToolButton *>("SBZapisz"), Qt::LeftButton); });
+    } else {
+        driver.add([](QWidget *w) { w->close(); });
+    }
+    m_main->FormShow({"Quenby", m_path});
+    QCOMPARE(driver.names(), accepted ? (QStringList{"promptForm", "fEditSingleCalendar"}) : QStringList{"infoForm"});
+    if (!accepted) {
+        QVERIFY(driver.seen[0].text.startsWith(QString::fromUtf8("Pojawił się błąd podczas próby wczytywania planu.")));
+        QCOMPARE(fileBytes(m_path), before);
+    } else {
+        QVERIFY(fileText(m_path).contains("<SELECTEDDAYS><DAY>" + QString::number(year.toInt()) + "0707</DAY>"));
+    }
     QVERIFY(m_main->IsFinished());
 }
 
