@@ -40,6 +40,9 @@ bool planIsUsable(const TPlanCommonData &plan, const TEmployeeCommonData &employ
 {
     if (plan.IdYear < 1000 || plan.IdYear > 9999)
         return false;
+    for (const int count : {employee.LastYearDays, employee.ThisYearDays})
+        if (count < -kMaxDayCount || count > kMaxDayCount)
+            return false;
     int n = 0;
     for (const QStringList *list : {&plan.FreeDays, &employee.SelectedDays, &employee.UnchangeableDays})
         for (const QString &v : *list)

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <limits>
+
 // Quenby on files the older planner wrote and on files at the edges of what
 // the format allows.
 class TestQuenbyFaults : public QObject
@@ -28,6 +30,10 @@ private slots:
     void clearStoredPassword();
     void yearRange_data();
     void yearRange();
+    void extremeDayCounts_data();
+    void extremeDayCounts();
+    void extremeCountsInTheForm_data();
+    void extremeCountsInTheForm();
 
 private:
     static ModalDriver::Action typePassword(const QString &password);
@@ -140,6 +146,95 @@ void TestQuenbyFaults::yearRange()
         QVERIFY(fileText(m_path).contains("<SELECTEDDAYS><DAY>" + QString::number(year.toInt()) + "0707</DAY>"));
     }
     QVERIFY(m_main->IsFinished());
+}
+
+void TestQuenbyFaults::extremeDayCounts_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("thisYear");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("both at the top") << "2147483647" << "2147483647" << false;
+    QTest::newRow("both at the bottom") << "-2147483648" << "-2147483648" << false;
+    QTest::newRow("top carried over") << "2147483647" << "26" << false;
+    QTest::newRow("bottom this year") << "4" << "-2147483648" << false;
+    QTest::newRow("just beyond the limit") << "1000001" << "26" << false;
+    QTest::newRow("at the limit") << "1000000" << "-1000000" << true;
+    QTest::newRow("large but sane") << "-100000" << "100000" << true;
+    QTest::newRow("ordinary") << "-3" << "26" << true;
+}
+
+// A count the calendar cannot add up is refused where the file is read.
+void TestQuenbyFaults::extremeDayCounts()
+{
+    QFETCH(QString, last);
+    QFETCH(QString, thisYear);
+    QFETCH(bool, accepted);
+    QString text = planText(samplePlan());
+    text.replace("<LASTYEARDAYS>4<", "<LASTYEARDAYS>" + last + "<");
+    text.replace("<THISYEARDAYS>26<", "<THISYEARDAYS>" + thisYear + "<");
+    QVERIFY(writeRaw(m_path, text));
+    const QByteArray before = fileBytes(m_path);
+    ModalDriver driver;
+    if (accepted)
+        driver.add(typePassword("Tajne1"));
+    driver.add([](QWidget *w) { w->close(); });
+    m_main->FormShow({"Quenby", m_path});
+    QCOMPARE(driver.names(), accepted ? (QStringList{"promptForm", "fEditSingleCalendar"}) : QStringList{"infoForm"});
+    if (accepted) {
+        const int expected = last.toInt() + thisYear.toInt() - 3;
+        QCOMPARE(fEditSingleCalendar->findChild<QLabel *>("labelLeft")->text(), QString::number(expected));
+        QVERIFY(fileText(m_path).contains("<LASTYEARDAYS>" + last + "</LASTYEARDAYS><THISYEARDAYS>" + thisYear + "<"));
+    } else {
+        QVERIFY(driver.seen[0].text.startsWith(QString::fromUtf8("Pojawił się błąd podczas próby wczytywania planu.")));
+        QCOMPARE(fileBytes(m_path), before);
+    }
+    QVERIFY(m_main->IsFinished());
+}
+
+void TestQuenbyFaults::extremeCountsInTheForm_data()
+{
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("thisYear");
+    QTest::addColumn<bool>("overLimit");
+    QTest::newRow("top") << std::numeric_limits<int>::max() << std::numeric_limits<int>::max() << false;
+    QTest::newRow("bottom") << std::numeric_limits<int>::min() << std::numeric_limits<int>::min() << true;
+    QTest::newRow("mixed") << std::numeric_limits<int>::max() << std::numeric_limits<int>::min() << true;
+}
+
+// Handed to the form directly, the counts still add up without overflow:
+// far beyond any plan, the counter stays on the right side of zero.
+void TestQuenbyFaults::extremeCountsInTheForm()
+{
+    QFETCH(int, last);
+    QFETCH(int, thisYear);
+    QFETCH(bool, overLimit);
+    TWorkingWithSingleXML plan;
+    QVERIFY(plan.ParsePlan(planText(samplePlan())));
+    plan.FEmployeeData.LastYearDays = last;
+    plan.FEmployeeData.ThisYearDays = thisYear;
+    fEditSingleCalendar->Plan = &plan;
+    fEditSingleCalendar->show();
+    auto *left = fEditSingleCalendar->findChild<QLabel *>("labelLeft");
+    QCOMPARE(fEditSingleCalendar->DaysLeft < 0, overLimit);
+    QCOMPARE(left->text(), QString::number(fEditSingleCalendar->DaysLeft));
+    QCOMPARE(fEditSingleCalendar->findChild<QLabel *>("labelLastYear")->text(), QString::number(last));
+    QCOMPARE(fEditSingleCalendar->findChild<QLabel *>("labelThisYear")->text(), QString::number(thisYear));
+    // Choosing and clearing every box of a month moves the counter evenly.
+    const int start = fEditSingleCalendar->DaysLeft;
+    const QList<QCheckBox *> boxes = fEditSingleCalendar->findChildren<QCheckBox *>();
+    QVERIFY(!boxes.isEmpty());
+    int clicked = 0;
+    for (QCheckBox *b : boxes) {
+        if (!b->isVisible() || !b->isEnabled() || clicked >= 40)
+            continue;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(b, Qt::LeftButton);
+        ++clicked;
+    }
+    QVERIFY(clicked > 0);
+    QCOMPARE(fEditSingleCalendar->DaysLeft, start);
+    fEditSingleCalendar->close();
+    fEditSingleCalendar->Plan = nullptr;
 }
 
 QTEST_MAIN(TestQuenbyFaults)
