@@ -1,7 +1,9 @@
 #include "foundation/FileOper.h"
 #include "foundation/KXIniFile.h"
+#include "foundation/KXPasswordHash.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,6 +40,13 @@ private slots:
     void iniValueLineBreaks();
     void iniNamesThatWouldNotReadBack_data();
     void iniNamesThatWouldNotReadBack();
+    void pbkdf2KnownVectors_data();
+    void pbkdf2KnownVectors();
+    void olderHashesStillVerify_data();
+    void olderHashesStillVerify();
+    void newHashesAreStrong();
+    void iterationCountOutOfRange_data();
+    void iterationCountOutOfRange();
 };
 
 void TestFoundationFaults::copyOptions_data()
@@ -256,6 +265,112 @@ void TestFoundationFaults::iniNamesThatWouldNotReadBack()
     QVERIFY(ini.UpdateFile());
     QCOMPARE(readAll(path), before);
     QCOMPARE(ini.Sections(), QStringList{"Baza"});
+}
+
+void TestFoundationFaults::pbkdf2KnownVectors_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("hex");
+    // The published PBKDF2-HMAC-SHA256 vectors.
+    QTest::newRow("c=1") << QByteArray("password") << QByteArray("salt") << 1 << 32
+                         << QByteArray("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    QTest::newRow("c=2") << QByteArray("password") << QByteArray("salt") << 2 << 32
+                         << QByteArray("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+    QTest::newRow("c=4096") << QByteArray("password") << QByteArray("salt") << 4096 << 32
+                            << QByteArray("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    QTest::newRow("long, 40 bytes") << QByteArray("passwordPASSWORDpassword")
+                                    << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096 << 40
+                                    << QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
+}
+
+void TestFoundationFaults::pbkdf2KnownVectors()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(QByteArray, salt);
+    QFETCH(int, iterations);
+    QFETCH(int, length);
+    QFETCH(QByteArray, hex);
+    QCOMPARE(pwdhash::Pbkdf2Sha256(password, salt, iterations, length).toHex(), hex);
+}
+
+void TestFoundationFaults::olderHashesStillVerify_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("password");
+    // Made by the earlier routine at its count of 100 000.
+    QTest::newRow("ascii") << "pbkdf2_sha256$100000$MDEyMzQ1Njc4OWFiY2RlZg==$ZEbpv/2NHtCXeGpZg47pju2KhV76/k5/3zQHZ+rlR9o="
+                           << "Tajne1";
+    QTest::newRow("polish letters")
+        << "pbkdf2_sha256$100000$c29sLVZlbG1vcmEtMjAwOQ==$7jrdPFa4xZEermHYgqiAfnC2IqoMSHeRab6V7fcbFbw="
+        << QString::fromUtf8("Zażółć gęślą");
+}
+
+void TestFoundationFaults::olderHashesStillVerify()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, password);
+    QVERIFY(pwdhash::IsHash(stored));
+    QVERIFY(pwdhash::Check(password, stored));
+    QVERIFY(!pwdhash::Check(password + "x", stored));
+    QVERIFY(!pwdhash::Check(password.toUpper(), stored));
+}
+
+void TestFoundationFaults::newHashesAreStrong()
+{
+    const QString hash = pwdhash::Make(QString::fromUtf8("Hasło1"));
+    const QStringList parts = hash.split('$');
+    QCOMPARE(parts.size(), 4);
+    QCOMPARE(parts[0], QString("pbkdf2_sha256"));
+    QVERIFY(parts[1].toInt() >= 600000);
+    QVERIFY(pwdhash::Check(QString::fromUtf8("Hasło1"), hash));
+    QVERIFY(!pwdhash::Check(QString::fromUtf8("Haslo1"), hash));
+    // A fresh salt each time.
+    QVERIFY(pwdhash::Make(QString::fromUtf8("Hasło1"), 1000) != pwdhash::Make(QString::fromUtf8("Hasło1"), 1000));
+}
+
+void TestFoundationFaults::iterationCountOutOfRange_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ten million") << "10000000" << false;
+    QTest::newRow("just above the top") << "2000001" << false;
+    QTest::newRow("int limit") << "2147483647" << false;
+    QTest::newRow("beyond int") << "99999999999" << false;
+    QTest::newRow("one") << "1" << false;
+    QTest::newRow("just below the bottom") << "999" << false;
+    QTest::newRow("zero") << "0" << false;
+    QTest::newRow("negative") << "-600000" << false;
+    QTest::newRow("bottom") << "1000" << true;
+}
+
+// A stored hash claiming an absurd count is refused at once: neither a
+// frozen program nor a check that costs nothing.
+void TestFoundationFaults::iterationCountOutOfRange()
+{
+    QFETCH(QString, count);
+    QFETCH(bool, valid);
+    const QString good = pwdhash::MakeWithSalt("Tajne1", QByteArray("0123456789abcdef"), 1000);
+    QStringList parts = good.split('$');
+    parts[1] = count;
+    const QByteArray raw = pwdhash::Pbkdf2Sha256("Tajne1", QByteArray("0123456789abcdef"),
+                                                 qBound(1, count.toInt(), 1000), 32);
+    parts[3] = QString::fromLatin1(raw.toBase64());
+    const QString stored = parts.join('$');
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(pwdhash::IsHash(stored), valid);
+    QCOMPARE(pwdhash::Check("Tajne1", stored), valid);
+    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(pwdhash::ClaimsHash(stored));
+    if (!valid) {
+        bool ok = false;
+        const int n = count.toInt(&ok);
+        if (ok)
+            QVERIFY(pwdhash::MakeWithSalt("Tajne1", QByteArray("0123456789abcdef"), n).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestFoundationFaults)
