@@ -1,9 +1,13 @@
 #include "foundation/FileOper.h"
 #include "foundation/KXIniFile.h"
 #include "foundation/KXPasswordHash.h"
+#include "foundation/KXCodec.h"
+#include "foundation/uKXExportToCSV.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QStandardItemModel>
+#include <QTableWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +51,8 @@ private slots:
     void newHashesAreStrong();
     void iterationCountOutOfRange_data();
     void iterationCountOutOfRange();
+    void csvTitleRow_data();
+    void csvTitleRow();
 };
 
 void TestFoundationFaults::copyOptions_data()
@@ -371,6 +377,51 @@ void TestFoundationFaults::iterationCountOutOfRange()
         if (ok)
             QVERIFY(pwdhash::MakeWithSalt("Tajne1", QByteArray("0123456789abcdef"), n).isEmpty());
     }
+}
+
+void TestFoundationFaults::csvTitleRow_data()
+{
+    QTest::addColumn<QStringList>("titles");  // "" = no header item for that column
+    QTest::addColumn<bool>("tableWidget");
+    QTest::addColumn<QString>("expected");
+    const QString rows = QString::fromUtf8("\"Kowalski\";\"Zespół\"\r\n\"Nowak\";\"\"\r\n");
+    for (const bool widget : {false, true}) {
+        const char *kind = widget ? "table widget" : "item model";
+        QTest::addRow("%s, titles", kind) << QStringList{"Nazwisko", "Dział"} << widget
+                                          << QString::fromUtf8("\"Nazwisko\";\"Dział\"\r\n") + rows;
+        QTest::addRow("%s, one title", kind) << QStringList{"", "Dział"} << widget
+                                             << QString::fromUtf8("\"1\";\"Dział\"\r\n") + rows;
+        QTest::addRow("%s, empty titles", kind) << QStringList{"-", "-"} << widget
+                                                << QString::fromUtf8("\"\";\"\"\r\n") + rows;
+        QTest::addRow("%s, numbered only", kind) << QStringList{"", ""} << widget << rows;
+    }
+}
+
+void TestFoundationFaults::csvTitleRow()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(bool, tableWidget);
+    QFETCH(QString, expected);
+    const QList<QStringList> cells{{"Kowalski", QString::fromUtf8("Zespół")}, {"Nowak", ""}};
+    QStandardItemModel model(2, 2);
+    QTableWidget widget(2, 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            if (!cells[r][c].isEmpty()) {
+                model.setItem(r, c, new QStandardItem(cells[r][c]));
+                widget.setItem(r, c, new QTableWidgetItem(cells[r][c]));
+            }
+    for (int c = 0; c < 2; ++c)
+        if (!titles[c].isEmpty()) {
+            const QString t = titles[c] == "-" ? QString() : titles[c];
+            model.setHorizontalHeaderItem(c, new QStandardItem(t));
+            widget.setHorizontalHeaderItem(c, new QTableWidgetItem(t));
+        }
+    const QAbstractItemModel *grid = tableWidget ? widget.model() : &model;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("arkusz.csv");
+    QVERIFY(TKXExportToCSV::ExportGrid(grid, path));
+    QCOMPARE(readAll(path), cp1250::encode(expected));
 }
 
 QTEST_MAIN(TestFoundationFaults)
