@@ -102,6 +102,12 @@ TfEditSingleCalendar::TfEditSingleCalendar(QWidget *parent) : QDialog(parent)
         counts->addWidget(w);
     counts->addStretch();
     top->addLayout(counts);
+    // Each caption names its value (screen readers announce them together).
+    titleLabel->setBuddy(yearName);
+    Label2->setBuddy(labelThisYear);
+    Label3->setBuddy(labelLastYear);
+    Label5->setBuddy(labelSummary);
+    Label6->setBuddy(labelLeft);
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));

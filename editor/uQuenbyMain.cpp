@@ -41,6 +41,7 @@ TfQuenbyMain::TfQuenbyMain(QWidget *parent) : QWidget(parent, Qt::Tool)
     bold.setBold(true);
     Label4->setFont(bold);
     labelIDYear->setFont(bold);
+    Label4->setBuddy(labelIDYear);
     headerLine->addWidget(Label4);
     headerLine->addWidget(labelIDYear);
     headerLine->addStretch();

@@ -5,6 +5,7 @@
 #include "editor/uEditSingleCalendar.h"
 #include "editor/UWorkingWithSimpleXml.h"
 #include "editor/uQuenbyMain.h"
+#include "foundation/uPromptForm.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,6 +35,8 @@ private slots:
     void extremeDayCounts();
     void extremeCountsInTheForm_data();
     void extremeCountsInTheForm();
+    void labelsTiedToTheirFields_data();
+    void labelsTiedToTheirFields();
 
 private:
     static ModalDriver::Action typePassword(const QString &password);
@@ -235,6 +238,40 @@ void TestQuenbyFaults::extremeCountsInTheForm()
     QCOMPARE(fEditSingleCalendar->DaysLeft, start);
     fEditSingleCalendar->close();
     fEditSingleCalendar->Plan = nullptr;
+}
+
+void TestQuenbyFaults::labelsTiedToTheirFields_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("year") << "fQuenbyMain" << "Label4" << "labelIDYear";
+    QTest::newRow("password") << "promptForm" << "napis1" << "wynik";
+    QTest::newRow("title") << "fEditSingleCalendar" << "Label1" << "yearName";
+    QTest::newRow("this year") << "fEditSingleCalendar" << "Label2" << "labelThisYear";
+    QTest::newRow("last year") << "fEditSingleCalendar" << "Label3" << "labelLastYear";
+    QTest::newRow("summary") << "fEditSingleCalendar" << "Label5" << "labelSummary";
+    QTest::newRow("left") << "fEditSingleCalendar" << "Label6" << "labelLeft";
+}
+
+void TestQuenbyFaults::labelsTiedToTheirFields()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+    QFETCH(QString, field);
+    QWidget *w = window == "fQuenbyMain" ? static_cast<QWidget *>(m_main)
+                 : window == "promptForm" ? static_cast<QWidget *>(promptForm)
+                                          : static_cast<QWidget *>(fEditSingleCalendar);
+    QVERIFY(w);
+    auto *l = w->findChild<QLabel *>(label);
+    QVERIFY(l);
+    QVERIFY(l->buddy());
+    QCOMPARE(l->buddy()->objectName(), field);
+    QCOMPARE(l->buddy()->window(), w);
+    // No caption of these windows is left without its field.
+    for (const QLabel *other : w->findChildren<QLabel *>())
+        if (other->window() == w && other->text().trimmed().endsWith(u':'))
+            QVERIFY2(other->buddy(), qPrintable(other->objectName()));
 }
 
 QTEST_MAIN(TestQuenbyFaults)
