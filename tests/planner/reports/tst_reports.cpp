@@ -108,11 +108,8 @@ class TestReports : public QObject
     // logged in as the administrator; the reports section shown.
     void startProgram(bool sample, const std::function<void(TestSupport::Sql &)> &fill)
     {
-        const QString home = m_root.path() + QStringLiteral("/home%1").arg(++m_dirNo);
-        const QString userData = home + QStringLiteral("/Tarnwick/Velmora");
-        QDir().mkpath(userData + QStringLiteral("/debug"));
-        QDir().mkpath(userData + QStringLiteral("/database"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+        const QString userData =
+            TestSupport::makeUserData(m_root.path() + QStringLiteral("/home%1").arg(++m_dirNo));
         delete Utilities;
         Utilities = new TKXUtilities;
         Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
