@@ -194,7 +194,7 @@ def application():
     ]
     write("wniosekurlopowy.frf", {
         "name": "Wniosek urlopowy",
-        "page": {"size": "A4", "orientation": "portrait", "margins": [15, 15, 15, 15]},
+        "page": {"size": "A4", "orientation": "portrait", "margins": [10, 15, 10, 15]},
         "bands": [{"kind": "title", "height": 265, "cells": cells}]})
 
 
