@@ -21,6 +21,7 @@
 #include "platform/report/Report.h"
 #include "velmora_config.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -285,7 +286,10 @@ private slots:
         choose(page()->filtrZespol, QStringLiteral("Biuro"));
         choose(page()->filtrPracownik, QStringLiteral("Anna Nowak"));
         QTest::mouseClick(fMain->findChild<QToolButton *>(QStringLiteral("SBPlany")), Qt::LeftButton);
-        QTest::mouseClick(fMain->findChild<QToolButton *>(QStringLiteral("SBRaporty")), Qt::LeftButton);
+        QVERIFY(fMain->zakladki->currentWidget() != page());
+        // The menu entry of the section reopens the lists as the button does.
+        fMain->findChild<QAction *>(QStringLiteral("Raporty1"))->trigger();
+        QCOMPARE(fMain->zakladki->currentWidget(), static_cast<QWidget *>(page()));
         QCOMPARE(page()->PlanKey(), 2023);
         QCOMPARE(page()->TeamKey(), 6);
         QCOMPARE(page()->EmployeeKey(), QStringLiteral("P002"));
