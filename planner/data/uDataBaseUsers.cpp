@@ -37,6 +37,16 @@ bool readAccount(fb::Statement &q, const QString &login, QString *stored)
     return found;
 }
 
+// A stored hash is checked; a value that is not one was stored in clear by
+// the older program (the version gate replaces it after this login) and must
+// match exactly. An empty stored password admits nobody.
+bool passwordMatches(const QString &typed, const QString &stored)
+{
+    if (pwdhash::IsHash(stored))
+        return pwdhash::Check(typed, stored);
+    return !stored.isEmpty() && typed == stored;
+}
+
 void updateAccountPassword(fb::Statement &q, const QString &login, const QString &hash)
 {
     TCursorGuard cursor(q);
@@ -82,7 +92,7 @@ bool TmyDataBase::CheckLogin(const QString &Login, const QString &Password)
         RunQuery(mySQL, QStringLiteral("SELECT LOGIN, PWD FROM USERS WHERE LOGIN=:LOGIN"), {Login});
         for (; !mySQL.eof(); mySQL.next()) {
             const QString stored = mySQL.field(QStringLiteral("LOGIN")).asString();
-            if (stored == Login && pwdhash::Check(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
+            if (stored == Login && passwordMatches(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
                 kind = stored == staffLogin() ? TLoginKind::Staff : TLoginKind::Administrator;
                 break;
             }
@@ -97,7 +107,7 @@ bool TmyDataBase::CheckLogin(const QString &Login, const QString &Password)
                 for (; !mySQL.eof(); mySQL.next()) {
                     const QString id = mySQL.field(QStringLiteral("IDEMPLOYEE")).asString();
                     if (id == Login && mySQL.field(QStringLiteral("ACT")).asString() != QLatin1String("N")
-                        && pwdhash::Check(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
+                        && passwordMatches(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
                         kind = TLoginKind::Employee;
                         employeeId = id;
                         break;
@@ -153,7 +163,7 @@ TmyDataBase::TPasswordChange TmyDataBase::ChangeAdminPassword(const QString &Cur
     try {
         fb::TransactionGuard tx(DBFMySqlTransaction);
         QString stored;
-        if (!readAccount(mySQL, adminLogin(), &stored) || !pwdhash::Check(Current, stored))
+        if (!readAccount(mySQL, adminLogin(), &stored) || !passwordMatches(Current, stored))
             return TPasswordChange::WrongCurrent;
         updateAccountPassword(mySQL, adminLogin(), pwdhash::Make(NewPassword));
         tx.commit();
@@ -192,6 +202,47 @@ bool TmyDataBase::ReadDbVersion(int &Version)
         return true;
     } catch (const fb::Error &e) {
         ShowError(e.message(), true, 131904);
+        return false;
+    }
+}
+
+bool TmyDataBase::HashClearPasswords(int &Count)
+{
+    Count = 0;
+    struct Clear {
+        QString key;
+        QString pwd;
+    };
+    try {
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        const auto collect = [this](const QString &sql) {
+            QList<Clear> out;
+            RunQuery(DBFWorkingSQL, sql);
+            for (; !DBFWorkingSQL.eof(); DBFWorkingSQL.next()) {
+                const QString pwd = DBFWorkingSQL.field(1).asString();
+                if (!pwd.isEmpty() && !pwdhash::IsHash(pwd))
+                    out.append({DBFWorkingSQL.field(0).asString(), pwd});
+            }
+            DBFWorkingSQL.close();
+            return out;
+        };
+        const QList<Clear> users = collect(QStringLiteral("SELECT LOGIN, PWD FROM USERS"));
+        const QList<Clear> employees = collect(QStringLiteral("SELECT IDEMPLOYEE, PWD FROM EMPLOYEES"));
+        // The old value is part of the condition: a row whose key differs only
+        // in trailing blanks keeps its own password.
+        for (const Clear &c : users)
+            RunQuery(DBFWorkingSQL, QStringLiteral("UPDATE USERS SET PWD = :NEWPWD WHERE LOGIN = :LOGIN AND PWD = :OLDPWD"),
+                     {pwdhash::Make(c.pwd), c.key, c.pwd});
+        for (const Clear &c : employees)
+            RunQuery(DBFWorkingSQL,
+                     QStringLiteral("UPDATE EMPLOYEES SET PWD = :NEWPWD WHERE IDEMPLOYEE = :ID AND PWD = :OLDPWD"),
+                     {pwdhash::Make(c.pwd), c.key, c.pwd});
+        tx.commit();
+        Count = int(users.size() + employees.size());
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 131906);
         return false;
     }
 }
