@@ -186,6 +186,7 @@ void TfOpcjeProgramu::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    FLoaded = false;
     cbAllowEmployeeToLogin->setChecked(false);
     cbDisallowEditApprovedPlans->setChecked(configPP.DisallowEditApproved);
     readAllowEmployeeLogin();
@@ -205,6 +206,12 @@ void TfOpcjeProgramu::showEvent(QShowEvent *event)
 
 void TfOpcjeProgramu::SpeedButton1Click()
 {
+    if (!FLoaded) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"),
+                           QStringLiteral("Nie udało się odczytać ustawień z bazy danych, więc zmiany nie mogą "
+                                          "zostać zapisane. Zamknij okno i otwórz je ponownie."));
+        return;
+    }
     myDataBase->StoreLoginSwitches(cbAllowEmployeeToLogin->isChecked(), cbDisallowEditApprovedPlans->isChecked());
     configPP.DisallowEditApproved = cbDisallowEditApprovedPlans->isChecked();
     configPP.pokazujPoradeDnia = PokazujPoradeDnia->isChecked();
@@ -274,6 +281,6 @@ void TfOpcjeProgramu::SpeedButton4Click()
 void TfOpcjeProgramu::readAllowEmployeeLogin()
 {
     bool allowed = false;
-    myDataBase->ReadAllowEmployeeLogin(allowed);
+    FLoaded = myDataBase->ReadAllowEmployeeLogin(allowed);
     cbAllowEmployeeToLogin->setChecked(allowed);
 }
