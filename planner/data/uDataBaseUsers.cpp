@@ -5,6 +5,7 @@
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrorBox.h"
+#include "planner/data/uPasswordRules.h"
 #include "planner/data/uSessionState.h"
 #include "velmora_config.h"
 
@@ -84,6 +85,9 @@ bool TmyDataBase::CheckLogin(const QString &Login, const QString &Password)
     // exactly and the password must match the stored hash.
     LoggedEmployeeId.clear();
     LoginKind = TLoginKind::None;
+    // Text that does not encode exactly would be compared as its '?' form.
+    if (!EncodesInCp1250(Login) || !EncodesInCp1250(Password))
+        return false;
     TLoginKind kind = TLoginKind::None;
     QString employeeId;
     try {

@@ -4,6 +4,7 @@
 #include "planner/data/uDataBase.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uPasswordRules.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uSettings.h"
 #include "velmora_config.h"
@@ -232,6 +233,12 @@ bool TfOpcjeProgramu::checkNewPassword(QLineEdit *newPwd, QLineEdit *again)
     if (newPwd->text() != again->text()) {
         infoForm->ShowInfo(QStringLiteral("Informacja"),
                            QStringLiteral("Podane nowe hasło oraz jego powtórka są różne. Popraw pola."));
+        newPwd->selectAll();
+        newPwd->setFocus();
+        return false;
+    }
+    if (!EncodesInCp1250(newPwd->text())) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"), PasswordCharsetMessage());
         newPwd->selectAll();
         newPwd->setFocus();
         return false;
