@@ -2,6 +2,7 @@
 
 #include "planner/data/uDataBase.h"
 
+#include "foundation/KXCodec.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrorBox.h"
@@ -13,6 +14,10 @@ bool EmployeeMode = false;
 QString LoggedEmployeeId;
 
 namespace {
+
+// Lengths of USERS.LOGIN and EMPLOYEES.IDEMPLOYEE.
+constexpr qsizetype kUsersLoginLength = 100;
+constexpr qsizetype kEmployeeIdLength = 20;
 
 const QString kSelectParam = QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = :ID");
 
@@ -93,19 +98,24 @@ bool TmyDataBase::CheckLogin(const QString &Login, const QString &Password)
     try {
         fb::TransactionGuard tx(DBFMySqlTransaction);
         TCursorGuard cursor(mySQL);
-        RunQuery(mySQL, QStringLiteral("SELECT LOGIN, PWD FROM USERS WHERE LOGIN=:LOGIN"), {Login});
-        for (; !mySQL.eof(); mySQL.next()) {
-            const QString stored = mySQL.field(QStringLiteral("LOGIN")).asString();
-            if (stored == Login && passwordMatches(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
-                kind = stored == staffLogin() ? TLoginKind::Staff : TLoginKind::Administrator;
-                break;
+        // A login longer than the column is no account's login (and as a
+        // parameter it would fail the statement).
+        const qsizetype bytes = cp1250::encode(Login).size();
+        if (bytes <= kUsersLoginLength) {
+            RunQuery(mySQL, QStringLiteral("SELECT LOGIN, PWD FROM USERS WHERE LOGIN=:LOGIN"), {Login});
+            for (; !mySQL.eof(); mySQL.next()) {
+                const QString stored = mySQL.field(QStringLiteral("LOGIN")).asString();
+                if (stored == Login && passwordMatches(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
+                    kind = stored == staffLogin() ? TLoginKind::Staff : TLoginKind::Administrator;
+                    break;
+                }
             }
         }
 
         if (kind == TLoginKind::None) {
             RunQuery(mySQL, kSelectParam, {QStringLiteral("ALLOWEMPLLOGIN")});
             const bool allowed = !mySQL.eof() && mySQL.field(0).asInt() == 1;
-            if (allowed) {
+            if (allowed && bytes <= kEmployeeIdLength) {
                 RunQuery(mySQL, QStringLiteral("SELECT IDEMPLOYEE, PWD, ACT FROM EMPLOYEES WHERE IDEMPLOYEE=:LOGIN"),
                          {Login});
                 for (; !mySQL.eof(); mySQL.next()) {
