@@ -213,6 +213,19 @@ void TfOpcjeProgramu::SpeedButton1Click()
                                           "zostać zapisane. Zamknij okno i otwórz je ponownie."));
         return;
     }
+    // Day counts outside the range are refused (a text that is no number
+    // leaves its option as it was).
+    for (QLineEdit *e : {dataPrzed, dataPo}) {
+        int days = 0;
+        if (wholeNumber(e->text(), days) && (days < 0 || days > kMaxReminderDays)) {
+            infoForm->ShowInfo(QStringLiteral("Informacja"),
+                               QStringLiteral("Niepoprawna ilość dni. Podaj liczbę od 0 do %1.").arg(kMaxReminderDays));
+            opcjeTab->setCurrentWidget(ogolne);
+            e->selectAll();
+            e->setFocus();
+            return;
+        }
+    }
     myDataBase->StoreLoginSwitches(cbAllowEmployeeToLogin->isChecked(), cbDisallowEditApprovedPlans->isChecked());
     configPP.DisallowEditApproved = cbDisallowEditApprovedPlans->isChecked();
     configPP.pokazujPoradeDnia = PokazujPoradeDnia->isChecked();
