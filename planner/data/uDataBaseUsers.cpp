@@ -203,16 +203,21 @@ TmyDataBase::TPasswordChange TmyDataBase::ChangeStaffPassword(const QString &New
     }
 }
 
+int TmyDataBase::RecordedVersion(fb::Statement &Query, fb::Transaction &Transaction)
+{
+    fb::TransactionGuard tx(Transaction);
+    TCursorGuard cursor(Query);
+    RunQuery(Query, kSelectParam, {QStringLiteral("DBUPDATEDTO")});
+    const int version = Query.eof() ? -1 : Query.field(0).asInt();
+    tx.commit();
+    return version;
+}
+
 bool TmyDataBase::ReadDbVersion(int &Version)
 {
     Version = -1;
     try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
-        RunQuery(mySQL, kSelectParam, {QStringLiteral("DBUPDATEDTO")});
-        if (!mySQL.eof())
-            Version = mySQL.field(0).asInt();
-        tx.commit();
+        Version = RecordedVersion(mySQL, DBFMySqlTransaction);
         return true;
     } catch (const fb::Error &e) {
         ShowError(e.message(), true, 131904);
