@@ -2,6 +2,7 @@
 
 #include "platform/fb/Fb.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -185,6 +186,46 @@ public:
 
     // Stores a plan's status; 2 becomes 6 for a plan already past status 2.
     bool SetPlanStatus(int Year, int Status);
+
+    // --- leave planning operations (uDataBasePlanning.cpp) ---
+    // Each one is one transaction of DBFTransaction: whole or nothing. Server
+    // errors are shown with the operation's place code.
+
+    // Counts of one employee's row of a plan (EMPLOYEESSETTINGS).
+    struct TPlanEntitlement {
+        QString IdEmployee;
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        int NursingDays = 0;
+        int MaternityDays = 0;
+        int UnpaidDays = 0;
+        int SickDays = 0;
+        int OtherDays = 0;
+        QString OtherDescr;
+    };
+    enum class TPlanCreate { Done, Exists, InsertFailed, CopyFailed };
+    // A new plan of Year (status 1, no folder). With SourceYear above 0 the
+    // same transaction gives it SourcePlanDir, status 2 and the source's
+    // employees with the remaining days carried over; a failure of the copy
+    // leaves no plan at all. Exists (-803) is not shown here.
+    TPlanCreate CreateHolidayPlan(int Year, int SourceYear, const QString &SourcePlanDir);
+    bool DeleteHolidayPlan(int Year);
+    bool StorePlanDir(int Year, const QString &PlanDir);
+    // Replaces the days off of the year.
+    bool SaveFreeDays(int Year, const QList<int> &Days);
+    // Adds the employees with the default entitlement; one who is in the
+    // plan already (-803) is passed over.
+    bool AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisYearDays);
+    bool RemoveEmployeeFromPlan(int Year, const QString &Id);
+    // The seven counts and the description; the save counter is not touched.
+    bool UpdateEmployeeEntitlement(int Year, const TPlanEntitlement &E);
+    // Column set by the batch change for the entry Index (6 or anything
+    // else: OTHERDAYS).
+    static QString BatchColumn(int Index);
+    bool BatchSetDays(int Year, int ColumnIndex, int Days, const QStringList &Ids);
+    // Replaces the employee's leave days and unchangeable days of the year.
+    bool SaveEmployeeDays(int Year, const QString &Id, const QList<int> &Chosen, const QList<int> &Fixed);
+    // --- end leave planning operations ---
 
     // Display texts.
     static QString PlanStatusText(int Status);      // blank for 0 or below
