@@ -54,6 +54,8 @@ TfBatchEdit::TfBatchEdit(QWidget *parent) : QDialog(parent)
         TDataSetModel *m = myDataBase->DSEmployeesSettingsBatch;
         m->setColumns({{QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")}});
         m->attachView(employeesGrid);
+        // Several rows are marked with Ctrl.
+        employeesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
         employeesGrid->setColumnWidth(0, 400);
     }
     top->addWidget(employeesGrid, 1);

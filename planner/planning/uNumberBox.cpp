@@ -49,3 +49,8 @@ void TNumberBox::fixup(QString &) const
 {
     // The typed text stays as it is.
 }
+
+void TNumberBox::SetText(const QString &text)
+{
+    lineEdit()->setText(text);
+}

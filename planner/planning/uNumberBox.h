@@ -16,6 +16,8 @@ public:
     bool InRange() const;
     // Shows a value, inside the limits or not.
     void SetNumber(int value);
+    // Puts a text in the box as typed.
+    void SetText(const QString &text);
 
     int Minimum = 0;
     int Maximum = 0;

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+
 TfPlanConfig *fPlanConfig = nullptr;
 
 TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
@@ -193,6 +195,11 @@ void TfPlanConfig::showEvent(QShowEvent *e)
 
 void TfPlanConfig::FormShow()
 {
+    // The team list shows the team's name whatever the set was like when
+    // the list was attached.
+    if (auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model()))
+        fIDDICUNIT->setModelColumn(std::max(0, m->columnOfField(QStringLiteral("DESCRIPTION"))));
+    TDataSetModel::selectKey(fIDDICUNIT, m_team);
     Changed = false;
     fPLANDIR->setText(PlanDir);
     Refill();
