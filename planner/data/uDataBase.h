@@ -248,18 +248,6 @@ public:
     // Each one is one transaction of DBFTransaction: whole or nothing. Server
     // errors are shown with the operation's place code.
 
-    // Counts of one employee's row of a plan (EMPLOYEESSETTINGS).
-    struct TPlanEntitlement {
-        QString IdEmployee;
-        int LastYearDays = 0;
-        int ThisYearDays = 0;
-        int NursingDays = 0;
-        int MaternityDays = 0;
-        int UnpaidDays = 0;
-        int SickDays = 0;
-        int OtherDays = 0;
-        QString OtherDescr;
-    };
     enum class TPlanCreate { Done, Exists, InsertFailed, CopyFailed };
     // A new plan of Year (status 1, no folder). With SourceYear above 0 the
     // same transaction gives it SourcePlanDir, status 2 and the source's
@@ -274,8 +262,9 @@ public:
     // plan already (-803) is passed over.
     bool AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisYearDays);
     bool RemoveEmployeeFromPlan(int Year, const QString &Id);
-    // The seven counts and the description; the save counter is not touched.
-    bool UpdateEmployeeEntitlement(int Year, const TPlanEntitlement &E);
+    // The seven counts and the description of the row of E.IdYear; the save
+    // counter (E.CheckSum) is not written: a plan import may have raised it.
+    bool UpdateEmployeeEntitlement(const TEntitlementRecord &E);
     // Column set by the batch change for the entry Index (6 or anything
     // else: OTHERDAYS).
     static QString BatchColumn(int Index);

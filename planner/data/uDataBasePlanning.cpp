@@ -194,7 +194,7 @@ bool TmyDataBase::RemoveEmployeeFromPlan(int Year, const QString &Id)
     }
 }
 
-bool TmyDataBase::UpdateEmployeeEntitlement(int Year, const TPlanEntitlement &E)
+bool TmyDataBase::UpdateEmployeeEntitlement(const TEntitlementRecord &E)
 {
     try {
         fb::TransactionGuard tx(DBFTransaction);
@@ -206,7 +206,7 @@ bool TmyDataBase::UpdateEmployeeEntitlement(int Year, const TPlanEntitlement &E)
             "  SICKDAYS = :SICKDAYS, OTHERDAYS = :OTHERDAYS, OTHERDESCR = :OTHERDESCR",
             "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"}));
         DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("IDYEAR") = Year;
+        DBFWorkingSQL.param("IDYEAR") = E.IdYear;
         DBFWorkingSQL.param("IDEMPLOYEE") = E.IdEmployee;
         DBFWorkingSQL.param("LASTYEARDAYS") = E.LastYearDays;
         DBFWorkingSQL.param("THISYEARDAYS") = E.ThisYearDays;

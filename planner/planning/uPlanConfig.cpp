@@ -287,7 +287,8 @@ void TfPlanConfig::SpeedButton9Click()
     fEditHolidayDays->exec();
     if (!fEditHolidayDays->Accepted)
         return;
-    TmyDataBase::TPlanEntitlement e;
+    TEntitlementRecord e;
+    e.IdYear = PlanYear;
     e.IdEmployee = id;
     e.LastYearDays = fEditHolidayDays->fLASTYEARDAYS->TypedValue();
     e.ThisYearDays = fEditHolidayDays->fTHISYEARDAYS->TypedValue();
@@ -297,7 +298,7 @@ void TfPlanConfig::SpeedButton9Click()
     e.SickDays = fEditHolidayDays->fSICKDAYS->TypedValue();
     e.OtherDays = fEditHolidayDays->fOTHERDAYS->TypedValue();
     e.OtherDescr = fEditHolidayDays->fOTHERDESCR->text();
-    if (!myDataBase->UpdateEmployeeEntitlement(PlanYear, e))
+    if (!myDataBase->UpdateEmployeeEntitlement(e))
         return;
     myDataBase->OpenEmployeesSettings(PlanYear, 0);
     myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), id);

@@ -10,6 +10,7 @@
 #include "planner/data/uManageDB.h"
 #include "planner/shell/uNotatki.h"
 #include "planner/data/uOpcjeProgramu.h"
+#include "planner/planning/uPlanCommands.h"
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/shell/uabout.h"
 
@@ -28,6 +29,7 @@ void CreateProgramWindows(const QStringList &args)
     fLogin = new TfLogin;
     fOpcjeProgramu = new TfOpcjeProgramu;
     fManageDB = new TfManageDB;
+    CreatePlanningWindows();
 }
 
 namespace {
@@ -48,6 +50,7 @@ void FreeProgramWindows()
     freeWindow(fShowNotatka);
     freeWindow(fNotatki);
     freeWindow(fAbout);
+    FreePlanningWindows();
     freeWindow(myDataBase);
     freeWindow(fFiszka);
     freeWindow(fPoradaDnia);

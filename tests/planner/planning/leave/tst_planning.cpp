@@ -2,7 +2,7 @@
 // plan commands with the status machine, plan creation from an existing plan,
 // the plan configuration with its dialogs and the leave editor, driven
 // through their windows headless.
-#include "tests/planning/PlanningFixture.h"
+#include "tests/planner/planning/leave/PlanningFixture.h"
 
 #include "dates/uDefinicje.h"
 #include "planfile/UTCalendarSelector.h"
@@ -73,15 +73,15 @@ private:
     QString m_model;
     int m_no = 0;
     std::unique_ptr<Db> m_db;
-    std::unique_ptr<fixture::Sql> m_sql;
+    std::unique_ptr<TestSupport::Sql> m_sql;
     // A case whose check failed inside a dialog leaves it open: closed here
     // after a while, so the run goes on to report the failure.
     QTimer m_reaper;
     QElapsedTimer m_caseTime;
 
-    fixture::Sql &sql() { return *m_sql; }
+    TestSupport::Sql &sql() { return *m_sql; }
     QStringList rows(const QString &text) { return m_sql->rows(text); }
-    QString errorLog() { return fixture::errorLog(m_userData); }
+    QString errorLog() { return TestSupport::errorLog(m_userData); }
 
     void addEmployee(const QString &id, const QString &surname, int team = 0, const char *act = "T")
     {
@@ -134,7 +134,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         TestSupport::usePrivateFirebird();
-        m_userData = fixture::makeUserData(m_dir);
+        m_userData = TestSupport::makeUserData(m_dir);
         SetDateSeparator(u'-');
         m_model = m_dir.path() + QStringLiteral("/model.fdb");
         QString err;
@@ -167,7 +167,7 @@ private slots:
         m_db = std::make_unique<Db>(m_dir, m_model, ++m_no);
         QVERIFY(myDataBase->ConnectDatabase(m_db->path, QString::fromLatin1(TestSupport::kUser),
                                             QString::fromLatin1(TestSupport::kPassword)));
-        m_sql = std::make_unique<fixture::Sql>(m_db->path);
+        m_sql = std::make_unique<TestSupport::Sql>(m_db->path);
         configPP = TconfigPP{};
         configPP.sprawdzZakresUrlopu = true;
         EmployeeMode = false;
@@ -281,7 +281,7 @@ private slots:
         listOn(2025);
         TPlanCommands().EditDaysOff();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-        QVERIFY(pilot.seen.contains(QStringLiteral("infoForm: Wystąpił nieoczekiwany błąd. Orginalny komunikat: "
+        QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Wystąpił nieoczekiwany błąd. Orginalny komunikat: "
                                                    "Wystąpił błąd podczas odczytu pliku.")));
         QVERIFY(errorLog().contains(QStringLiteral("[0000101854]  Wystąpił błąd podczas odczytu pliku.")));
         QVERIFY(!fCalendar->Saved);
@@ -304,7 +304,7 @@ private slots:
         fCalendar->PlanYear = 2023;
         fCalendar->exec();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-        QVERIFY(pilot.seen.contains(QStringLiteral("questionForm: Czy zaznaczyć wszyskie wybrane dni tygodnia (Niedziela) ?")));
+        QVERIFY(pilot.lines().contains(QStringLiteral("questionForm: Czy zaznaczyć wszyskie wybrane dni tygodnia (Niedziela) ?")));
         const QStringList stored = rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=2023 ORDER BY FREEDAY"));
         QCOMPARE(stored.size(), 53);
         QCOMPARE(stored.first(), QStringLiteral("20230101"));
@@ -387,7 +387,7 @@ private slots:
             });
             commands.Create();
             QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-            QCOMPARE(pilot.seen.count(QStringLiteral("infoForm: Niepoprawny rok.")), 4);
+            QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawny rok.")), 4);
         }
         QCOMPARE(planRow(1999), QStringLiteral("1|"));
         QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 1999);
@@ -406,7 +406,7 @@ private slots:
             });
             commands.Create();
             QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-            QVERIFY(pilot.seen.contains(QStringLiteral("infoForm: Istnieje już plan urlopowy na podany rok")));
+            QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Istnieje już plan urlopowy na podany rok")));
         }
         {
             Pilot pilot;
@@ -427,7 +427,7 @@ private slots:
             Pilot pilot;
             pilot.expect(QStringLiteral("questionForm"), no());
             commands.Delete();
-            QVERIFY(pilot.seen.contains(QStringLiteral(
+            QVERIFY(pilot.lines().contains(QStringLiteral(
                 "questionForm: Czy na pewno usunąć wkazany plan? Operacja nie będzie mogła być cofnięta!")));
         }
         QCOMPARE(planRow(1999), QStringLiteral("1|"));
@@ -445,7 +445,7 @@ private slots:
         {
             Pilot pilot;
             commands.Delete();
-            QCOMPARE(pilot.seen, QStringList());
+            QCOMPARE(pilot.lines(), QStringList());
         }
         QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM HOLIDAYPLANS")), QStringLiteral("0"));
         // An empty list: every command but create does nothing.
@@ -458,7 +458,7 @@ private slots:
             commands.OpenDir();
             commands.Delete();
             QTest::qWait(30);
-            QCOMPARE(pilot.seen, QStringList());
+            QCOMPARE(pilot.lines(), QStringList());
         }
     }
 
@@ -476,7 +476,7 @@ private slots:
         commands.Configure();
         commands.Delete();
         QTest::qWait(30);
-        QCOMPARE(pilot.seen, QStringList());
+        QCOMPARE(pilot.lines(), QStringList());
         QCOMPARE(planRow(2025), QStringLiteral("1|"));
     }
 
@@ -492,7 +492,7 @@ private slots:
             Pilot pilot;
             pilot.expect(QStringLiteral("infoForm"), ok());
             commands.OpenDir();
-            QCOMPARE(pilot.seen, QStringList{QStringLiteral(
+            QCOMPARE(pilot.lines(), QStringList{QStringLiteral(
                 "infoForm: Nie wskazano katalogu, w którym przechowywane będą pliki planów urlopowych")});
         }
         listOn(2025);
@@ -658,10 +658,10 @@ private slots:
         });
         TPlanCommands().Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-        QCOMPARE(pilot.seen.count(QStringLiteral("infoForm: Niepoprawna ilość dni urlopu.")), 1);
-        QCOMPARE(pilot.seen.count(QStringLiteral("infoForm: Niepoprawna ilość dni urlopu. Sprawdź pola.")), 3);
-        QCOMPARE(pilot.seen.count(QStringLiteral("infoForm: Niepoprawny format liczby dni.")), 2);
-        QCOMPARE(pilot.seen.count(QStringLiteral("infoForm: Gotowe!")), 1);
+        QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawna ilość dni urlopu.")), 1);
+        QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawna ilość dni urlopu. Sprawdź pola.")), 3);
+        QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawny format liczby dni.")), 2);
+        QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Gotowe!")), 1);
         QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, SICKDAYS, CHECKSUM, "
                                      "CHAR_LENGTH(OTHERDESCR) FROM EMPLOYEESSETTINGS WHERE IDYEAR=2025 ORDER BY IDEMPLOYEE")),
                  (QStringList{QStringLiteral("E1|-4|26|9|4|255"), QStringLiteral("E2|0|20|9|0|0")}));
@@ -736,7 +736,7 @@ private slots:
         });
         TPlanCommands().Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-        QVERIFY(pilot.seen.contains(QStringLiteral("infoForm: Nie można utworzyć katalogu ") + file.fileName()
+        QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Nie można utworzyć katalogu ") + file.fileName()
                                     + QStringLiteral("/x")));
         QVERIFY(QFileInfo(base + QStringLiteral("/2025")).isDir());
         QCOMPARE(planRow(2025), QStringLiteral("2|") + base + QStringLiteral("/2025"));
@@ -790,7 +790,7 @@ private slots:
         });
         fEditCalendar->exec();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-        QVERIFY(pilot.seen.contains(QStringLiteral("infoForm: Wybrano więcej dni urlopu niż przysługujący limit. Popraw grafik.")));
+        QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Wybrano więcej dni urlopu niż przysługujący limit. Popraw grafik.")));
         QList<int> expected = chosen;
         expected.removeAll(20250707);
         expected.removeAll(20250708);
@@ -837,7 +837,7 @@ private slots:
             pilot.expect(QStringLiteral("fEditCalendar"), press("SBZapisz"));
             fEditCalendar->exec();
             QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-            QCOMPARE(pilot.seen, QStringList{QStringLiteral("fEditCalendar")});
+            QCOMPARE(pilot.lines(), QStringList{QStringLiteral("fEditCalendar")});
         }
         QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS")), QStringLiteral("3"));
         // An employee outside the plan: nothing loaded, nothing can be saved.
