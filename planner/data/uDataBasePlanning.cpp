@@ -2,6 +2,7 @@
 // their leave days. Each operation is one transaction of DBFTransaction.
 #include "planner/data/uDataBase.h"
 
+#include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrors.h"
 
 namespace {
@@ -43,11 +44,13 @@ TmyDataBase::TPlanCreate TmyDataBase::CreateHolidayPlan(int Year, int SourceYear
             // Source rows, the used-days count and the insert share the
             // write transaction, so the copy sees one state and stores whole.
             fb::Statement source(FBDataBase, DBFTransaction);
+            TCursorGuard sourceCursor(source);
             source.setSql(QStringLiteral("SELECT * FROM EMPLOYEESSETTINGS WHERE IDYEAR=:IDYEAR"));
             source.prepare();
             source.param("IDYEAR") = SourceYear;
             source.execute(true);
             fb::Statement used(FBDataBase, DBFTransaction);
+            TCursorGuard usedCursor(used);
             used.setSql(QStringList{
                 QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE "),
                 QStringLiteral("AND NOT EXISTS (SELECT * FROM CALENDAR WHERE FREEDAY=SELECTEDDAY)")});
@@ -72,7 +75,6 @@ TmyDataBase::TPlanCreate TmyDataBase::CreateHolidayPlan(int Year, int SourceYear
                 DBFWorkingSQL.param("CHECKSUM") = 0;
                 DBFWorkingSQL.execute();
             }
-            source.close();
         }
         tx.commit();
         return TPlanCreate::Done;

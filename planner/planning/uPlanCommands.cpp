@@ -18,6 +18,17 @@ std::function<void(const QUrl &)> TPlanCommands::OpenUrl = [](const QUrl &url) {
     QDesktopServices::openUrl(url);
 };
 
+namespace {
+
+// The size the window had when it was last closed, once one is stored.
+void restoreSize(QWidget *w, int width, int height)
+{
+    if (width > 0 && height > 0)
+        w->resize(width, height);
+}
+
+} // namespace
+
 bool TPlanCommands::CurrentPlan(TPlanRow &row)
 {
     fb::DataSet &ds = myDataBase->DBFHolidayPlans;
@@ -90,6 +101,7 @@ void TPlanCommands::EditDaysOff()
     if (!CurrentPlan(row) || !MayChangeApproved(row))
         return;
     fCalendar->PlanYear = row.Year;
+    restoreSize(fCalendar, configPP.CalendarWinWidth, configPP.CalendarWinHeight);
     fCalendar->exec();
     configPP.CalendarWinWidth = fCalendar->width();
     configPP.CalendarWinHeight = fCalendar->height();
@@ -111,6 +123,7 @@ void TPlanCommands::Configure()
     fPlanConfig->SetTeam(0);
     fPlanConfig->PlanYear = row.Year;
     fPlanConfig->PlanDir = row.PlanDir;
+    restoreSize(fPlanConfig, configPP.PlanConfWinWidth, configPP.PlanConfWinHeight);
     fPlanConfig->exec();
     configPP.PlanConfWinWidth = fPlanConfig->width();
     configPP.PlanConfWinHeight = fPlanConfig->height();
