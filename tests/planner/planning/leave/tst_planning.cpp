@@ -742,6 +742,90 @@ private slots:
         QCOMPARE(planRow(2025), QStringLiteral("2|") + base + QStringLiteral("/2025"));
     }
 
+    // Keys and the pop-up of the configuration window.
+    void configurationKeys()
+    {
+        addEmployee(QStringLiteral("E1"), QStringLiteral("Adamski"));
+        addEmployee(QStringLiteral("E2"), QStringLiteral("Bielski"));
+        addPlan(2025, 1);
+        listOn(2025);
+        Pilot pilot;
+        pilot.expect(QStringLiteral("fPlanConfig"), [&](QWidget *w) {
+            // A double click on a name adds him.
+            QListWidget *list = fPlanConfig->emploreeToAdd;
+            QListWidgetItem *first = list->item(0);
+            first->setSelected(true);
+            emit list->itemDoubleClicked(first);
+            QCOMPARE(list->count(), 1);
+            // F2 on the grid edits; Enter in a count box saves.
+            fPlanConfig->calendarGrid->setFocus();
+            pilot.expectNext(QStringLiteral("fEditHolidayDays"), [](QWidget *d) {
+                fEditHolidayDays->fTHISYEARDAYS->SetText(QStringLiteral("30"));
+                QTest::keyClick(fEditHolidayDays->fTHISYEARDAYS, Qt::Key_Return);
+                QVERIFY(!d->isVisible());
+            });
+            fPlanConfig->edytuj2->trigger();
+            QCOMPARE(sql().value(QStringLiteral("SELECT THISYEARDAYS FROM EMPLOYEESSETTINGS WHERE IDEMPLOYEE='E1'")),
+                     QStringLiteral("30"));
+            // Del on the grid removes him again.
+            fPlanConfig->Usun2->trigger();
+            QCOMPARE(list->count(), 2);
+            click(w, "SpeedButton1");
+        });
+        TPlanCommands().Configure();
+        QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEESSETTINGS")), QStringLiteral("0"));
+        QCOMPARE(planRow(2025), QStringLiteral("2|"));
+    }
+
+    // A write the server refuses half-way stores nothing of it.
+    void failedSavesStoreNothing()
+    {
+        addEmployee(QStringLiteral("A"), QStringLiteral("Adamski"));
+        addPlan(2025, 3);
+        addSettings(2025, QStringLiteral("A"), 0, 26);
+        addFreeDays(2025, {20250101});
+        addDays("EMPLOYEEHOLIDAYS", 2025, QStringLiteral("A"), {20250602});
+        sql().exec(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'"));
+        sql().exec(QStringLiteral("CREATE TRIGGER T_CONST FOR EMPLOYEECONSTDAYS BEFORE INSERT AS BEGIN EXCEPTION E_REFUSED; END"));
+        sql().exec(QStringLiteral("CREATE TRIGGER T_CAL FOR CALENDAR BEFORE INSERT AS BEGIN EXCEPTION E_REFUSED; END"));
+        // Leave editor: the chosen days would go in, the unchangeable ones not.
+        fEditCalendar->PlanYear = 2025;
+        fEditCalendar->EmployeeId = QStringLiteral("A");
+        {
+            Pilot pilot;
+            pilot.expect(QStringLiteral("fEditCalendar"), [&](QWidget *w) {
+                dayBox(fEditCalendar->YearCalendar, 2025, 6, 3)->click();
+                click(w, "SBNiezmienialne");
+                dayBox(fEditCalendar->YearCalendar, 2025, 6, 2)->click();
+                pilot.expectNext(QStringLiteral("infoForm"), ok());
+                click(w, "SBZapisz");
+            });
+            fEditCalendar->exec();
+            QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        }
+        QVERIFY(errorLog().contains(QStringLiteral("[0000151801]")));
+        QVERIFY(!fEditCalendar->isVisible());
+        QCOMPARE(rows(QStringLiteral("SELECT SELECTEDDAY FROM EMPLOYEEHOLIDAYS")), QStringList{QStringLiteral("20250602")});
+        // Days off: the old day stays, the status does not move.
+        listOn(2025);
+        {
+            Pilot pilot;
+            pilot.expect(QStringLiteral("fCalendar"), [&](QWidget *w) {
+                pilot.expectNext(QStringLiteral("questionForm"), yes());
+                click(w, "SpeedButton4");
+                pilot.expectNext(QStringLiteral("infoForm"), ok());
+                click(w, "SpeedButton1");
+            });
+            TPlanCommands().EditDaysOff();
+            QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        }
+        QVERIFY(!fCalendar->Saved);
+        QVERIFY(errorLog().contains(QStringLiteral("[0000041816]")));
+        QCOMPARE(rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR")), QStringList{QStringLiteral("20250101")});
+        QCOMPARE(planRow(2025), QStringLiteral("3|"));
+    }
+
     // --- leave editor ---
 
     void leaveEditorLimitAndMarking()
