@@ -181,6 +181,9 @@ void TfCalendar::FormShow()
 {
     cbWeekDay->setCurrentIndex(0);
     Saved = false;
+    // A leave editor may have left the marking mode on; here a click must
+    // tick a day off, never mark it unchangeable.
+    MarkUnchangeableMode = false;
     yearName->setText(QString::number(PlanYear));
     YearCalendar->HideYear();
     TYearDays year;

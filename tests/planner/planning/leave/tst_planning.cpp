@@ -292,8 +292,12 @@ private slots:
     void weekdayAndClearAll()
     {
         addFreeDays(2023, {20230704});
+        MarkUnchangeableMode = true;   // left on by a leave editor
         Pilot pilot;
         pilot.expect(QStringLiteral("fCalendar"), [&](QWidget *w) {
+            QVERIFY(!MarkUnchangeableMode);
+            dayBox(fCalendar->YearCalendar, 2023, 7, 5)->click();
+            QCOMPARE(fCalendar->YearData()[7][5].Selected, quint8(1));
             pilot.expectNext(QStringLiteral("questionForm"), yes());
             click(w, "SpeedButton3");
             fCalendar->cbWeekDay->setCurrentIndex(6);
@@ -758,7 +762,6 @@ private slots:
             emit list->itemDoubleClicked(first);
             QCOMPARE(list->count(), 1);
             // F2 on the grid edits; Enter in a count box saves.
-            fPlanConfig->calendarGrid->setFocus();
             pilot.expectNext(QStringLiteral("fEditHolidayDays"), [](QWidget *d) {
                 fEditHolidayDays->fTHISYEARDAYS->SetText(QStringLiteral("30"));
                 QTest::keyClick(fEditHolidayDays->fTHISYEARDAYS, Qt::Key_Return);
