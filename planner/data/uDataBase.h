@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fb/Fb.h"
+#include "planner/data/uRegisterRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,28 @@ public:
     TStatementHolder DBFUEmployeeHolidays;
     TStatementHolder DBFUEmployeeConstDays;
     TStatementHolder DBFUScheduler;
+
+    // --- register writes (uDataBaseRegisters.cpp) ---
+    // Each is one transaction on DBFWorkingSQL in DBFTransaction: committed
+    // whole or rolled back, the failure reported with the place code named.
+    enum class TWriteResult { Saved, DuplicateKey, Failed };
+    // DuplicateKey (SQL code -803) is left to the caller to report; any other
+    // error is shown with place code 9.
+    TWriteResult InsertEmployee(const TEmployeeRecord &Employee);
+    // The row whose number is OldId; place code 15.
+    bool UpdateEmployee(const QString &OldId, const TEmployeeRecord &Employee);
+    bool DeleteEmployee(const QString &Id);                          // 16
+    // A new key of kind 2 for the row; the key, or -1 after a failure
+    // (place code 262110).
+    int InsertDeadline(const TDeadlineRecord &Deadline);
+    bool UpdateDeadline(int Key, const TDeadlineRecord &Deadline);   // 262112
+    bool DeleteDeadline(int Key);                                    // 262055
+    // A new key of kind 1; ADDITIONAL2 is written empty. The key, or -1
+    // after a failure (place code 50).
+    int InsertDictionaryEntry(const TDictionaryEntryRecord &Entry);
+    bool UpdateDictionaryEntry(int Key, const TDictionaryEntryRecord &Entry);   // 50
+    bool DeleteDictionaryEntry(int Key);                                        // 51
+    // --- end register writes ---
 
     // --- browse data sets and operations (uDataBaseSets.cpp) ---
     // Filter and sort state of DBFEmployees and DBFScheduler. The filter
