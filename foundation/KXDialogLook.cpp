@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QToolButton>
 
@@ -64,6 +65,12 @@ void Centre(QDialog *dlg)
         s = QGuiApplication::primaryScreen();
     if (!s)
         return;
+    // Before its first showing a dialog still has Qt's default size; measure
+    // the size it will show with, as showing itself would set it.
+    if (QLayout *l = dlg->layout())
+        l->activate();
+    if (!dlg->testAttribute(Qt::WA_Resized))
+        dlg->adjustSize();
     const QRect r = s->availableGeometry();
     dlg->move(r.center() - QPoint(dlg->width() / 2, dlg->height() / 2));
 }

@@ -142,31 +142,3 @@ int TmyDataBase::GetNewKey(int Kind)
     }
     return result;
 }
-
-int TmyDataBase::GetSystemParam(const QString &Id, int Default)
-{
-    // Id is one of the program's fixed parameter names, never typed text.
-    int result = Default;
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        mySQL.close();
-        mySQL.setSql(QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = \"%1\"").arg(Id));
-        mySQL.execute();
-        if (mySQL.eof()) {
-            mySQL.close();
-            mySQL.setSql(QStringLiteral("INSERT INTO SYSTEMPARAMS (ID,IVALUE) VALUES (\"%1\", %2)")
-                             .arg(Id)
-                             .arg(Default));
-            mySQL.execute();
-            result = Default;
-        } else {
-            result = mySQL.field("IVALUE").asInt();
-        }
-        mySQL.close();
-        tx.commit();
-    } catch (const fb::Error &e) {
-        mySQL.close();
-        ShowError(e.message(), true, 14221005);
-    }
-    return result;
-}

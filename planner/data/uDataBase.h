@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/fb/Fb.h"
-#include "planner/data/uRegisterRecords.h"
+#include "planner/data/uRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,8 +29,16 @@ struct TStatementHolder
 // operation's place code.
 //
 // Code-built statements run on mySQL (fetches the first row on execution) in
-// DBFMySqlTransaction, rolled back first when still active; mySQL2 with
-// DBFMySqlTransaction2 serves while mySQL holds an open result.
+// DBFMySqlTransaction under an fb::TransactionGuard (which rolls back a
+// leftover active transaction first), with a TCursorGuard that closes the
+// cursor on every path (uDataBaseQuery.h); mySQL2 with DBFMySqlTransaction2
+// serves while mySQL holds an open result.
+//
+// The operations of each entity live in a file of their own:
+// uDataBaseEmployees.cpp, uDataBasePlans.cpp (plans, days, entitlements),
+// uDataBaseTerms.cpp (deadlines), uDataBaseDictionaries.cpp,
+// uDataBaseNotes.cpp, uDataBaseUsers.cpp (login, accounts, system
+// parameters); uDataBaseSets.cpp sets up the browse data sets.
 class TmyDataBase
 {
 public:
@@ -53,6 +61,54 @@ public:
     // IVALUE of the SYSTEMPARAMS row Id; a missing row is inserted with
     // Default. On failure (place code 14221005) the result is Default.
     int GetSystemParam(const QString &Id, int Default);
+
+    // Result of a record write. Failed: the error box has been shown with the
+    // operation's place code. Duplicate (SQL code -803): nothing shown, the
+    // caller gives its own "Uwaga" message. Nothing is stored unless Done.
+    enum class TWriteResult { Done, Duplicate, Failed };
+
+    // --- employees (uDataBaseEmployees.cpp) ---
+    TWriteResult InsertEmployee(const TEmployeeRecord &Record, int PlaceCode = 9);
+    // OldId is the register number before the change (the key).
+    TWriteResult UpdateEmployee(const QString &OldId, const TEmployeeRecord &Record, int PlaceCode = 15);
+    bool DeleteEmployee(const QString &Id, int PlaceCode = 16);
+    // False when there is no such row or it cannot be read (reported).
+    bool ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode = 9);
+
+    // --- deadlines (uDataBaseTerms.cpp) ---
+    TWriteResult InsertDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
+    TWriteResult UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
+    bool DeleteDeadline(int IdTerm, int PlaceCode = 262112);
+    bool ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCode = 262110);
+
+    // --- dictionaries (uDataBaseDictionaries.cpp) ---
+    TWriteResult InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
+    TWriteResult UpdateDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
+    bool DeleteDictionaryEntry(int IdDictionary, int PlaceCode = 51);
+    bool ReadDictionaryEntry(int IdDictionary, TDictionaryEntry &Entry, int PlaceCode = 50);
+
+    // --- entitlements (uDataBasePlans.cpp) ---
+    TWriteResult InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode = 102110);
+    // Updates the counts, description and save counter of (IdYear, IdEmployee).
+    TWriteResult UpdateEntitlement(const TEntitlementRecord &Record, int PlaceCode = 102127);
+    bool ReadEntitlement(int Year, const QString &EmployeeId, TEntitlementRecord &Record,
+                         int PlaceCode = 102127);
+
+    // --- program accounts and system parameters (uDataBaseUsers.cpp) ---
+    // ALLOWEMPLLOGIN: Allowed is true only for the value 1. False (after the
+    // error box, place code 23) when it cannot be read.
+    bool ReadAllowEmployeeLogin(bool &Allowed);
+    // Updates ALLOWEMPLLOGIN and DISALLOWEDIT (a missing row stays missing),
+    // in one transaction; place code 101525.
+    bool StoreLoginSwitches(bool AllowEmployeeLogin, bool DisallowEditApproved);
+    enum class TPasswordChange { Changed, WrongCurrent, NoAccount, Failed };
+    // The administrator's password, when Current matches the stored one
+    // (place code 71803); the staff account's, when it exists (82041).
+    TPasswordChange ChangeAdminPassword(const QString &Current, const QString &NewPassword);
+    TPasswordChange ChangeStaffPassword(const QString &NewPassword);
+    // DBUPDATEDTO: -1 when the row is missing. False (after the error box,
+    // place code 131904) when it cannot be read.
+    bool ReadDbVersion(int &Version);
 
     // Connection and the read-only transaction of every browse data set
     // (read, wait, read committed, rec_version; started at connection, never
@@ -86,29 +142,7 @@ public:
     TStatementHolder DBFUEmployeeConstDays;
     TStatementHolder DBFUScheduler;
 
-    // --- register writes (uDataBaseRegisters.cpp) ---
-    // Each is one transaction on DBFWorkingSQL in DBFTransaction: committed
-    // whole or rolled back, the failure reported with the place code named.
-    enum class TWriteResult { Saved, DuplicateKey, Failed };
-    // DuplicateKey (SQL code -803) is left to the caller to report; any other
-    // error is shown with place code 9.
-    TWriteResult InsertEmployee(const TEmployeeRecord &Employee);
-    // The row whose number is OldId; place code 15.
-    bool UpdateEmployee(const QString &OldId, const TEmployeeRecord &Employee);
-    bool DeleteEmployee(const QString &Id);                          // 16
-    // A new key of kind 2 for the row; the key, or -1 after a failure
-    // (place code 262110).
-    int InsertDeadline(const TDeadlineRecord &Deadline);
-    bool UpdateDeadline(int Key, const TDeadlineRecord &Deadline);   // 262112
-    bool DeleteDeadline(int Key);                                    // 262055
-    // A new key of kind 1; ADDITIONAL2 is written empty. The key, or -1
-    // after a failure (place code 50).
-    int InsertDictionaryEntry(const TDictionaryEntryRecord &Entry);
-    bool UpdateDictionaryEntry(int Key, const TDictionaryEntryRecord &Entry);   // 50
-    bool DeleteDictionaryEntry(int Key);                                        // 51
-    // --- end register writes ---
-
-    // --- browse data sets and operations (uDataBaseSets.cpp) ---
+    // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
     // Filter and sort state of DBFEmployees and DBFScheduler. The filter
     // texts stay empty; SortField is a column name from the grid's fixed list.
     struct TqueryParam {

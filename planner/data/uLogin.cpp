@@ -159,3 +159,9 @@ bool TfLogin::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+void TfLogin::ShowDefaultAccount(bool show)
+{
+    info1->setVisible(show);
+    info2->setVisible(show);
+}

@@ -21,6 +21,8 @@ public:
     bool Execute();
     bool LoggedIn() const { return FLoggedIn; }
     int FailedAttempts() const { return FFailedAttempts; }
+    // The default account and password shown beside the fields (first login).
+    void ShowDefaultAccount(bool show);
 
     QLabel *Label1 = nullptr;
     QLineEdit *user = nullptr;

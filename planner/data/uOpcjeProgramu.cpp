@@ -1,6 +1,5 @@
 #include "planner/data/uOpcjeProgramu.h"
 
-#include "foundation/KXPasswordHash.h"
 #include "foundation/KXWidgets.h"
 #include "planner/data/uDataBase.h"
 #include "dates/uDefinicje.h"
@@ -68,129 +67,6 @@ bool wholeNumber(const QString &text, int &value)
     return ok;
 }
 
-
-enum class PwdResult { Changed, WrongCurrent, NoAccount, Failed };
-
-// Starts DBFMySqlTransaction afresh, as every code-built statement does.
-void restartMySqlTransaction()
-{
-    if (myDataBase->DBFMySqlTransaction.active())
-        myDataBase->DBFMySqlTransaction.rollbackQuietly();
-    myDataBase->DBFMySqlTransaction.start();
-}
-
-bool readAllowEmployeeLoginSwitch()
-{
-    bool allowed = false;
-    fb::Statement &q = myDataBase->mySQL;
-    try {
-        restartMySqlTransaction();
-        q.close();
-        q.setSql(QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = \"ALLOWEMPLLOGIN\""));
-        q.execute(true);
-        if (!q.eof() && q.field(0).asInt() == 1)
-            allowed = true;
-        q.close();
-        myDataBase->DBFMySqlTransaction.commit();
-    } catch (const fb::Error &e) {
-        q.close();
-        myDataBase->DBFMySqlTransaction.rollbackQuietly();
-        ShowError(e.message(), true, 23);
-    }
-    return allowed;
-}
-
-// Both switches are only updated: a missing row stays missing.
-void storeLoginSwitches(bool allowEmployeeLogin, bool disallowEditApproved)
-{
-    fb::Statement &q = myDataBase->mySQL;
-    try {
-        restartMySqlTransaction();
-        q.close();
-        q.setSql(QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=") + (allowEmployeeLogin ? u'1' : u'0')
-                 + QStringLiteral(" WHERE ID = \"ALLOWEMPLLOGIN\""));
-        q.execute();
-        q.close();
-        q.setSql(QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=") + (disallowEditApproved ? u'1' : u'0')
-                 + QStringLiteral(" WHERE ID = \"DISALLOWEDIT\""));
-        q.execute();
-        q.close();
-        myDataBase->DBFMySqlTransaction.commit();
-    } catch (const fb::Error &e) {
-        q.close();
-        myDataBase->DBFMySqlTransaction.rollbackQuietly();
-        ShowError(e.message(), true, 101525);
-    }
-}
-
-// Whether a USERS row of the login exists; its stored password in *stored.
-bool readAccount(fb::Statement &q, const QString &login, QString *stored)
-{
-    q.close();
-    q.setSql(QStringList{QStringLiteral("SELECT PWD FROM USERS"), QStringLiteral("WHERE LOGIN=:LOGIN")});
-    q.prepare();
-    q.param(QStringLiteral("LOGIN")) = login;
-    q.execute(true);
-    const bool found = !q.eof();
-    if (found && stored)
-        *stored = q.field(0).asString();
-    q.close();
-    return found;
-}
-
-void updateAccountPassword(fb::Statement &q, const QString &login, const QString &hash)
-{
-    q.close();
-    q.setSql(QStringList{QStringLiteral("UPDATE USERS SET PWD=:PWD"), QStringLiteral("WHERE LOGIN=:LOGIN")});
-    q.prepare();
-    q.param(QStringLiteral("PWD")) = hash;
-    q.param(QStringLiteral("LOGIN")) = login;
-    q.execute();
-    q.close();
-}
-
-// The stored password is a salted hash, compared in code.
-PwdResult changeAdminPassword(const QString &current, const QString &newPassword)
-{
-    fb::Statement &q = myDataBase->mySQL;
-    try {
-        restartMySqlTransaction();
-        QString stored;
-        if (!readAccount(q, adminLogin(), &stored) || !pwdhash::Check(current, stored)) {
-            myDataBase->DBFMySqlTransaction.rollbackQuietly();
-            return PwdResult::WrongCurrent;
-        }
-        updateAccountPassword(q, adminLogin(), pwdhash::Make(newPassword));
-        myDataBase->DBFMySqlTransaction.commit();
-        return PwdResult::Changed;
-    } catch (const fb::Error &e) {
-        q.close();
-        myDataBase->DBFMySqlTransaction.rollbackQuietly();
-        ShowError(e.message(), true, 71803);
-        return PwdResult::Failed;
-    }
-}
-
-PwdResult changeStaffPassword(const QString &newPassword)
-{
-    const QString staff = QStringLiteral("pracownik");
-    fb::Statement &q = myDataBase->mySQL;
-    try {
-        restartMySqlTransaction();
-        if (!readAccount(q, staff, nullptr)) {
-            myDataBase->DBFMySqlTransaction.rollbackQuietly();
-            return PwdResult::NoAccount;
-        }
-        updateAccountPassword(q, staff, pwdhash::Make(newPassword));
-        myDataBase->DBFMySqlTransaction.commit();
-        return PwdResult::Changed;
-    } catch (const fb::Error &e) {
-        q.close();
-        myDataBase->DBFMySqlTransaction.rollbackQuietly();
-        ShowError(e.message(), true, 82041);
-        return PwdResult::Failed;
-    }
-}
 
 } // namespace
 
@@ -329,7 +205,7 @@ void TfOpcjeProgramu::showEvent(QShowEvent *event)
 
 void TfOpcjeProgramu::SpeedButton1Click()
 {
-    storeLoginSwitches(cbAllowEmployeeToLogin->isChecked(), cbDisallowEditApprovedPlans->isChecked());
+    myDataBase->StoreLoginSwitches(cbAllowEmployeeToLogin->isChecked(), cbDisallowEditApprovedPlans->isChecked());
     configPP.DisallowEditApproved = cbDisallowEditApprovedPlans->isChecked();
     configPP.pokazujPoradeDnia = PokazujPoradeDnia->isChecked();
     configPP.pytajPrzedKasowaniem = pytajPrzedKasowaniem->isChecked();
@@ -366,11 +242,11 @@ void TfOpcjeProgramu::SpeedButton3Click()
 {
     if (!checkNewPassword(fPWDNEW, fPWDRENEW))
         return;
-    switch (changeAdminPassword(fPWDCURRENT->text(), fPWDNEW->text())) {
-    case PwdResult::Changed:
+    switch (myDataBase->ChangeAdminPassword(fPWDCURRENT->text(), fPWDNEW->text())) {
+    case TmyDataBase::TPasswordChange::Changed:
         infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Hasło dla administratora zostało zmienione"));
         break;
-    case PwdResult::WrongCurrent:
+    case TmyDataBase::TPasswordChange::WrongCurrent:
         infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Niepoprawne bieżące hasło"));
         break;
     default:
@@ -382,11 +258,11 @@ void TfOpcjeProgramu::SpeedButton4Click()
 {
     if (!checkNewPassword(fPRACPWDNEW, fPRACPWDRENEW))
         return;
-    switch (changeStaffPassword(fPRACPWDNEW->text())) {
-    case PwdResult::Changed:
+    switch (myDataBase->ChangeStaffPassword(fPRACPWDNEW->text())) {
+    case TmyDataBase::TPasswordChange::Changed:
         infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Hasło dla pracownika zostało zmienione"));
         break;
-    case PwdResult::NoAccount:
+    case TmyDataBase::TPasswordChange::NoAccount:
         infoForm->ShowInfo(QStringLiteral("Błąd"),
                            QStringLiteral("Hasło nie zostało zmienione: w bazie danych nie ma konta \"pracownik\"."));
         break;
@@ -397,5 +273,7 @@ void TfOpcjeProgramu::SpeedButton4Click()
 
 void TfOpcjeProgramu::readAllowEmployeeLogin()
 {
-    cbAllowEmployeeToLogin->setChecked(readAllowEmployeeLoginSwitch());
+    bool allowed = false;
+    myDataBase->ReadAllowEmployeeLogin(allowed);
+    cbAllowEmployeeToLogin->setChecked(allowed);
 }

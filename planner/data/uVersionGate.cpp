@@ -12,26 +12,10 @@
 namespace {
 
 // The recorded schema version: -1 when the row is missing. False (after the
-// error box with place code 131904) when it cannot be read.
+// error box) when it cannot be read.
 bool readVersion(int &version)
 {
-    TmyDataBase &db = *myDataBase;
-    version = -1;
-    try {
-        fb::TransactionGuard tx(db.DBFMySqlTransaction);
-        db.mySQL.close();
-        db.mySQL.setSql(QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID=\"DBUPDATEDTO\""));
-        db.mySQL.execute(true);
-        if (!db.mySQL.eof())
-            version = db.mySQL.field(0).asInt();
-        db.mySQL.close();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        db.mySQL.close();
-        ShowError(e.message(), true, 131904);
-        return false;
-    }
+    return myDataBase->ReadDbVersion(version);
 }
 
 QString olderText(int N)

@@ -64,3 +64,8 @@ void TfShowNotatka::UsunClick()
     }
     accept();
 }
+
+void TfShowNotatka::SetDeleteAllowed(bool allowed)
+{
+    Usun->setVisible(allowed);
+}

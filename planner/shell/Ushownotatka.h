@@ -13,6 +13,8 @@ public:
     explicit TfShowNotatka(QWidget *parent = nullptr);
 
     void SetNote(const QString &text);
+    // Whether the note may be deleted from here (not under an employee login).
+    void SetDeleteAllowed(bool allowed);
 
     int NoteIndex = 0;
     QPlainTextEdit *notatka = nullptr;

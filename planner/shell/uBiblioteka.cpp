@@ -5,6 +5,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uErrorBox.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uEditBibliotekaAll.h"
 #include "planner/shell/uShellTools.h"
@@ -199,9 +200,15 @@ void TfBiblioteka::DodajButtonClick()
     kxlook::RunModal(fEditBibliotekaAll);
     if (!fEditBibliotekaAll->Saved)
         return;
-    const int key = myDataBase->InsertDictionaryEntry(
-        {idType, fEditBibliotekaAll->FOpis->text(), fEditBibliotekaAll->FUzup1->text()});
-    if (key == -1)
+    const int key = myDataBase->GetNewKey(1);
+    if (key == -1) {
+        ShowError(QStringLiteral("Nie udało się pobrać nowego klucza dla słowników"), true, 50);
+        return;
+    }
+    // The second additional field is not used: always written empty.
+    const TDictionaryEntry entry{key, idType, fEditBibliotekaAll->FOpis->text(), fEditBibliotekaAll->FUzup1->text(),
+                                 QString()};
+    if (myDataBase->InsertDictionaryEntry(entry, 50) != TmyDataBase::TWriteResult::Done)
         return;
     myDataBase->OpenDictionary(idType);
     myDataBase->LocateInteger(ds, QStringLiteral("IDDICTIONARY"), key);
@@ -233,8 +240,9 @@ void TfBiblioteka::EdytujButtonClick()
     kxlook::RunModal(fEditBibliotekaAll);
     if (!fEditBibliotekaAll->Saved)
         return;
-    if (!myDataBase->UpdateDictionaryEntry(
-            key, {idType, fEditBibliotekaAll->FOpis->text(), fEditBibliotekaAll->FUzup1->text()}))
+    const TDictionaryEntry entry{key, idType, fEditBibliotekaAll->FOpis->text(), fEditBibliotekaAll->FUzup1->text(),
+                                 QString()};
+    if (myDataBase->UpdateDictionaryEntry(entry, 50) != TmyDataBase::TWriteResult::Done)
         return;
     myDataBase->OpenDictionary(idType);
     myDataBase->LocateInteger(ds, QStringLiteral("IDDICTIONARY"), key);
@@ -257,7 +265,7 @@ void TfBiblioteka::UsunButtonClick()
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
     const int key = ds.field("IDDICTIONARY").asInt();
-    if (myDataBase->DeleteDictionaryEntry(key))
+    if (myDataBase->DeleteDictionaryEntry(key, 51))
         myDataBase->OpenDictionary(d.IdType);
 }
 

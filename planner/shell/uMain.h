@@ -3,27 +3,29 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "planner/shell/uAdminCommands.h"
+
 #include <functional>
 #include <memory>
 
 class QAction;
-class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QStackedWidget;
 class QStatusBar;
-class QTableView;
-class QTextEdit;
 class QToolButton;
+class TPlansPage;
+class TRegisterPage;
+class TReportsPage;
+class TSchedulerPage;
 class TKXSingleInstance;
 class TKXGridStorage;
 class TFileOperations;
 
 // The planner's main window: runs the start-up at its first showing, carries
-// the pages, menus and command bar, and ends the program.
+// the menus, the section buttons and the pages (each page its own class), and
+// ends the program.
 class TfMain : public QMainWindow
 {
     Q_OBJECT
@@ -54,6 +56,7 @@ public:
     void HighlightSectionButton(QToolButton *button);
     void EnableEditButtons(bool view, bool edit);
     void setupGridStorage();
+    // Puts the table of administrator-only commands in force.
     void ApplyEmployeeRestrictions();
     void FillToolsMenu();
     // Puts the browse lists of the database module behind the three grids,
@@ -63,7 +66,8 @@ public:
     // True once the start-up ended early; the program then saves nothing.
     bool StartupEnded() const { return FStartupEnded; }
     // True when the employee-login restrictions are in force.
-    bool Restricted() const { return FRestricted; }
+    bool Restricted() const { return FAdmin.Restricted(); }
+    const TAdminCommands &AdminCommands() const { return FAdmin; }
     bool InstanceGuardBusy() const { return FInstanceBusy; }
 
     // How the lost-connection answer ends the process (tests replace it).
@@ -71,12 +75,7 @@ public:
     // Message box of the second instance (tests replace it).
     static std::function<void(const QString &caption, const QString &text)> SystemMessage;
 
-    // Fields used by the page commands.
     bool FStarting = true;
-    bool FCopyMode = false;
-    bool FFindFromCurrent = false;
-    int FCopySourceYear = 0;
-    QString FCopySourcePlanDir;
     // The queue of file copies of the add-on installer.
     std::unique_ptr<TFileOperations> FFileOperations;
 
@@ -120,72 +119,10 @@ public:
     // Pages.
     QStackedWidget *zakladki = nullptr;
     QWidget *StartTab = nullptr;
-    QWidget *PlanyTab = nullptr;
-    QWidget *terminarzTab = nullptr;
-    QWidget *OsobowaTab = nullptr;
-    QWidget *RaportyTab = nullptr;
-
-    // Plans page.
-    QToolButton *SBStworz = nullptr;
-    QToolButton *SBSkopiuj = nullptr;
-    QToolButton *SBOtworz = nullptr;
-    QToolButton *SBKonfiguruj = nullptr;
-    QToolButton *SBEdytujKalendarz = nullptr;
-    QToolButton *SBEksportuj = nullptr;
-    QToolButton *SBImportuj = nullptr;
-    QToolButton *SBOpenDir = nullptr;
-    QToolButton *SBSkasujPlan = nullptr;
-    QTableView *planGrid = nullptr;
-    QMenu *PopupMenuPlany = nullptr;
-    QAction *MenuItem1 = nullptr;
-    QAction *MenuItem2 = nullptr;
-    QAction *MenuItem3 = nullptr;
-    QAction *MenuItem4 = nullptr;
-
-    // Register pages and their pop-up menu.
-    QTableView *osobowaGrid = nullptr;
-    QTableView *terminarzGrid = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Podgld2 = nullptr;
-    QAction *Dodaj2 = nullptr;
-    QAction *kopiuj2 = nullptr;
-    QAction *edytuj2 = nullptr;
-    QAction *Usun2 = nullptr;
-    QAction *Szukaj1 = nullptr;
-
-    // Reports page.
-    QComboBox *filtrPlanUrlopowy = nullptr;
-    QComboBox *filtrMiesiac = nullptr;
-    QComboBox *filtrZespol = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    QComboBox *filtrPracownik = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton37 = nullptr;
-    QToolButton *SpeedButton38 = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
-    QComboBox *filtrDlaPracownika = nullptr;
-    QToolButton *SpeedButton6 = nullptr;
-    QLineEdit *dataWydruku = nullptr;
-    QDateEdit *DTPDataWydruku = nullptr;
-    QComboBox *filtrRodzajWniosku = nullptr;
-    QLineEdit *filtrUrlopOd = nullptr;
-    QDateEdit *DTPfiltrUrlopOd = nullptr;
-    QLineEdit *filtrUrlopDo = nullptr;
-    QDateEdit *DTPfiltrUrlopDo = nullptr;
-    QLineEdit *filtrIleDni = nullptr;
-    QToolButton *SpeedButton4 = nullptr;
-    QToolButton *SpeedButton5 = nullptr;
-    QTextEdit *RichEdit1 = nullptr;
-
-    // Bottom command bar.
-    QFrame *bottomEditPanel = nullptr;
-    QToolButton *SBPodglad = nullptr;
-    QToolButton *SBDodaj = nullptr;
-    QToolButton *SBEdytuj = nullptr;
-    QToolButton *SBUsun = nullptr;
-    QToolButton *SBKopiuj = nullptr;
-    QToolButton *SBSzukaj = nullptr;
-    QToolButton *SBCsv = nullptr;
+    TPlansPage *Plans = nullptr;
+    TSchedulerPage *Scheduler = nullptr;
+    TRegisterPage *Register = nullptr;   // employees, and the register commands
+    TReportsPage *Reports = nullptr;
 
     // Status bar: panel 0 today's date, panel 1 the long hint.
     QStatusBar *StatusBar = nullptr;
@@ -214,41 +151,12 @@ public slots:
     void Poradadnia1Click();
     void Oprogramie1Click();
     void Przywrcdomylneszerokocitabel1Click();
-    // Tools, add-ons and help commands that leave the planner.
-    void SprawdzterminyClick();
-    void ImportujpracownikowClick();
+    // Add-ons and help commands that leave the planner.
     void instalujDodatki1Click();
     void toolClick(int slot);
     void Pomoc2Click();
     void Pomoctechniczna1Click();
     void Otwrzlogbdwerrorlog1Click();
-    // Plans page.
-    void SBStworzClick();
-    void SBSkopiujClick();
-    void SBOtworzClick();
-    void SBKonfigurujClick();
-    void SBEdytujKalendarzClick();
-    void SBEksportujClick();
-    void SBImportujClick();
-    void SBOpenDirClick();
-    void SBSkasujPlanClick();
-    // Register commands.
-    void SBPodgladClick();
-    void SBDodajClick();
-    void SBEdytujClick();
-    void SBUsunClick();
-    void SBKopiujClick();
-    void SBSzukajClick();
-    void SBCsvClick();
-    // Reports page.
-    void SpeedButton37Click();
-    void SpeedButton38Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton2Click();
-    void SpeedButton1Click();
-    void SpeedButton6Click();
 
 protected:
     bool event(QEvent *e) override;
@@ -264,14 +172,9 @@ private:
     void buildMenus();
     void buildSections();
     void buildStartPage();
-    void buildPlansPage();
-    void buildRegisterPages();
-    void buildReportsPage();
-    void buildBottomBar();
-    void setupGrid(QTableView *grid);
-    void osobowaGridColumnMoved(QTableView *grid, int fromVisual, int toVisual);
+    void buildPages();
+    void showPage(QWidget *page, QToolButton *section, bool commandBar);
     void endStartup();
-    void resetReportFilters();
     void saveWindowSizes();
     void saveGridLayouts();
     bool mayWriteSettings() const;
@@ -282,7 +185,10 @@ private:
     bool FInstanceBusy = false;
     bool FStartupEnded = false;
     bool FStartupDone = false;
-    bool FRestricted = false;
+    TAdminCommands FAdmin;
+    // The note table holds the database's notes; saving a table that was
+    // never loaded would replace every stored note.
+    bool FNotesLoaded = false;
     bool FPaintQueued = false;
     bool FClosing = false;
 };

@@ -1,36 +1,176 @@
-// Commands of the main window whose windows and routines come with the
-// plans, registers, deadlines, reports and add-ons. Each one that an employee
-// login may not use is inert under the restrictions, shortcut or not.
+// Commands of the main window's frame: the sections, the program, view,
+// add-on and help menus. The pages' own commands live with their pages. A
+// command an employee login may not use is refused by the table of
+// administrator-only commands, whatever started it.
 #include "planner/shell/uMain.h"
 
-#include "planner/data/uDataSetModel.h"
+#include "foundation/KXDialogLook.h"
+#include "foundation/UKXGridStorage.h"
+#include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uOpcjeProgramu.h"
+#include "planner/data/uSettings.h"
+#include "planner/shell/uFiszka.h"
+#include "planner/shell/uNotatki.h"
+#include "planner/shell/uPlansPage.h"
+#include "planner/shell/uPoradaDnia.h"
+#include "planner/shell/uBiblioteka.h"
+#include "planner/shell/uRegisterPage.h"
+#include "planner/shell/uReportsPage.h"
+#include "planner/shell/uSchedulerPage.h"
 #include "planner/shell/uToolStart.h"
+#include "planner/shell/uabout.h"
 
-#include <QComboBox>
+#include <QFrame>
+#include <QStackedWidget>
+#include <QToolButton>
 
-// Tools and add-ons.
-void TfMain::SprawdzterminyClick()
+// ---------------------------------------------------------------- sections
+
+void TfMain::HighlightSectionButton(QToolButton *button)
 {
-    if (FRestricted)
-        return;
+    for (QToolButton *b : {SBPlany, SBRaporty, SBSlowniki, SBOsobowa, SBTerminarz}) {
+        QPalette p = b->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, QPalette::ButtonText, b == button ? Qt::white : Qt::black);
+        // A section an employee login may not open must look unusable.
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xa8, 0xb0, 0xc0));
+        // The raised look under the mouse keeps the panel's colour, so the
+        // white caption of the active section stays readable.
+        p.setColor(QPalette::Button, sectionPanel->palette().color(QPalette::Window).lighter(120));
+        b->setPalette(p);
+    }
 }
 
-void TfMain::ImportujpracownikowClick()
+void TfMain::EnableEditButtons(bool view, bool edit)
 {
-    if (FRestricted)
-        return;
+    Register->EnableEditButtons(view, edit);
 }
+
+void TfMain::showPage(QWidget *page, QToolButton *section, bool commandBar)
+{
+    HighlightSectionButton(section);
+    zakladki->setCurrentWidget(page);
+    EnableEditButtons(page != StartTab, page != StartTab);
+    Register->bottomEditPanel->setVisible(commandBar);
+}
+
+void TfMain::menuWstepClick()
+{
+    showPage(StartTab, nullptr, false);
+}
+
+void TfMain::SBPlanyClick()
+{
+    showPage(Plans, SBPlany, false);
+    Plans->Activate();
+}
+
+void TfMain::SBTerminarzClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+    showPage(Scheduler, SBTerminarz, true);
+    Scheduler->Activate();
+}
+
+void TfMain::SBOsobowaClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+    showPage(Register, SBOsobowa, true);
+    Register->Activate();
+}
+
+void TfMain::SBRaportyClick()
+{
+    showPage(Reports, SBRaporty, false);
+    Reports->Activate();
+}
+
+void TfMain::SBSlownikiClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+    fBiblioteka->Execute(0);
+}
+
+void TfMain::SBNotatnikClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+    if (!FNotesLoaded)
+        FNotesLoaded = myDataBase->LoadGlobalNotes();
+    kxlook::RunModal(fNotatki);
+    if (!FNotesLoaded) {
+        ShowError(QStringLiteral("Nie udało się wczytać notatek z bazy danych, dlatego zmiany w notatkach nie "
+                                 "zostaną zapisane (zapis zastąpiłby notatki zapisane w bazie)."),
+                  false, 24);
+        return;
+    }
+    myDataBase->SaveGlobalNotes();
+}
+
+void TfMain::SBFiszkaClick()
+{
+    fFiszka->show();
+    fFiszka->raise();
+    fFiszka->activateWindow();
+}
+
+void TfMain::menuPlanyUrlopoweClick() { SBPlanyClick(); }
+void TfMain::menuOsobowaClick() { SBOsobowaClick(); }
+void TfMain::menuSlownikiClick() { SBSlownikiClick(); }
+void TfMain::menuNotatnikClick() { SBNotatnikClick(); }
+void TfMain::menuFiszkaClick() { SBFiszkaClick(); }
+void TfMain::Raporty1Click() { SBRaportyClick(); }
+
+// ---------------------------------------------------------------- menus
+
+void TfMain::Opcje1Click()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+    kxlook::RunModal(fOpcjeProgramu);
+    menuWstepClick();
+}
+
+void TfMain::Zakocz1Click()
+{
+    close();
+}
+
+void TfMain::Poradadnia1Click()
+{
+    fPoradaDnia->SetShowAtStart(configPP.pokazujPoradeDnia);
+    kxlook::RunModal(fPoradaDnia);
+    configPP.pokazujPoradeDnia = fPoradaDnia->ShowAtStart();
+    SaveSettings(false);
+}
+
+void TfMain::Oprogramie1Click()
+{
+    fAbout->SetVersion(configPP.Version, configPP.Email);
+    kxlook::RunModal(fAbout);
+}
+
+void TfMain::Przywrcdomylneszerokocitabel1Click()
+{
+    if (GridStorage)
+        GridStorage->RestoreDefaults();
+}
+
+// ---------------------------------------------------------------- add-ons and help
 
 void TfMain::instalujDodatki1Click()
 {
-    if (FRestricted)
+    if (FAdmin.Denied(__func__))
         return;
 }
 
 void TfMain::toolClick(int slot)
 {
-    if (FRestricted || slot < 0 || slot > 15)
+    if (FAdmin.Denied(__func__) || slot < 0 || slot > 15)
         return;
     const QString command = ToolSlotCommand(slot);
     // A program that does not start is said to be so, never passed over.
@@ -38,119 +178,7 @@ void TfMain::toolClick(int slot)
         ShowError(QStringLiteral("Nie udało się uruchomić programu: ") + command, false, 2124063);
 }
 
-// Help commands that leave the planner.
+// Help commands that leave the planner; they come with the help routines.
 void TfMain::Pomoc2Click() {}
 void TfMain::Pomoctechniczna1Click() {}
 void TfMain::Otwrzlogbdwerrorlog1Click() {}
-
-// Plans page.
-void TfMain::SBStworzClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBSkopiujClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBOtworzClick() {}
-
-void TfMain::SBKonfigurujClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBEdytujKalendarzClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBEksportujClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBImportujClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBOpenDirClick() {}
-
-void TfMain::SBSkasujPlanClick()
-{
-    if (FRestricted)
-        return;
-}
-
-// Register commands (employees and deadlines pages only).
-void TfMain::SBPodgladClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBDodajClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBEdytujClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBUsunClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBKopiujClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBSzukajClick()
-{
-    if (FRestricted)
-        return;
-}
-
-void TfMain::SBCsvClick()
-{
-    if (FRestricted)
-        return;
-}
-
-// Reports page.
-void TfMain::SpeedButton37Click() {}
-void TfMain::SpeedButton38Click() {}
-void TfMain::SpeedButton3Click() {}
-void TfMain::SpeedButton4Click() {}
-void TfMain::SpeedButton5Click() {}
-
-void TfMain::SpeedButton2Click()
-{
-    TDataSetModel::selectKey(filtrZespol, 0);
-}
-
-void TfMain::SpeedButton1Click()
-{
-    TDataSetModel::selectKey(filtrPracownik, QString());
-}
-
-void TfMain::SpeedButton6Click()
-{
-    TDataSetModel::selectKey(filtrDlaPracownika, QString());
-}

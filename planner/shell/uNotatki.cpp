@@ -62,6 +62,8 @@ TfNotatki::TfNotatki(QWidget *parent)
     ilosc_n = new QLineEdit(this);
     ilosc_n->setObjectName(QStringLiteral("ilosc_n"));
     ilosc_n->setReadOnly(true);
+    // Only shows the number: the keyboard goes to the note.
+    ilosc_n->setFocusPolicy(Qt::NoFocus);
     ilosc_n->setMaximumWidth(60);
     shelltools::SetHint(ilosc_n, QStringLiteral("Numer edytowanej notatki z listy notatek (od 1 do 30)"));
     grid->addWidget(l1, 0, 0);
@@ -183,8 +185,10 @@ void TfNotatki::done(int r)
 void TfNotatki::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         ShowSlot(1);
+        notatka->setFocus();
+    }
 }
 
 bool TfNotatki::eventFilter(QObject *watched, QEvent *event)

@@ -88,3 +88,13 @@ void TfPoradaDnia::showEvent(QShowEvent *event)
     if (!event->spontaneous())
         ShowRandomTip();
 }
+
+void TfPoradaDnia::SetShowAtStart(bool show)
+{
+    niePokazuj->setChecked(!show);
+}
+
+bool TfPoradaDnia::ShowAtStart() const
+{
+    return !niePokazuj->isChecked();
+}

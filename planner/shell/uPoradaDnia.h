@@ -19,6 +19,9 @@ public:
     // Reads the tips file; a missing or unreadable file gives no tips, lines
     // beyond the 300th are left out.
     void LoadTips(const QString &fileName);
+    // The "do not show at start" choice.
+    void SetShowAtStart(bool show);
+    bool ShowAtStart() const;
 
     QStringList Tips;
     int TipCount = 0;

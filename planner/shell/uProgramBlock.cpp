@@ -9,6 +9,7 @@
 #include "planner/shell/uMain.h"
 #include "planner/data/uManageDB.h"
 #include "planner/shell/uNotatki.h"
+#include "planner/shell/uRegisterCommands.h"
 #include "planner/data/uOpcjeProgramu.h"
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/shell/uabout.h"
@@ -28,6 +29,7 @@ void CreateProgramWindows(const QStringList &args)
     fLogin = new TfLogin;
     fOpcjeProgramu = new TfOpcjeProgramu;
     fManageDB = new TfManageDB;
+    CreateRegisterWindows();
 }
 
 namespace {
@@ -48,6 +50,7 @@ void FreeProgramWindows()
     freeWindow(fShowNotatka);
     freeWindow(fNotatki);
     freeWindow(fAbout);
+    FreeRegisterWindows();
     freeWindow(myDataBase);
     freeWindow(fFiszka);
     freeWindow(fPoradaDnia);

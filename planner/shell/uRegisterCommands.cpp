@@ -7,7 +7,9 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
-#include "planner/data/uErrors.h"
+#include "planner/data/uCommonRoutines.h"
+#include "planner/data/uErrorBox.h"
+#include "planner/data/uFormTools.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uBiblioteka.h"
 #include "planner/shell/uEditBibliotekaAll.h"
@@ -67,24 +69,28 @@ TFindDialog::TFindDialog(QWidget *parent)
 
 // ---------------------------------------------------------------- commands
 
-TRegisterCommands::TRegisterCommands(QTableView *osobowaGrid, QTableView *terminarzGrid, QWidget *window)
-    : QObject(window), m_osobowaGrid(osobowaGrid), m_terminarzGrid(terminarzGrid), m_window(window)
+TRegisterCommands::TRegisterCommands(QTableView *osobowaGrid, QWidget *window)
+    : QObject(window), m_osobowaGrid(osobowaGrid), m_window(window)
 {
     setObjectName(QStringLiteral("RegisterCommands"));
     FindText = new TFindDialog(window);
     connect(FindText, &TFindDialog::Find, this, &TRegisterCommands::FindTextFind);
-    for (QTableView *g : {m_osobowaGrid, m_terminarzGrid}) {
-        if (!g)
-            continue;
-        g->horizontalHeader()->setSectionsClickable(true);
-        g->installEventFilter(this);
+    if (m_osobowaGrid) {
+        m_osobowaGrid->horizontalHeader()->setSectionsClickable(true);
+        m_osobowaGrid->installEventFilter(this);
     }
     if (m_osobowaGrid)
         connect(m_osobowaGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 &TRegisterCommands::osobowaGridTitleClick);
-    if (m_terminarzGrid)
-        connect(m_terminarzGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                &TRegisterCommands::terminarzGridTitleClick);
+}
+
+void TRegisterCommands::SetDeadlineGrid(QTableView *grid)
+{
+    m_terminarzGrid = grid;
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->installEventFilter(this);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TRegisterCommands::terminarzGridTitleClick);
 }
 
 TRegisterCommands::TPage TRegisterCommands::page() const
@@ -144,18 +150,18 @@ void TRegisterCommands::employeeSetField()
 TEmployeeRecord TRegisterCommands::employeeRecord() const
 {
     TEmployeeRecord r;
-    r.Id = fOsobowa->fIDEMPLOYEE->text();
+    r.IdEmployee = fOsobowa->fIDEMPLOYEE->text();
     r.Surname = fOsobowa->fSURNAME->text();
     r.Name = fOsobowa->fNAME->text();
     r.Email = fOsobowa->fEMAIL->text();
-    r.UnitId = fOsobowa->UnitKey();
+    r.IdDicUnit = fOsobowa->UnitKey();
     r.FileName = fOsobowa->fFILENAME->text();
     const QString typed = fOsobowa->fPWD->text();
     if (typed.isEmpty())
         r.Pwd = fOsobowa->HasStoredPassword ? FStoredPassword : QString();
     else
         r.Pwd = pwdhash::Make(typed);
-    r.Dismissed = fOsobowa->fACT->isChecked();
+    r.Act = fOsobowa->fACT->isChecked() ? QStringLiteral("N") : QStringLiteral("T");
     return r;
 }
 
@@ -196,12 +202,12 @@ void TRegisterCommands::employeeDodaj()
             continue;
         }
         const TEmployeeRecord r = employeeRecord();
-        switch (myDataBase->InsertEmployee(r)) {
-        case TmyDataBase::TWriteResult::Saved:
+        switch (myDataBase->InsertEmployee(r, 9)) {
+        case TmyDataBase::TWriteResult::Done:
             myDataBase->OpenEmployees();
-            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), r.Id);
+            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), r.IdEmployee);
             return;
-        case TmyDataBase::TWriteResult::DuplicateKey:
+        case TmyDataBase::TWriteResult::Duplicate:
             info(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
             continue;
         case TmyDataBase::TWriteResult::Failed:
@@ -243,7 +249,7 @@ void TRegisterCommands::employeeEdytuj()
                 continue;
             }
         }
-        if (myDataBase->UpdateEmployee(oldId, employeeRecord())) {
+        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done) {
             myDataBase->OpenEmployees();
             myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), id);
         }
@@ -274,10 +280,10 @@ void TRegisterCommands::schedulerSetField()
 TDeadlineRecord TRegisterCommands::deadlineRecord() const
 {
     TDeadlineRecord r;
-    r.KindId = fScheduler->KindKey();
-    r.Active = fScheduler->fACT->isChecked();
-    r.Date = TextToIntDate(fScheduler->fDATESINCE->text(), true);
-    r.EmployeeId = fScheduler->EmployeeKey();
+    r.IdDicClass = fScheduler->KindKey();
+    r.Act = fScheduler->fACT->isChecked() ? QStringLiteral("T") : QStringLiteral("N");
+    r.DateSince = TextToIntDate(fScheduler->fDATESINCE->text(), true);
+    r.IdEmployee = fScheduler->EmployeeKey();
     r.Description = fScheduler->fDESCRIPTION->toPlainText().trimmed();
     r.Other = fScheduler->fOTHER->text();
     return r;
@@ -303,9 +309,15 @@ void TRegisterCommands::schedulerDodaj()
     kxlook::RunModal(fScheduler);
     if (!fScheduler->Saved)
         return;
-    const int key = myDataBase->InsertDeadline(deadlineRecord());
-    if (key == -1)
+    TDeadlineRecord r = deadlineRecord();
+    r.IdTerm = myDataBase->GetNewKey(2);
+    if (r.IdTerm == -1) {
+        ShowError(QStringLiteral("Nie udało się pobrać nowego klucza dla tabeli Scheduler"), true, 262110);
         return;
+    }
+    if (myDataBase->InsertDeadline(r, 262110) != TmyDataBase::TWriteResult::Done)
+        return;
+    const int key = r.IdTerm;
     myDataBase->OpenScheduler();
     myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
 }
@@ -321,7 +333,9 @@ void TRegisterCommands::schedulerEdytuj()
     kxlook::RunModal(fScheduler);
     if (!fScheduler->Saved)
         return;
-    if (!myDataBase->UpdateDeadline(key, deadlineRecord()))
+    TDeadlineRecord r = deadlineRecord();
+    r.IdTerm = key;
+    if (myDataBase->UpdateDeadline(r, 262112) != TmyDataBase::TWriteResult::Done)
         return;
     myDataBase->OpenScheduler();
     myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
@@ -410,15 +424,19 @@ QStringList TRegisterCommands::DueLines(fb::DataSet &due)
 
 void TRegisterCommands::checkTerms(bool ReportWhenNone)
 {
-    if (Restricted())
-        return;
+    if (!Restricted())
+        CheckTerms(ReportWhenNone);
+}
+
+void CheckTerms(bool ReportWhenNone)
+{
     const QDate d = CurrentDate();
     const TReminderWindow w = ReminderWindow(EncodeIntDate(d.day(), d.month(), d.year()), configPP.dataWsteczna,
                                              configPP.dataWstecznaMin);
     fSprawdzenieDat->output->clear();
     if (!myDataBase->OpenDueTerms(w.Upper, w.Lower))
         return;
-    const QStringList lines = DueLines(myDataBase->DBFCheckScheduler);
+    const QStringList lines = TRegisterCommands::DueLines(myDataBase->DBFCheckScheduler);
     myDataBase->DBFCheckScheduler.close();
     if (!lines.isEmpty()) {
         fSprawdzenieDat->output->setPlainText(lines.join(u'\n'));
@@ -483,10 +501,10 @@ void TRegisterCommands::SBUsunClick()
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
     if (p == TPage::Employees) {
-        if (myDataBase->DeleteEmployee(ds.field("IDEMPLOYEE").asString()))
+        if (myDataBase->DeleteEmployee(ds.field("IDEMPLOYEE").asString(), 16))
             myDataBase->OpenEmployees();
     } else {
-        if (myDataBase->DeleteDeadline(ds.field("IDTERM").asInt()))
+        if (myDataBase->DeleteDeadline(ds.field("IDTERM").asInt(), 262055))
             myDataBase->OpenScheduler();
     }
 }

@@ -49,7 +49,9 @@ class TRegisterCommands : public QObject
 public:
     enum class TPage { Other, Employees, Deadlines };
 
-    TRegisterCommands(QTableView *osobowaGrid, QTableView *terminarzGrid, QWidget *window);
+    TRegisterCommands(QTableView *osobowaGrid, QWidget *window);
+    // The deadlines page's grid, served by the same commands.
+    void SetDeadlineGrid(QTableView *grid);
 
     std::function<TPage()> ActivePage = [] { return TPage::Other; };
     std::function<bool()> Restricted = [] { return false; };
@@ -104,10 +106,14 @@ private:
     struct TDeadlineRecord deadlineRecord() const;
 
     QString FStoredPassword;   // PWD of the row filled into the dialog
-    QTableView *m_osobowaGrid;
-    QTableView *m_terminarzGrid;
+    QTableView *m_osobowaGrid = nullptr;
+    QTableView *m_terminarzGrid = nullptr;
     QWidget *m_window;
 };
+
+// The due-deadline check: the list window, or with ReportWhenNone the note
+// that there are none.
+void CheckTerms(bool ReportWhenNone);
 
 // The register windows, made once with the program's windows.
 void CreateRegisterWindows();

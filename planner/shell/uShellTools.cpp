@@ -2,7 +2,11 @@
 
 #include "foundation/KXWidgets.h"
 
+#include "foundation/UKXUtilities.h"
+
 #include <QAction>
+#include <QHeaderView>
+#include <QTableView>
 #include <QMenu>
 #include <QToolButton>
 #include <QWidget>
@@ -48,6 +52,22 @@ QAction *MenuItem(QMenu *menu, const char *name, const QString &caption)
     auto *a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     return a;
+}
+
+void SetupGrid(QTableView *grid)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    // The columns keep their designed order: a dragged column is put back.
+    grid->horizontalHeader()->setSectionsMovable(false);
+    QHeaderView *h = grid->horizontalHeader();
+    QObject::connect(h, &QHeaderView::sectionMoved, grid, [h](int, int oldVisual, int newVisual) {
+        const QSignalBlocker block(h);
+        h->moveSection(newVisual, oldVisual);
+    });
+    TKXUtilities::GridMouseWheel(grid);
 }
 
 } // namespace shelltools

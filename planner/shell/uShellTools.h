@@ -4,6 +4,7 @@
 
 class QAction;
 class QMenu;
+class QTableView;
 class QToolButton;
 class QWidget;
 
@@ -24,5 +25,9 @@ QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &capti
 
 // A menu item with its object name.
 QAction *MenuItem(QMenu *menu, const char *name, const QString &caption);
+
+// A browse grid of the main window: whole rows, read only, columns kept in
+// their designed order, the mouse wheel moving the current row.
+void SetupGrid(QTableView *grid);
 
 } // namespace shelltools

@@ -1,10 +1,8 @@
 #include "planner/shell/uVelmoraApp.h"
 
-#include "platform/fb/FbError.h"
+#include "platform/fb/FbConnectionLost.h"
 #include "planner/data/uErrors.h"
 #include "planner/shell/uMain.h"
-
-#include <ibase.h>
 
 TVelmoraApplication::TVelmoraApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -13,20 +11,7 @@ TVelmoraApplication::TVelmoraApplication(int &argc, char **argv)
 
 bool TVelmoraApplication::IsConnectionLost(long gdsCode, const QString &message)
 {
-    switch (gdsCode) {
-    case isc_network_error:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_lost_db_connection:
-    case isc_shutdown:
-    case isc_att_shutdown:
-    case isc_conn_lost:
-    case isc_bad_db_handle:
-        return true;
-    default:
-        break;
-    }
-    return message.contains(QLatin1String("Transaction is not active"));
+    return fb::IsConnectionLost(fb::Error(message, 0, gdsCode));
 }
 
 bool TVelmoraApplication::notify(QObject *receiver, QEvent *event)
@@ -34,7 +19,7 @@ bool TVelmoraApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const fb::Error &e) {
-        HandleApplicationException(receiver, e.message(), IsConnectionLost(e.gdsCode(), e.message()));
+        HandleApplicationException(receiver, e.message(), fb::IsConnectionLost(e));
     } catch (const std::exception &e) {
         HandleApplicationException(receiver, QString::fromLocal8Bit(e.what()), false);
     } catch (...) {

@@ -96,3 +96,10 @@ bool TfAbout::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+void TfAbout::SetVersion(const QString &version, const QString &mail)
+{
+    wersja->setText(version);
+    Email = mail;
+    email->setText(mail);
+}

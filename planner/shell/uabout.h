@@ -18,6 +18,9 @@ public:
     // The maker's web address; fixed here, independent of the settings.
     static const char *const kMakerUrl;
 
+    // The program version and the maker's mail address shown.
+    void SetVersion(const QString &version, const QString &mail);
+
     // The mail address opened by the mail link ("mailto:" + Email).
     QString Email;
     // Opens an address with the desktop (replaceable for tests).

@@ -6,7 +6,7 @@
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
 #include "platform/os/KXSingleInstance.h"
-#include "tests/support/ModalWatch.h"
+#include "tests/support/ModalDriver.h"
 #include "archiver/uArchiwizacja.h"
 #include "foundation/uInfoForm.h"
 #include "archiver/uSelectSoft.h"
@@ -35,67 +35,8 @@
 
 namespace {
 
-// One modal window seen while a test ran.
-struct Seen
-{
-    QString kind;      // "info", "box", "chooser", "file"
-    QString name;      // object name
-    QString caption;
-    QString text;
-};
-
-// Watches for modal windows and answers them as a user would: the
-// information dialog and message boxes are closed, the chooser and the file
-// dialogs are handed to the test's own actions.
-class ModalCatcher : public QObject
-{
-public:
-    std::function<void(TfSelectSoft *)> chooser = [](TfSelectSoft *d) { d->reject(); };
-    std::function<void(QFileDialog *)> file = [](QFileDialog *d) { d->reject(); };
-    QList<Seen> seen;
-
-
-    QStringList texts(const QString &kind) const
-    {
-        QStringList r;
-        for (const Seen &s : seen)
-            if (s.kind == kind)
-                r << s.text;
-        return r;
-    }
-
-private:
-    void tick(QWidget *w)
-    {
-        if (m_busy)
-            return;
-        if (auto *info = qobject_cast<TinfoForm *>(w)) {
-            seen.append({QStringLiteral("info"), w->objectName(), w->windowTitle(), info->napis1->text()});
-            QTest::mouseClick(info->SpeedButton1, Qt::LeftButton);
-        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
-            seen.append({QStringLiteral("box"), w->objectName(), w->windowTitle(), box->text()});
-            box->accept();
-        } else if (auto *ch = qobject_cast<TfSelectSoft *>(w)) {
-            seen.append({QStringLiteral("chooser"), w->objectName(), w->windowTitle(), QString()});
-            chooser(ch);
-        } else if (auto *fd = qobject_cast<QFileDialog *>(w)) {
-            // The dialog fills its name field once its folder has loaded.
-            m_busy = true;
-            QTest::qWait(100);
-            m_busy = false;
-            auto *edit = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            seen.append({QStringLiteral("file"), w->objectName(), w->windowTitle(), edit ? edit->text() : QString()});
-            file(fd);
-            if (fd->isVisible()) {   // not accepted: never leave a test hanging
-                seen.append({QStringLiteral("file left open"), w->objectName(), QString(), QString()});
-                fd->reject();
-            }
-        }
-    }
-
-    bool m_busy = false;
-    TestSupport::ModalPoller m_poller{[this](QWidget *w) { tick(w); }};
-};
+using TestSupport::ModalDriver;
+using Seen = ModalDriver::Seen;
 
 // Types a path into a file dialog's name field and confirms it.
 void choose(QFileDialog *d, const QString &path)
@@ -143,6 +84,7 @@ const QByteArray kStub =
     "here=$(dirname \"$0\")\n"
     "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$here/argv.tmp\"\n"
     "pwd > \"$here/pwd.txt\"\n"
+    "printf '%s' \"$VELMORA_DB_PASSWORD\" > \"$here/secret.txt\"\n"
     "mv \"$here/argv.tmp\" \"$here/argv.txt\"\n";
 
 } // namespace
@@ -157,7 +99,7 @@ private:
     QString m_registry;
     QString m_stubDir;
 
-    std::unique_ptr<TfArchiwizacja> openWindow(const QStringList &args, ModalCatcher &catcher)
+    std::unique_ptr<TfArchiwizacja> openWindow(const QStringList &args, ModalDriver &catcher)
     {
         Q_UNUSED(catcher);
         auto w = std::make_unique<TfArchiwizacja>();
@@ -180,6 +122,12 @@ private:
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         return lines;
+    }
+
+    QByteArray readStub(const char *name)
+    {
+        QFile f(m_stubDir + u'/' + QString::fromLatin1(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     bool waitForStub()
@@ -309,7 +257,7 @@ private slots:
         }
         writeFile(m_registry, ini);
 
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({code}, catcher);
         QCOMPARE(catcher.seen.size(), 0);   // no chooser, no message
         QCOMPARE(w->labTitle->text(), kTitle + title);
@@ -328,7 +276,7 @@ private slots:
         writeFile(m_registry, keySection(QStringLiteral("SOFTWARE\\Tarnwick\\Velmora\\DataBase"),
                                          QStringLiteral("/dane/baza.fdb"), QStringLiteral("SYSDBA"),
                                          velmora::config::archiverKey));
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         QVERIFY(w->editDBUrl1->text() != QStringLiteral("/dane/baza.fdb"));
         QCOMPARE(w->editDBUrl1->text().size(), QStringLiteral("/dane/baza.fdb").size());
@@ -354,7 +302,7 @@ private slots:
         QByteArray ini = "[SOFTWARE\\Tarnwick\\Velmora\\DataBase]\r\nparam1s=" + dwordHex(u.size())
                          + "\r\nparam1=" + u.toHex() + "\r\n" + tail;
         writeFile(m_registry, ini);
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         QCOMPARE(w->editDBUrl1->text(), url);
         QCOMPARE(w->editDBUser1->text(), user);
@@ -366,7 +314,7 @@ private slots:
         writeFile(m_registry, keySection(QStringLiteral("SOFTWARE\\Tarnwick\\Velmora\\DataBase"),
                                          QStringLiteral("/dane/baza.fdb"), QStringLiteral("SYSDBA"),
                                          velmora::config::streamKey));
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("vm")}, catcher);
         QCOMPARE(catcher.seen.size(), 0);
         QCOMPARE(w->labTitle->text(), kTitle);
@@ -394,8 +342,10 @@ private slots:
         QFETCH(bool, enterKey);
         QFETCH(QString, code);
         QFETCH(QString, title);
-        ModalCatcher catcher;
-        catcher.chooser = [&](TfSelectSoft *d) {
+        ModalDriver catcher(ModalDriver::AnswerMessages);
+        catcher.other = [&](QDialog *dialog) {
+            auto *d = qobject_cast<TfSelectSoft *>(dialog);
+            QVERIFY(d);
             d->cbSoft->setCurrentIndex(position);
             if (enterKey)
                 QTest::keyClick(d->cbSoft, Qt::Key_Return);
@@ -404,7 +354,7 @@ private slots:
         };
         auto w = openWindow({}, catcher);
         QCOMPARE(catcher.seen.size(), 1);
-        QCOMPARE(catcher.seen.first().kind, QStringLiteral("chooser"));
+        QCOMPARE(catcher.seen.first().kind, QStringLiteral("TfSelectSoft"));
         QCOMPARE(w->SoftCode, code);
         QCOMPARE(w->labTitle->text(), kTitle + title);
         QVERIFY(w->isVisible());
@@ -413,10 +363,10 @@ private slots:
 
     void chooserWithNothingChosenEndsTheProgram()
     {
-        ModalCatcher catcher;   // closes the chooser untouched
+        ModalDriver catcher(ModalDriver::AnswerMessages);   // closes the chooser untouched
         auto w = openWindow({}, catcher);
         QCOMPARE(catcher.seen.size(), 2);
-        QCOMPARE(catcher.seen[0].kind, QStringLiteral("chooser"));
+        QCOMPARE(catcher.seen[0].kind, QStringLiteral("TfSelectSoft"));
         QCOMPARE(catcher.seen[1].kind, QStringLiteral("info"));
         QCOMPARE(catcher.seen[1].caption, QStringLiteral("Błąd"));
         QCOMPARE(catcher.seen[1].text,
@@ -429,7 +379,7 @@ private slots:
     {
         TKXSingleInstance first(QStringLiteral("ApplicationTarnwickArchiwizacja"));
         QVERIFY(first.Acquire());
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         TfArchiwizacja w;
         QVERIFY(w.AlreadyRunning());
         QCOMPARE(catcher.seen.size(), 1);
@@ -466,7 +416,7 @@ private slots:
 
     void windowTexts()
     {
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         QCOMPARE(w->windowTitle(), QStringLiteral("Archiwizacja bazy danych Firebird RQ+"));
         QCOMPARE(w->GroupBox1->title(), QStringLiteral(" Tworzenie kopii bezpieczeńswa: "));
@@ -547,7 +497,7 @@ private slots:
         bak.replace(u'@', m_work.path());
         writeFile(m_work.path() + QStringLiteral("/exists.fbk"), "x");
         writeFile(m_stubDir + QStringLiteral("/taken.fbk"), "x");
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->editDBUrl1->setText(db);
@@ -569,7 +519,9 @@ private slots:
             QVERIFY(!QFile::exists(m_stubDir + QStringLiteral("/argv.txt")));
         } else {
             QVERIFY(waitForStub());
-            QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, pwd, db, bak}));
+            // The password rides in the environment, its place kept empty.
+        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, QString(), db, bak}));
+        QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
             QCOMPARE(catcher.texts(QStringLiteral("box")),
                      QStringList{QStringLiteral("Po zakończeniu kopia bazy zostanie zapisana w pliku: ") + bak});
             QCOMPARE(catcher.seen[0].caption, QStringLiteral("Informacja"));
@@ -623,7 +575,7 @@ private slots:
         writeFile(m_work.path() + QStringLiteral("/old.fdb"), "x");
         writeFile(m_stubDir + QStringLiteral("/taken.fbk"), "x");
         writeFile(m_stubDir + QStringLiteral("/taken.fdb"), "x");
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->editDBUrl2->setText(db);      // before the archive: no proposal
@@ -644,7 +596,8 @@ private slots:
             QVERIFY(!QFile::exists(m_stubDir + QStringLiteral("/argv.txt")));
         } else {
             QVERIFY(waitForStub());
-            QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, pwd, bak, db}));
+            QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, QString(), bak, db}));
+        QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
             QCOMPARE(catcher.texts(QStringLiteral("box")),
                      QStringList{QStringLiteral("Po zakończeniu wskaż w programie nową bazę danych: ") + db});
         }
@@ -679,7 +632,7 @@ private slots:
         const QString bak = m_work.path() + u'/' + name + QStringLiteral(".fbk");
         QFile::remove(bak);
         QFile::remove(db);
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("VM")}, catcher);
 
         // Backup.
@@ -689,7 +642,9 @@ private slots:
         w->editDBBakDir1->setText(bak);
         QTest::mouseClick(w->stworz, Qt::LeftButton);
         QVERIFY(waitForStub());
-        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, pwd, db, bak}));
+        // The password rides in the environment, its place kept empty.
+        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, QString(), db, bak}));
+        QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
         {
             QFile f(m_stubDir + QStringLiteral("/pwd.txt"));
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -705,7 +660,8 @@ private slots:
         w->editDBUrl2->setText(db);
         QTest::mouseClick(w->odtworz, Qt::LeftButton);
         QVERIFY(waitForStub());
-        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, pwd, bak, db}));
+        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, QString(), bak, db}));
+        QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
         QCOMPARE(catcher.texts(QStringLiteral("info")), QStringList());
         QCOMPARE(catcher.texts(QStringLiteral("box")).size(), 2);
         QTest::qWait(50);
@@ -733,7 +689,7 @@ private slots:
         }
         const QString bak = m_work.path() + QStringLiteral("/start.fbk");
         writeFile(bak, "x");
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         w->ShellProgram = shell;
 
@@ -779,11 +735,11 @@ private slots:
             << "doBackup.sh" << QStringList{"SYSDBA", pwd, "srv:/d/a.fdb", "x.fbk"} << "/opt/fbroot" << "" << 0
             << QStringList{"-b", "srv:/d/a.fdb", "x.fbk"};
         QTest::newRow("backup onto an archive") << "doBackup.sh" << QStringList{"SYSDBA", pwd, "a.fdb", "x.fbk"}
-                                                << "" << "x.fbk" << 1 << QStringList{};
+                                                << "" << "x.fbk" << 3 << QStringList{};
         QTest::newRow("restore") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "k/x.fbk", "n b.fdb"} << ""
                                  << "" << 0 << QStringList{"-c", "k/x.fbk", "n b.fdb"};
         QTest::newRow("restore onto a database") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk", "n.fdb"}
-                                                 << "" << "n.fdb" << 1 << QStringList{};
+                                                 << "" << "n.fdb" << 3 << QStringList{};
         QTest::newRow("three arguments") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk"} << "" << ""
                                          << 2 << QStringList{};
     }
@@ -903,7 +859,7 @@ private slots:
 
     void backupArchivePickerProposesOnce()
     {
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         const QString chosen = m_work.path() + QStringLiteral("/wybrane.fbk");
         catcher.file = [&](QFileDialog *d) {
             choose(d, chosen);
@@ -928,7 +884,7 @@ private slots:
 
     void backupArchivePickerWithoutDatabaseProposesNothing()
     {
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
         QCOMPARE(catcher.seen.size(), 1);
@@ -940,7 +896,7 @@ private slots:
     {
         const QString db = m_work.path() + QStringLiteral("/zrodlo.fdb");
         writeFile(db, "x");
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         catcher.file = [&](QFileDialog *d) {
             choose(d, db);
         };
@@ -957,7 +913,7 @@ private slots:
         QDir().mkpath(folder);
         const QString archive = folder + QStringLiteral("/kopia.fbk");
         writeFile(archive, "x");
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         catcher.file = [&](QFileDialog *d) {
             choose(d, archive);
         };
@@ -1003,7 +959,7 @@ private slots:
         QFETCH(QString, db1);
         QFETCH(QString, typed);
         QFETCH(QString, proposal);
-        ModalCatcher catcher;
+        ModalDriver catcher(ModalDriver::AnswerMessages);
         auto w = openWindow({QStringLiteral("VM")}, catcher);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->editDBUrl1->setText(db1);

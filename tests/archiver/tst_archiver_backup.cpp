@@ -4,7 +4,7 @@
 #include "platform/fb/Fb.h"
 #include "foundation/KXApplication.h"
 #include "foundation/KXDialogs.h"
-#include "tests/support/ModalWatch.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 #include "archiver/uArchiwizacja.h"
 #include "foundation/uInfoForm.h"
@@ -25,23 +25,15 @@
 
 namespace {
 
-// Closes every message that pops up and keeps its text.
-class MessageCloser : public QObject
+// Each message dialog and message box shown, as "caption|text".
+QStringList messageTexts(const TestSupport::ModalDriver &d)
 {
-public:
-    QStringList texts;
-
-private:
-    TestSupport::ModalPoller m_poller{[this](QWidget *w) {
-        if (auto *info = qobject_cast<TinfoForm *>(w)) {
-            texts << info->windowTitle() + u'|' + info->napis1->text();
-            info->accept();
-        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
-            texts << box->windowTitle() + u'|' + box->text();
-            box->accept();
-        }
-    }};
-};
+    QStringList r;
+    for (const TestSupport::ModalDriver::Seen &s : d.seen)
+        if (s.kind == QLatin1String("info") || s.kind == QLatin1String("box"))
+            r << s.caption + u'|' + s.text;
+    return r;
+}
 
 // True while the process runs (a detached process may linger as a zombie
 // when nothing reaps it).
@@ -186,7 +178,7 @@ private slots:
         const int params = countRows(open, QStringLiteral("SYSTEMPARAMS"));
         QVERIFY(users > 0);
 
-        MessageCloser messages;
+        TestSupport::ModalDriver messages(TestSupport::ModalDriver::AnswerMessages);
         TfArchiwizacja w;
         QVERIFY(!w.AlreadyRunning());
         w.Arguments = {QStringLiteral("VM")};
@@ -202,7 +194,7 @@ private slots:
         w.editDBPwd1->setText(password);
         w.editDBBakDir1->setText(archive);
         QTest::mouseClick(w.stworz, Qt::LeftButton);
-        QCOMPARE(messages.texts,
+        QCOMPARE(messageTexts(messages),
                  QStringList{QStringLiteral("Informacja|Po zakończeniu kopia bazy zostanie zapisana w pliku: ") + archive});
         QVERIFY2(waitForScript(w.LastScriptPid, archive), "no archive made");
 
@@ -215,8 +207,8 @@ private slots:
         QCOMPARE(w.editDBUser2->text(), QString());
         w.editDBUser2->setText(user);
         QTest::mouseClick(w.odtworz, Qt::LeftButton);
-        QCOMPARE(messages.texts.size(), 2);
-        QCOMPARE(messages.texts[1],
+        QCOMPARE(messageTexts(messages).size(), 2);
+        QCOMPARE(messageTexts(messages)[1],
                  QStringLiteral("Informacja|Po zakończeniu wskaż w programie nową bazę danych: ") + restored);
         QVERIFY2(waitForScript(w.LastScriptPid, restored), "no database restored");
 
@@ -235,8 +227,8 @@ private slots:
 
         // A second restore onto the same file is refused in the window ...
         QTest::mouseClick(w.odtworz, Qt::LeftButton);
-        QCOMPARE(messages.texts.size(), 3);
-        QCOMPARE(messages.texts[2], QStringLiteral("Błąd|Baza danych o podanej nazwie już istnieje. "
+        QCOMPARE(messageTexts(messages).size(), 3);
+        QCOMPARE(messageTexts(messages)[2], QStringLiteral("Błąd|Baza danych o podanej nazwie już istnieje. "
                                                    "Wprowadź inną nazwę pliku bazy danych."));
         // ... and by the script itself, which leaves the file alone.
         const QByteArray before = [&] {

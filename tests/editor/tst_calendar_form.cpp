@@ -1,5 +1,5 @@
 #include "foundation/KXDialogs.h"
-#include "tests/editor/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/editor/PlanFiles.h"
 #include "planfile/UTCalendarSelector.h"
 #include "editor/UWorkingWithSimpleXml.h"
@@ -144,7 +144,7 @@ void TestCalendarForm::limitRuleWithCheckRange()
     QCOMPARE(text(m_form, "labelLeft"), QString("-1"));
     QCOMPARE(fontColour(m_form, "labelLeft"), QColor(0xFF, 0x00, 0x00));
 
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add([](QWidget *w) { QTest::mouseClick(w->findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton); });
     click("SBZapisz");
     QCOMPARE(driver.seen.size(), 1);
@@ -173,7 +173,7 @@ void TestCalendarForm::noLimitWithoutCheckRange()
     loadPlan(spec);
     QTest::mouseClick(box(3, 3), Qt::LeftButton);
     QCOMPARE(text(m_form, "labelLeft"), QString("-1"));
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     click("SBZapisz");
     QVERIFY(driver.seen.isEmpty());
     QVERIFY(!m_form->isVisible());

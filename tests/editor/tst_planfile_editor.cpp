@@ -1,5 +1,5 @@
 #include "foundation/KXDialogs.h"
-#include "tests/editor/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/editor/PlanFiles.h"
 #include "editor/UWorkingWithSimpleXml.h"
 #include "foundation/uInfoForm.h"
@@ -265,7 +265,7 @@ void TestEditorPlanFile::loadAndSaveBytes()
     QVERIFY(writePlan(path, spec));
     const QByteArray before = fileBytes(path);
 
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     TWorkingWithSingleXML plan;
     QVERIFY(plan.LoadPlan(path));
     QCOMPARE(plan.FPlanData.FileName, path);
@@ -316,7 +316,7 @@ void TestEditorPlanFile::loadFailures()
         QVERIFY(writeRaw(path, content));
     const QByteArray before = fileBytes(path);
 
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
     TWorkingWithSingleXML plan;
     QVERIFY(!plan.LoadPlan(path));
@@ -341,7 +341,7 @@ void TestEditorPlanFile::saveToMissingFile()
     TWorkingWithSingleXML plan;
     QVERIFY(plan.LoadPlan(path));
     QVERIFY(QFile::remove(path));
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
     QVERIFY(!plan.SavePlan());
     QCOMPARE(driver.seen.size(), 1);
@@ -359,7 +359,7 @@ void TestEditorPlanFile::saveUnderRegularFile()
     TWorkingWithSingleXML plan;
     QVERIFY(plan.ParsePlan(planText(samplePlan())));
     plan.FPlanData.FileName = blocker + "/plan.kxvm";
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
     QVERIFY(!plan.SavePlan());
     QCOMPARE(driver.seen.size(), 1);
@@ -383,7 +383,7 @@ void TestEditorPlanFile::failedWriteKeepsOldFile()
     rlimit tight = old;
     tight.rlim_cur = 16;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
     const bool saved = plan.SavePlan();
     setrlimit(RLIMIT_FSIZE, &old);

@@ -1,5 +1,5 @@
 #include "foundation/KXDialogs.h"
-#include "tests/editor/ModalDriver.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/editor/PlanFiles.h"
 #include "planfile/UTCalendarSelector.h"
 #include "editor/uEditSingleCalendar.h"
@@ -50,9 +50,9 @@ private slots:
     void programBlockEnds();
 
 private:
-    static ModalDriver::Action typePassword(const QString &password);
-    static ModalDriver::Action clickDaysAndSave(const QList<QPair<int, int>> &days);
-    static ModalDriver::Action okInfo();
+    static TestSupport::ModalDriver::Action typePassword(const QString &password);
+    static TestSupport::ModalDriver::Action clickDaysAndSave(const QList<QPair<int, int>> &days);
+    static TestSupport::ModalDriver::Action okInfo();
     QString makePlan(const PlanSpec &spec);
     void run(const QStringList &args);
 
@@ -103,7 +103,7 @@ void TestQuenby::run(const QStringList &args)
     m_main->FormShow(args);
 }
 
-ModalDriver::Action TestQuenby::typePassword(const QString &password)
+TestSupport::ModalDriver::Action TestQuenby::typePassword(const QString &password)
 {
     return [password](QWidget *w) {
         auto *edit = w->findChild<QLineEdit *>("wynik");
@@ -114,7 +114,7 @@ ModalDriver::Action TestQuenby::typePassword(const QString &password)
 }
 
 // Clicks the boxes of (month, day) dates of 2025, then "&Zapisz zmiany".
-ModalDriver::Action TestQuenby::clickDaysAndSave(const QList<QPair<int, int>> &days)
+TestSupport::ModalDriver::Action TestQuenby::clickDaysAndSave(const QList<QPair<int, int>> &days)
 {
     return [days](QWidget *w) {
         for (const auto &md : days) {
@@ -127,7 +127,7 @@ ModalDriver::Action TestQuenby::clickDaysAndSave(const QList<QPair<int, int>> &d
     };
 }
 
-ModalDriver::Action TestQuenby::okInfo()
+TestSupport::ModalDriver::Action TestQuenby::okInfo()
 {
     return [](QWidget *w) { QTest::mouseClick(w->findChild<QToolButton *>("SpeedButton1"), Qt::LeftButton); };
 }
@@ -136,7 +136,7 @@ void TestQuenby::rightPasswordChooseAndSave()
 {
     const PlanSpec spec = samplePlan();
     makePlan(spec);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(typePassword("Tajne1"));
     driver.add(clickDaysAndSave({{12, 29}, {3, 3}, {7, 8}}));
     run({"Quenby", m_path});
@@ -144,7 +144,7 @@ void TestQuenby::rightPasswordChooseAndSave()
     QCOMPARE(driver.names(), (QStringList{"promptForm", "fEditSingleCalendar"}));
     QCOMPARE(driver.seen[0].caption, QString::fromUtf8("Hasło"));
     QCOMPARE(driver.seen[0].text, QString::fromUtf8("Podaj hasło dostępu do planu."));
-    QCOMPARE(driver.unexpected, 0);
+    QCOMPARE(driver.unexpected, QStringList());
     QVERIFY(m_main->IsFinished());
     QCOMPARE(m_finished->count(), 1);
     QVERIFY(!m_main->isVisible());
@@ -169,7 +169,7 @@ void TestQuenby::wrongPassword()
     QFETCH(QString, typed);
     makePlan(samplePlan());
     const QByteArray before = fileBytes(m_path);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(typePassword(typed));
     driver.add(okInfo());
     run({"Quenby", m_path});
@@ -195,7 +195,7 @@ void TestQuenby::promptCancelled()
     QFETCH(QString, how);
     makePlan(samplePlan());
     const QByteArray before = fileBytes(m_path);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add([how](QWidget *w) {
         QTest::keyClicks(w->findChild<QLineEdit *>("wynik"), "Tajne1");
         if (how == "button")
@@ -207,7 +207,7 @@ void TestQuenby::promptCancelled()
     });
     run({"Quenby", m_path});
     QCOMPARE(driver.names(), QStringList{"promptForm"});
-    QCOMPARE(driver.unexpected, 0);
+    QCOMPARE(driver.unexpected, QStringList());
     QVERIFY(m_main->IsFinished());
     QCOMPARE(m_finished->count(), 1);
     QCOMPARE(fileBytes(m_path), before);
@@ -229,7 +229,7 @@ void TestQuenby::emptyStoredPassword()
     spec.employee.Password.clear();
     makePlan(spec);
     const QByteArray before = fileBytes(m_path);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(typePassword(typed));
     driver.add(accepted ? clickDaysAndSave({}) : okInfo());
     run({"Quenby", m_path});
@@ -243,7 +243,7 @@ void TestQuenby::commentShownFirst()
     PlanSpec spec = samplePlan();
     spec.comment = QString::fromUtf8("Proszę wybrać urlop do 15 lutego.\r\nKadry");
     makePlan(spec);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(typePassword("Tajne1"));
     run({"Quenby", m_path});
     QCOMPARE(driver.names(), QStringList{"promptForm"});
@@ -274,7 +274,7 @@ void TestQuenby::blankCommentGoesStraightToCalendar()
     PlanSpec spec = samplePlan();
     spec.comment = " \r\n\t \r\n ";
     makePlan(spec);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(typePassword("Tajne1"));
     driver.add(clickDaysAndSave({}));
     run({"Quenby", m_path});
@@ -290,7 +290,7 @@ void TestQuenby::startScreenClosedWritesNothing()
     spec.comment = "Uwaga";
     makePlan(spec);
     const QByteArray before = fileBytes(m_path);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(typePassword("Tajne1"));
     run({"Quenby", m_path});
     QVERIFY(m_main->isVisible());
@@ -304,7 +304,7 @@ void TestQuenby::calendarCancelledStillCounts()
 {
     const PlanSpec spec = samplePlan();
     makePlan(spec);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(typePassword("Tajne1"));
     driver.add([](QWidget *w) {
         const int k = 3 - 2 + QDate(2025, 3, 1).dayOfWeek();
@@ -325,7 +325,7 @@ void TestQuenby::openDialog()
     const QByteArray before = fileBytes(m_path);
     {
         // Cancelled: the program ends silently.
-        ModalDriver driver;
+        TestSupport::ModalDriver driver;
         driver.add([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
         run({"Quenby"});
         QCOMPARE(driver.names(), QStringList{"loadFile"});
@@ -340,7 +340,7 @@ void TestQuenby::openDialog()
     {
         // A file chosen in the dialog is opened.
         const QString path = m_path;
-        ModalDriver driver;
+        TestSupport::ModalDriver driver;
         driver.add([path](QWidget *w) {
             auto *fd = static_cast<QFileDialog *>(w);
             QCOMPARE(fd->nameFilters(), QStringList{QString::fromUtf8("Pliki planów (*.kxvm)")});
@@ -374,7 +374,7 @@ void TestQuenby::loadFailureEndsRun()
     if (content != "<missing>")
         QVERIFY(writeRaw(m_path, content));
     const QByteArray before = fileBytes(m_path);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(okInfo());
     run({"Quenby", m_path, "ignored"});
     QCOMPARE(driver.names(), QStringList{"infoForm"});
@@ -390,7 +390,7 @@ void TestQuenby::fileDeletedWhileCalendarOpen()
 {
     makePlan(samplePlan());
     const QString path = m_path;
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(typePassword("Tajne1"));
     driver.add([path](QWidget *w) {
         QVERIFY(QFile::remove(path));
@@ -412,7 +412,7 @@ void TestQuenby::failedWriteKeepsOldFile()
     std::signal(SIGXFSZ, SIG_IGN);
     static rlimit old{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     driver.add(typePassword("Tajne1"));
     driver.add([](QWidget *w) {
         rlimit tight = old;
@@ -477,7 +477,7 @@ void TestQuenby::programBlockEnds()
     delete fEditSingleCalendar;
     fEditSingleCalendar = nullptr;
 
-    ModalDriver driver;
+    TestSupport::ModalDriver driver;
     QStringList args{"Quenby", m_path};
     if (how == "missing") {
         args[1] = m_path + ".none";
@@ -502,7 +502,7 @@ void TestQuenby::programBlockEnds()
     guard.start(15000);
     QCOMPARE(RunQuenby(*qApp, args), 0);
     QVERIFY(!stuck);
-    QCOMPARE(driver.unexpected, 0);
+    QCOMPARE(driver.unexpected, QStringList());
     QVERIFY(fQuenbyMain == nullptr);
     QCOMPARE(fileBytes(m_path) == before, how != "save");
 

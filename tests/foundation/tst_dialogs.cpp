@@ -3,6 +3,7 @@
 #include "foundation/uInfoForm.h"
 #include "foundation/uPromptForm.h"
 #include "foundation/uQuestionForm.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,43 +14,6 @@
 #include <QtTest>
 
 #include <functional>
-
-// Runs `act` on the modal dialog once it is up; closes it anyway after a while
-// so that a fault never hangs the run.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QWidget *)> act)
-        : m_act(std::move(act))
-    {
-        QTimer::singleShot(20, [this] { step(); });
-    }
-    bool acted() const { return m_acted; }
-    bool forced() const { return m_forced; }
-
-private:
-    void step()
-    {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w) {
-            if (++m_tries < 100)
-                QTimer::singleShot(10, [this] { step(); });
-            return;
-        }
-        m_acted = true;
-        m_act(w);
-        QTimer::singleShot(1000, [this] {
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                m_forced = true;
-                d->reject();
-            }
-        });
-    }
-    std::function<void(QWidget *)> m_act;
-    int m_tries = 0;
-    bool m_acted = false;
-    bool m_forced = false;
-};
 
 class ShowCounter : public QObject
 {
@@ -146,7 +110,8 @@ void TestDialogs::infoClosesOnKeys()
 {
     QFETCH(int, key);
     QString seenCaption, seenText;
-    ModalDriver drv([&](QWidget *w) {
+    TestSupport::ModalDriver drv;
+    drv.add([&](QWidget *w) {
         seenCaption = w->windowTitle();
         seenText = w->findChild<QLabel *>("napis1")->text();
         if (key)
@@ -156,7 +121,7 @@ void TestDialogs::infoClosesOnKeys()
     });
     infoForm->ShowInfo(QStringLiteral("Błąd"), QStringLiteral("Zażółć gęślą jaźń"));
     QVERIFY(drv.acted());
-    QVERIFY(!drv.forced());
+    QVERIFY(drv.forced.isEmpty());
     QCOMPARE(seenCaption, QStringLiteral("Błąd"));
     QCOMPARE(seenText, QStringLiteral("Zażółć gęślą jaźń"));
     QVERIFY(!infoForm->isVisible());
@@ -202,7 +167,8 @@ void TestDialogs::questionAnswers()
 {
     QFETCH(QString, how);
     QFETCH(bool, answer);
-    ModalDriver drv([&](QWidget *w) {
+    TestSupport::ModalDriver drv;
+    drv.add([&](QWidget *w) {
         if (how == "esc")
             QTest::keyClick(w, Qt::Key_Escape);
         else if (how == "close")
@@ -214,10 +180,10 @@ void TestDialogs::questionAnswers()
     });
     QCOMPARE(questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Usunąć?")), answer);
     QVERIFY(drv.acted());
-    QVERIFY(!drv.forced());
+    QVERIFY(drv.forced.isEmpty());
     // The flag is cleared on each showing: a second call closed by Esc says no.
     if (answer) {
-        ModalDriver again([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        drv.add([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
         QVERIFY(!questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Jeszcze raz?")));
     }
 }
@@ -225,7 +191,8 @@ void TestDialogs::questionAnswers()
 void TestDialogs::questionEnterDoesNothing()
 {
     bool stillOpen = false;
-    ModalDriver drv([&](QWidget *w) {
+    TestSupport::ModalDriver drv;
+    drv.add([&](QWidget *w) {
         QTest::keyClick(w, Qt::Key_Return);
         QTest::keyClick(w, Qt::Key_Enter);
         stillOpen = w->isVisible() && QApplication::activeModalWidget() == w;
@@ -233,15 +200,16 @@ void TestDialogs::questionEnterDoesNothing()
     });
     QVERIFY(questionForm->Ask(QStringLiteral("Uwaga"), QStringLiteral("?")));
     QVERIFY(stillOpen);
-    QVERIFY(!drv.forced());
+    QVERIFY(drv.forced.isEmpty());
 }
 
 void TestDialogs::questionClosesAsNoWhenProgramEnds()
 {
-    ModalDriver drv([](QWidget *) { kxapp::Terminate(); });
+    TestSupport::ModalDriver drv;
+    drv.add([](QWidget *) { kxapp::Terminate(); });
     QVERIFY(!questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("?")));
     QVERIFY(drv.acted());
-    QVERIFY(!drv.forced());
+    QVERIFY(drv.forced.isEmpty());
     // Asked again while ending: answers no at once.
     QElapsedTimer t;
     t.start();
@@ -265,7 +233,8 @@ void TestDialogs::promptConfirmsAndCancels()
     QFETCH(QString, how);
     QFETCH(bool, result);
     QWidget *focused = nullptr;
-    ModalDriver drv([&](QWidget *w) {
+    TestSupport::ModalDriver drv;
+    drv.add([&](QWidget *w) {
         auto *edit = w->findChild<QLineEdit *>("wynik");
         focused = QApplication::focusWidget();
         edit->setText(QString());
@@ -281,7 +250,7 @@ void TestDialogs::promptConfirmsAndCancels()
     });
     QCOMPARE(promptForm->Prompt(QStringLiteral("Katalog"), QStringLiteral("Nazwa:"), QStringLiteral("stary")),
              result);
-    QVERIFY(!drv.forced());
+    QVERIFY(drv.forced.isEmpty());
     QCOMPARE(focused, promptForm->wynik);
     QCOMPARE(promptForm->wynik->text(), QStringLiteral("nowy"));
 }
@@ -289,7 +258,8 @@ void TestDialogs::promptConfirmsAndCancels()
 void TestDialogs::promptDefaultTextIsReplacedByTyping()
 {
     bool allSelected = false;
-    ModalDriver drv([&](QWidget *w) {
+    TestSupport::ModalDriver drv;
+    drv.add([&](QWidget *w) {
         auto *edit = w->findChild<QLineEdit *>("wynik");
         allSelected = edit->selectedText() == QStringLiteral("domyślny");
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("Ą"), Qt::NoModifier);
@@ -302,7 +272,8 @@ void TestDialogs::promptDefaultTextIsReplacedByTyping()
 
 void TestDialogs::promptEmptyDefaultAndEnter()
 {
-    ModalDriver drv([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>("wynik"), Qt::Key_Return); });
+    TestSupport::ModalDriver drv;
+    drv.add([](QWidget *w) { QTest::keyClick(w->findChild<QLineEdit *>("wynik"), Qt::Key_Return); });
     QVERIFY(promptForm->Prompt(QStringLiteral("Wprowadź"), QStringLiteral("Tekst"), QString()));
     QVERIFY(promptForm->wynik->text().isEmpty());
 }
@@ -312,7 +283,8 @@ void TestDialogs::promptPasswordModeHoldsForOneCall()
     QLineEdit::EchoMode echo = QLineEdit::Normal;
     int passwordChar = 0;
     promptForm->PasswordMode = true;
-    ModalDriver drv([&](QWidget *w) {
+    TestSupport::ModalDriver drv;
+    drv.add([&](QWidget *w) {
         auto *edit = w->findChild<QLineEdit *>("wynik");
         echo = edit->echoMode();
         QStyleOptionFrame opt;
@@ -325,7 +297,7 @@ void TestDialogs::promptPasswordModeHoldsForOneCall()
     QCOMPARE(passwordChar, int('*'));
     QVERIFY(!promptForm->PasswordMode);
 
-    ModalDriver plain([&](QWidget *w) {
+    drv.add([&](QWidget *w) {
         echo = w->findChild<QLineEdit *>("wynik")->echoMode();
         QTest::keyClick(w->findChild<QLineEdit *>("wynik"), Qt::Key_Return);
     });

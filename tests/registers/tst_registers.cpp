@@ -1,7 +1,7 @@
 // The employee and deadline registers, the due-deadline list and the
 // dictionaries, driven through the running main window on fresh embedded
 // databases made by the creation script.
-#include "tests/shell/DialogPilot.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 #include "dates/uDefinicje.h"
@@ -20,6 +20,8 @@
 #include "planner/shell/uMain.h"
 #include "planner/shell/uOsobowa.h"
 #include "planner/shell/uProgramBlock.h"
+#include "planner/shell/uRegisterPage.h"
+#include "planner/shell/uSchedulerPage.h"
 #include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uScheduler.h"
 #include "velmora_config.h"
@@ -39,6 +41,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+using TestSupport::ModalDriver;
+
 namespace {
 
 const QString kAdmin = QString::fromUtf8(velmora::config::adminLogin);
@@ -57,7 +61,7 @@ QLineEdit *edit(QWidget *w, const char *name)
     return w->findChild<QLineEdit *>(QLatin1String(name));
 }
 
-DialogPilot::Act typeLogin(const QString &login, const QString &password)
+ModalDriver::Action typeLogin(const QString &login, const QString &password)
 {
     return [login, password](QWidget *w) {
         edit(w, "user")->setText(login);
@@ -66,7 +70,7 @@ DialogPilot::Act typeLogin(const QString &login, const QString &password)
     };
 }
 
-DialogPilot::Act pressOk()
+ModalDriver::Action pressOk()
 {
     return [](QWidget *w) { click(w, "SpeedButton1"); };
 }
@@ -77,7 +81,7 @@ struct Employee {
 };
 
 // Fills the employee dialog and presses "&Zapisz".
-DialogPilot::Act fillEmployee(const Employee &e)
+ModalDriver::Action fillEmployee(const Employee &e)
 {
     return [e](QWidget *w) {
         auto *d = static_cast<TfOsobowa *>(w);
@@ -93,20 +97,24 @@ DialogPilot::Act fillEmployee(const Employee &e)
     };
 }
 
-DialogPilot::Act cancelDialog()
+ModalDriver::Action cancelDialog()
 {
     return [](QWidget *w) { click(w, "SpeedButton6"); };
 }
 
 // Saves through a file dialog under the given path.
-DialogPilot::Act saveAs(const QString &path, QString *proposed = nullptr)
+ModalDriver::Action saveAs(const QString &path, QString *proposed = nullptr)
 {
     return [path, proposed](QWidget *w) {
         auto *d = qobject_cast<QFileDialog *>(w);
         QVERIFY(d);
         if (proposed)
             *proposed = d->selectedFiles().value(0).section(u'/', -1);
-        d->selectFile(path);
+        // Typed into the name field, as a user would.
+        if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        else
+            d->selectFile(path);
         static_cast<QDialog *>(d)->accept();
     };
 }
@@ -128,7 +136,6 @@ private:
     QString m_userData;
     QString m_db;
     int m_dirNo = 0;
-    TRegisterCommands *m_commands = nullptr;
 
     void freshUserData()
     {
@@ -199,12 +206,10 @@ private:
     {
         CreateProgramWindows({});
         fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
-        CreateRegisterWindows();
-        DialogPilot pilot;
+        ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), typeLogin(login, password));
         if (!fMain->FormShow())
             return false;
-        wire();
         configPP.pytajPrzedKasowaniem = false;
         configPP.sprawdzHaslo = false;
         configPP.dataWsteczna = 7;
@@ -212,32 +217,7 @@ private:
         return pilot.unexpected.isEmpty();
     }
 
-    void wire()
-    {
-        m_commands = new TRegisterCommands(fMain->osobowaGrid, fMain->terminarzGrid, fMain);
-        m_commands->ActivePage = [] {
-            QWidget *p = fMain->zakladki->currentWidget();
-            return p == fMain->OsobowaTab ? TRegisterCommands::TPage::Employees
-                   : p == fMain->terminarzTab ? TRegisterCommands::TPage::Deadlines
-                                               : TRegisterCommands::TPage::Other;
-        };
-        m_commands->Restricted = [] { return fMain->Restricted(); };
-        m_commands->EditEnabled = [] { return fMain->SBEdytuj->isEnabled(); };
-        m_commands->DeleteEnabled = [] { return fMain->SBUsun->isEnabled(); };
-        connect(fMain->SBPodglad, &QToolButton::clicked, m_commands, &TRegisterCommands::SBPodgladClick);
-        connect(fMain->SBDodaj, &QToolButton::clicked, m_commands, &TRegisterCommands::SBDodajClick);
-        connect(fMain->SBEdytuj, &QToolButton::clicked, m_commands, &TRegisterCommands::SBEdytujClick);
-        connect(fMain->SBUsun, &QToolButton::clicked, m_commands, &TRegisterCommands::SBUsunClick);
-        connect(fMain->SBKopiuj, &QToolButton::clicked, m_commands, &TRegisterCommands::SBKopiujClick);
-        connect(fMain->SBSzukaj, &QToolButton::clicked, m_commands, &TRegisterCommands::SBSzukajClick);
-        connect(fMain->SBCsv, &QToolButton::clicked, m_commands, &TRegisterCommands::SBCsvClick);
-        connect(fMain->SBSlowniki, &QToolButton::clicked, fMain, [] {
-            if (!fMain->Restricted())
-                fBiblioteka->Execute(0);
-        });
-    }
-
-    TRegisterCommands *commands() { return m_commands; }
+    TRegisterCommands *commands() { return fMain->Register->Commands; }
 
     void employeesPage() { QTest::mouseClick(fMain->SBOsobowa, Qt::LeftButton); }
     void deadlinesPage() { QTest::mouseClick(fMain->SBTerminarz, Qt::LeftButton); }
@@ -295,8 +275,6 @@ private slots:
     void cleanup()
     {
         SetClock({});
-        m_commands = nullptr;
-        FreeRegisterWindows();
         FreeProgramWindows();
         kxapp::ResetForTests();
         ResetSettingsForTests();
@@ -309,13 +287,13 @@ private slots:
     {
         QVERIFY(startMain(kAdmin, kAdminPwd));
         employeesPage();
-        DialogPilot pilot;
+        ModalDriver pilot;
         pilot.expect(QStringLiteral("fOsobowa"),
                      fillEmployee({QStringLiteral("001"), QStringLiteral("Żółć"), QStringLiteral("Łucja"),
                                    QStringLiteral("tajne"), QStringLiteral("l@x.pl"), QStringLiteral("lucja")}));
-        QTest::mouseClick(fMain->SBDodaj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(employeeRows(), QStringList{QStringLiteral("001|Żółć|Łucja|-1|l@x.pl|lucja|T")});
+        QCOMPARE(employeeRows(), QStringList{QStringLiteral("001|Żółć|Łucja|<null>|l@x.pl|lucja|T")});
         const QString stored = rows(QStringLiteral("SELECT PWD FROM EMPLOYEES")).value(0);
         QVERIFY(pwdhash::IsHash(stored));
         QVERIFY(pwdhash::Check(QStringLiteral("tajne"), stored));
@@ -332,9 +310,9 @@ private slots:
             kept << d->fIDEMPLOYEE->text() << d->fSURNAME->text() << d->fFILENAME->text();
             click(w, "SpeedButton6");
         });
-        QTest::mouseClick(fMain->SBDodaj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(pilot.seen.filter(QStringLiteral("infoForm")),
+        QCOMPARE(pilot.lines().filter(QStringLiteral("infoForm")),
                  QStringList{QStringLiteral("infoForm: Istnieje już osoba o podanym numerze ewidencyjnym")});
         QCOMPARE(kept, (QStringList{QStringLiteral("001"), QStringLiteral("Nowak"), QStringLiteral("jan")}));
 
@@ -345,9 +323,9 @@ private slots:
                                    QString(), QStringLiteral("lucja")}));
         pilot.expect(QStringLiteral("infoForm"), pressOk());
         pilot.expect(QStringLiteral("fOsobowa"), cancelDialog());
-        QTest::mouseClick(fMain->SBDodaj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(pilot.seen.value(1), QStringLiteral("infoForm: Nazwa pliku została już przypisana innemu "
+        QCOMPARE(pilot.lines().value(1), QStringLiteral("infoForm: Nazwa pliku została już przypisana innemu "
                                                      "pracownikowi. Podaj inną nazwę."));
         QCOMPARE(employeeRows().size(), 1);
 
@@ -358,8 +336,8 @@ private slots:
                                    QString(), QStringLiteral("../jan")}));
         pilot.expect(QStringLiteral("infoForm"), pressOk());
         pilot.expect(QStringLiteral("fOsobowa"), cancelDialog());
-        QTest::mouseClick(fMain->SBDodaj, Qt::LeftButton);
-        QCOMPARE(pilot.seen.value(1), QStringLiteral("infoForm: Niepoprawna nazwa pliku. Podaj inną nazwę."));
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
+        QCOMPARE(pilot.lines().value(1), QStringLiteral("infoForm: Niepoprawna nazwa pliku. Podaj inną nazwę."));
         QCOMPARE(employeeRows().size(), 1);
     }
 
@@ -400,23 +378,27 @@ private slots:
         QVERIFY(startMain(kAdmin, kAdminPwd));
         configPP.sprawdzHaslo = checkPassword;
         employeesPage();
-        DialogPilot pilot;
+        ModalDriver pilot;
         QString focused;
-        pilot.expect(QStringLiteral("fOsobowa"), fillEmployee({id, surname, QStringLiteral("B"), pwd, QString(), file}));
-        if (!message.isEmpty()) {
-            pilot.expect(QStringLiteral("infoForm"), [&](QWidget *w) { click(w, "SpeedButton1"); });
-            pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {
-                focused = w->focusWidget() ? w->focusWidget()->objectName() : QString();
-                click(w, "SpeedButton6");
-            });
-        }
-        QTest::mouseClick(fMain->SBDodaj, Qt::LeftButton);
+        bool stayedOpen = false;
+        pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {
+            if (!message.isEmpty())
+                pilot.expectNext(QStringLiteral("infoForm"), pressOk());
+            fillEmployee({id, surname, QStringLiteral("B"), pwd, QString(), file})(w);
+            if (message.isEmpty())
+                return;
+            stayedOpen = w->isVisible();
+            focused = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+            click(w, "SpeedButton6");
+        });
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
         QCOMPARE(pilot.pending(), 0);
         if (message.isEmpty()) {
             QCOMPARE(employeeRows().size(), 1);
         } else {
-            QCOMPARE(pilot.seen.value(1), QStringLiteral("infoForm: ") + message);
+            QCOMPARE(pilot.lines().value(1), QStringLiteral("infoForm: ") + message);
+            QVERIFY(stayedOpen);
             QCOMPARE(focused, focus);
             QCOMPARE(employeeRows().size(), 0);
         }
@@ -457,7 +439,7 @@ private slots:
         const QString hash = pwdhash::Make(QStringLiteral("stare"));
         execSql({QStringLiteral("INSERT INTO EMPLOYEES VALUES ('007','Kos','Ewa',-1,'','ewa','%1','T')").arg(hash)});
         employeesPage();
-        DialogPilot pilot;
+        ModalDriver pilot;
         QString shownPwd;
         bool numberEnabled = true;
         pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {
@@ -467,7 +449,7 @@ private slots:
             d->fSURNAME->setText(QStringLiteral("Kosowa"));
             click(w, "SpeedButton4");
         });
-        QTest::mouseClick(fMain->SBEdytuj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
         QVERIFY(shownPwd.isEmpty());
         QVERIFY(!numberEnabled);
@@ -479,7 +461,7 @@ private slots:
             static_cast<TfOsobowa *>(w)->fPWD->setText(QStringLiteral("nowe"));
             click(w, "SpeedButton4");
         });
-        QTest::mouseClick(fMain->SBEdytuj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
         const QString now = rows(QStringLiteral("SELECT PWD FROM EMPLOYEES")).value(0);
         QVERIFY(pwdhash::Check(QStringLiteral("nowe"), now));
         QVERIFY(!pwdhash::Check(QStringLiteral("stare"), now));
@@ -487,7 +469,7 @@ private slots:
         // With the password check on, an empty field still keeps the stored one.
         configPP.sprawdzHaslo = true;
         pilot.expect(QStringLiteral("fOsobowa"), [](QWidget *w) { click(w, "SpeedButton4"); });
-        QTest::mouseClick(fMain->SBEdytuj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
         QCOMPARE(rows(QStringLiteral("SELECT PWD FROM EMPLOYEES")).value(0), now);
     }
@@ -499,7 +481,7 @@ private slots:
         execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (5,'ZESPO','Kadry','','')"),
                  QStringLiteral("INSERT INTO EMPLOYEES VALUES ('007','Kos','Ewa',5,'e@x.pl','ewa','%1','N')").arg(hash)});
         employeesPage();
-        DialogPilot pilot;
+        ModalDriver pilot;
         QStringList shown;
         pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {
             auto *d = static_cast<TfOsobowa *>(w);
@@ -512,7 +494,7 @@ private slots:
             shown << d->fFILENAME->text();
             click(w, "SpeedButton4");
         });
-        QTest::mouseClick(fMain->SBKopiuj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBKopiuj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
         QCOMPARE(shown, (QStringList{QString(), QStringLiteral("Kos"), QStringLiteral("Ewa"), QStringLiteral("e@x.pl"),
                                      QString(), QStringLiteral("5"), QStringLiteral("N"), QStringLiteral("Ewa_Kos")}));
@@ -527,14 +509,14 @@ private slots:
         insertEmployee(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("a"));
         insertEmployee(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("b"));
         employeesPage();
-        DialogPilot pilot;
+        ModalDriver pilot;
         configPP.pytajPrzedKasowaniem = true;
         pilot.expect(QStringLiteral("questionForm"), [](QWidget *w) { click(w, "SpeedButton2"); });
-        QTest::mouseClick(fMain->SBUsun, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBUsun, Qt::LeftButton);
         QCOMPARE(employeeRows().size(), 2);
-        QCOMPARE(pilot.seen.value(0), QStringLiteral("questionForm: Czy na pewno usunąć zaznaczoną pozycję?"));
+        QCOMPARE(pilot.lines().value(0), QStringLiteral("questionForm: Czy na pewno usunąć zaznaczoną pozycję?"));
         configPP.pytajPrzedKasowaniem = false;
-        QTest::mouseClick(fMain->SBUsun, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBUsun, Qt::LeftButton);
         QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE FROM EMPLOYEES")), QStringList{QStringLiteral("2")});
         QCOMPARE(pilot.unexpected, QStringList());
     }
@@ -548,7 +530,7 @@ private slots:
         insertEmployee(QStringLiteral("20"), QString::fromUtf8("Łęcki"), QStringLiteral("Bogdan"), QStringLiteral("bb"));
         insertEmployee(QStringLiteral("30"), QStringLiteral("Cichy"), QStringLiteral("Adam"), QStringLiteral("cc"));
         employeesPage();   // ordered by "name surname"
-        QTest::mouseClick(fMain->SBSzukaj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBSzukaj, Qt::LeftButton);
         TFindDialog *find = commands()->FindText;
         QVERIFY(find->isVisible());
         QVERIFY(find->MatchCase->isChecked() && !find->MatchCase->isEnabled());
@@ -568,9 +550,9 @@ private slots:
         // Polish letters only in the same case.
         commands()->SBSzukajClick();
         {
-            TestSupport::InfoBoxWatcher boxes;
+            ModalDriver boxes(ModalDriver::AnswerMessages);
             findNext(QString::fromUtf8("łęcki"));
-            QCOMPARE(boxes.texts, QStringList{QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej "
+            QCOMPARE(boxes.texts(QStringLiteral("info")), QStringList{QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej "
                                                              "pozycji tabeli. Spróbuj przeszukać listę od początku.")});
         }
         QCOMPARE(myDataBase->DBFEmployees.recNo(), 0);
@@ -595,7 +577,7 @@ private slots:
             return ids.join(u',');
         };
         QCOMPARE(order(), QStringLiteral("2,1,3"));   // by name and surname
-        QHeaderView *h = fMain->osobowaGrid->horizontalHeader();
+        QHeaderView *h = fMain->Register->osobowaGrid->horizontalHeader();
         auto clickTitle = [h](int column) {
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                               QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
@@ -620,14 +602,14 @@ private slots:
                        QStringLiteral("jan"), QStringLiteral("j@x.pl"));
         employeesPage();
         const QString path = m_root.path() + QStringLiteral("/out%1.csv").arg(m_dirNo);
-        DialogPilot pilot;
+        ModalDriver pilot;
         QString proposed;
         pilot.expect(QStringLiteral("CSVFileName"), saveAs(path, &proposed));
         pilot.expect(QStringLiteral("infoForm"), pressOk());
-        QTest::mouseClick(fMain->SBCsv, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBCsv, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
         QCOMPARE(proposed, QStringLiteral("Pracownicy.csv"));
-        QCOMPARE(pilot.seen.value(1), QStringLiteral("infoForm: Eksport zakończony poprawnie"));
+        QCOMPARE(pilot.lines().value(1), QStringLiteral("infoForm: Eksport zakończony poprawnie"));
         const QByteArray expected = cp1250::encode(QString::fromUtf8(
             "\"Zw?\";\"Nr ewid.\";\"Imię i nazwisko\";\"Zespół\";\"Nazwa pliku planu urlopowego\";\"Email\"\r\n"
             "\"T\";\"1\";\"Jan'ek Żak `Mały`\";\"\";\"jan\";\"j@x.pl\"\r\n"));
@@ -639,7 +621,7 @@ private slots:
         const QString empty = path + QStringLiteral(".empty.csv");
         pilot.expect(QStringLiteral("CSVFileName"), saveAs(empty));
         pilot.expect(QStringLiteral("infoForm"), pressOk());
-        QTest::mouseClick(fMain->SBCsv, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBCsv, Qt::LeftButton);
         QCOMPARE(readBytes(empty), expected.left(expected.indexOf("\r\n") + 2));
     }
 
@@ -683,7 +665,7 @@ private slots:
                  QStringLiteral("INSERT INTO SCHEDULER VALUES (4,0,20250318,'','za późno','','T')"),
                  QStringLiteral("INSERT INTO SCHEDULER VALUES (5,0,20250311,'','nieaktywny','','N')"),
                  QStringLiteral("INSERT INTO SCHEDULER VALUES (6,0,0,'','bez daty','','T')")});
-        DialogPilot pilot;
+        ModalDriver pilot;
         QString text;
         const QString file = m_root.path() + QStringLiteral("/due%1.txt").arg(m_dirNo);
         pilot.expect(QStringLiteral("fSprawdzenieDat"), [&](QWidget *w) {
@@ -702,7 +684,7 @@ private slots:
                                    QStringLiteral("Termin na dzień: 07-03-2025"), QString(), QString(), sep};
         QCOMPARE(text, lines.join(u'\n'));
         QCOMPARE(readBytes(file), cp1250::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-        QCOMPARE(pilot.seen.filter(QStringLiteral("infoForm")).value(0),
+        QCOMPARE(pilot.lines().filter(QStringLiteral("infoForm")).value(0),
                  QStringLiteral("infoForm: Dane zostały zapisane w pliku: ") + file);
 
         // None due: the menu's check says so, the start-up's says nothing.
@@ -711,7 +693,7 @@ private slots:
         pilot.expect(QStringLiteral("infoForm"), pressOk());
         commands()->checkTerms(true);
         commands()->checkTerms(false);
-        QCOMPARE(pilot.seen, QStringList{QStringLiteral("infoForm: Nie znaleziono żadnych terminów.")});
+        QCOMPARE(pilot.lines(), QStringList{QStringLiteral("infoForm: Nie znaleziono żadnych terminów.")});
     }
 
     void deadlineAddCopyEdit()
@@ -720,7 +702,7 @@ private slots:
         execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (7,'TERMT','Badanie','','')"),
                  QStringLiteral("INSERT INTO EMPLOYEES VALUES ('9','Nowak','Jan',-1,'','jn','','T')")});
         deadlinesPage();
-        DialogPilot pilot;
+        ModalDriver pilot;
         // A blank date is refused and the dialog stays open.
         pilot.expect(QStringLiteral("fScheduler"), [&](QWidget *w) {
             auto *d = static_cast<TfScheduler *>(w);
@@ -736,10 +718,10 @@ private slots:
             d->fOTHER->setText(QStringLiteral(" inne "));
             click(w, "SpeedButton4");
         });
-        QTest::mouseClick(fMain->SBDodaj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
         QTRY_COMPARE(pilot.pending(), 0);
         QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(pilot.seen.value(1), QStringLiteral("infoForm: Niepoprawny format daty terminu. Popraw pole."));
+        QCOMPARE(pilot.lines().value(1), QStringLiteral("infoForm: Niepoprawny format daty terminu. Popraw pole."));
         const QStringList first = rows(QStringLiteral("SELECT IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, "
                                                       "OTHER, ACT FROM SCHEDULER"));
         QCOMPARE(first.size(), 1);
@@ -757,7 +739,7 @@ private slots:
             d->fACT->setChecked(false);
             click(w, "SpeedButton4");
         });
-        QTest::mouseClick(fMain->SBKopiuj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBKopiuj, Qt::LeftButton);
         QCOMPARE(shown, (QStringList{QStringLiteral("7"), QStringLiteral("9"), QStringLiteral("17-03-2025"),
                                      QStringLiteral("opis")}));
         const QStringList both = rows(QStringLiteral("SELECT IDTERM, ACT FROM SCHEDULER ORDER BY IDTERM"));
@@ -769,13 +751,13 @@ private slots:
             click(w, "SpeedButton1");
             click(w, "SpeedButton4");
         });
-        QTest::mouseClick(fMain->SBEdytuj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
         QCOMPARE(rows(QStringLiteral("SELECT IDTERM, IDDICCLASS, IDEMPLOYEE FROM SCHEDULER ORDER BY IDTERM")),
-                 (QStringList{QStringLiteral("%1|7|9").arg(key), QStringLiteral("%1|0|").arg(key + 1)}));
+                 (QStringList{QStringLiteral("%1|7|9").arg(key), QStringLiteral("%1|<null>|<null>").arg(key + 1)}));
 
         // Delete the current row only.
-        QTest::mouseClick(fMain->SBUsun, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBUsun, Qt::LeftButton);
         QCOMPARE(rows(QStringLiteral("SELECT IDTERM FROM SCHEDULER")), QStringList{QString::number(key)});
     }
 
@@ -785,7 +767,7 @@ private slots:
     {
         QVERIFY(startMain(kAdmin, kAdminPwd));
         execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (900,'ZESPO','Kadry','A1','A2')")});
-        DialogPilot pilot;
+        ModalDriver pilot;
         auto entryRows = [this] {
             return rows(QStringLiteral("SELECT IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2 FROM DICTIONARY "
                                        "ORDER BY IDDICTIONARY"));
@@ -838,7 +820,7 @@ private slots:
         QTest::mouseClick(fMain->SBSlowniki, Qt::LeftButton);
         QTRY_COMPARE(pilot.pending(), 0);
         QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(pilot.seen.filter(QStringLiteral("infoForm")), QStringList{QStringLiteral("infoForm: Nie wypełniono pola")});
+        QCOMPARE(pilot.lines().filter(QStringLiteral("infoForm")), QStringList{QStringLiteral("infoForm: Nie wypełniono pola")});
         QStringList all = entryRows();
         all.sort();
         QCOMPARE(all, (QStringList{QStringLiteral("TERMT|Szkolenie||"), QStringLiteral("ZESPO| Kadry 2 |A1|"),
@@ -865,7 +847,7 @@ private slots:
     {
         QVERIFY(startMain(kAdmin, kAdminPwd));
         execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (900,'ZESPO','Kadry','','')")});
-        DialogPilot pilot;
+        ModalDriver pilot;
         pilot.expect(QStringLiteral("fBiblioteka"), [&](QWidget *w) {
             auto *b = static_cast<TfBiblioteka *>(w);
             {
@@ -887,7 +869,7 @@ private slots:
     {
         QVERIFY(startMain(kAdmin, kAdminPwd));
         deadlinesPage();
-        DialogPilot pilot;
+        ModalDriver pilot;
         int kindAfter = -2;
         pilot.expect(QStringLiteral("fScheduler"), [&](QWidget *w) {
             pilot.expectNext(QStringLiteral("fBiblioteka"), [&](QWidget *b) {
@@ -905,7 +887,7 @@ private slots:
             kindAfter = d->KindKey();
             click(w, "SpeedButton6");
         });
-        QTest::mouseClick(fMain->SBDodaj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
         QTRY_COMPARE(pilot.pending(), 0);
         QCOMPARE(pilot.unexpected, QStringList());
         QCOMPARE(rows(QStringLiteral("SELECT IDDICTIONARY, IDTYPE FROM DICTIONARY")),
@@ -927,28 +909,130 @@ private slots:
             QCOMPARE(d->fIDDICUNIT->count(), 1);
             click(w, "SpeedButton6");
         });
-        QTest::mouseClick(fMain->SBDodaj, Qt::LeftButton);
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
         QTRY_COMPARE(pilot.pending(), 0);
         QCOMPARE(pilot.unexpected, QStringList());
     }
 
+    // ------------------------------------------------------------ start-up and restrictions
+
+    // The first paint lists the due deadlines when the option asks for it.
+    void dueListAtFirstPaint()
+    {
+        execSql({QStringLiteral("INSERT INTO SCHEDULER VALUES (1,0,%1,'','dziś','','T')")
+                     .arg(EncodeIntDate(CurrentDate().day(), CurrentDate().month(), CurrentDate().year()))});
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        configPP.pokazujPoradeDnia = false;
+        configPP.sprawdzajNotatki = false;
+        configPP.sprawdzajTerminy = true;
+        ModalDriver pilot;
+        QString text;
+        pilot.expect(QStringLiteral("fSprawdzenieDat"), [&](QWidget *w) {
+            text = w->findChild<QPlainTextEdit *>(QStringLiteral("output"))->toPlainText();
+            click(w, "SpeedButton1");
+        });
+        fMain->FormPaint();
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.names(), QStringList{QStringLiteral("fSprawdzenieDat")});
+        QVERIFY(text.contains(QStringLiteral("dziś")));
+    }
+
+    // An employee login reaches none of the register commands: no button,
+    // menu item, shortcut or direct call opens a register window or writes.
+    void employeeLoginReachesNothing()
+    {
+        const QString hash = pwdhash::Make(QStringLiteral("tajne1"));
+        execSql({QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=1 WHERE ID='ALLOWEMPLLOGIN'"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('007','Kos','Ewa',NULL,'','ewa','%1','T')").arg(hash),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (1,'ZESPO','Kadry','','')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (1,0,%1,'','dziś','','T')")
+                     .arg(EncodeIntDate(CurrentDate().day(), CurrentDate().month(), CurrentDate().year()))});
+        QVERIFY(startMain(QStringLiteral("007"), QStringLiteral("tajne1")));
+        QVERIFY(EmployeeMode);
+        QVERIFY(fMain->Restricted());
+        configPP.pokazujPoradeDnia = false;
+        configPP.sprawdzajTerminy = true;
+        ModalDriver pilot;
+        fMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fMain));
+        fMain->activateWindow();
+        fMain->FormPaint();
+        TRegisterPage *reg = fMain->Register;
+        for (QToolButton *b : {reg->SBPodglad, reg->SBDodaj, reg->SBEdytuj, reg->SBUsun, reg->SBKopiuj, reg->SBSzukaj,
+                               reg->SBCsv, fMain->SBSlowniki, fMain->SBOsobowa, fMain->SBTerminarz}) {
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+            b->click();
+        }
+        for (QAction *a : {reg->Podgld2, reg->Dodaj2, reg->kopiuj2, reg->edytuj2, reg->Usun2, reg->Szukaj1,
+                           fMain->menuSlowniki, fMain->Sprawdzterminy, fMain->menuOsobowa, fMain->menuTerminarz}) {
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+            a->trigger();
+        }
+        QTest::keyClick(fMain, Qt::Key_F4, Qt::ControlModifier);   // dictionaries
+        // Even on the employees page, reached past the section button.
+        fMain->zakladki->setCurrentWidget(reg);
+        myDataBase->OpenEmployees();
+        reg->osobowaGrid->setFocus();
+        for (int key : {int(Qt::Key_Insert), int(Qt::Key_F2), int(Qt::Key_Delete), int(Qt::Key_Return)})
+            QTest::keyClick(reg->osobowaGrid, Qt::Key(key));
+        QTest::keyClick(reg->osobowaGrid, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(reg->osobowaGrid, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(reg->osobowaGrid, Qt::Key_O, Qt::ControlModifier);
+        for (auto call : {&TRegisterPage::SBPodgladClick, &TRegisterPage::SBDodajClick, &TRegisterPage::SBEdytujClick,
+                          &TRegisterPage::SBUsunClick, &TRegisterPage::SBKopiujClick, &TRegisterPage::SBSzukajClick,
+                          &TRegisterPage::SBCsvClick})
+            (reg->*call)();
+        reg->Commands->osobowaGridTitleClick(1);
+        fMain->SBSlownikiClick();
+        fMain->Scheduler->SprawdzterminyClick();
+        QTest::qWait(50);
+        QCOMPARE(pilot.lines(), QStringList());
+        QVERIFY(!reg->Commands->FindText->isVisible());
+        QCOMPARE(myDataBase->EmployeeQuery.SortField, QStringLiteral("NAME_O"));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES")), QStringList{QStringLiteral("1")});
+        fMain->hide();
+    }
+
     // ------------------------------------------------------------ failures
 
+    // A write the server refuses is reported with its place code, after a
+    // rollback: nothing of it is stored and the window goes on working.
     void databaseErrorRollsBack()
     {
         QVERIFY(startMain(kAdmin, kAdminPwd));
-        insertEmployee(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("a"));
-        // Too long for the column: the server refuses, nothing is written.
-        TDictionaryEntryRecord e{QStringLiteral("ZESPO"), QString(130, u'x'), QString()};
-        {
-            TestSupport::InfoBoxWatcher boxes;
-            QCOMPARE(myDataBase->InsertDictionaryEntry(e), -1);
-            QCOMPARE(boxes.texts.size(), 1);
-            QVERIFY(boxes.texts.value(0).startsWith(QStringLiteral("Wystąpił nieoczekiwany błąd")));
-        }
-        QVERIFY(readBytes(m_userData + QStringLiteral("/debug/error.log")).contains("[0000000050]"));
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM DICTIONARY")), QStringList{QStringLiteral("0")});
+        execSql({QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'"),
+                 QStringLiteral("CREATE TRIGGER T_DIC FOR DICTIONARY BEFORE INSERT AS BEGIN EXCEPTION E_REFUSED; END"),
+                 QStringLiteral("CREATE TRIGGER T_SCH FOR SCHEDULER BEFORE INSERT AS BEGIN EXCEPTION E_REFUSED; END")});
+        ModalDriver pilot;
+        pilot.expect(QStringLiteral("fBiblioteka"), [&](QWidget *w) {
+            pilot.expectNext(QStringLiteral("infoForm"), pressOk());
+            pilot.expectNext(QStringLiteral("fEditBibliotekaAll"), [](QWidget *e) {
+                static_cast<TfEditBibliotekaAll *>(e)->FOpis->setText(QStringLiteral("Kadry"));
+                click(e, "SpeedButton1");
+            });
+            click(w, "DodajButton");
+            click(w, "SpeedButton3");
+        });
+        QTest::mouseClick(fMain->SBSlowniki, Qt::LeftButton);
+        QTRY_COMPARE(pilot.pending(), 0);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QVERIFY(pilot.texts(QStringLiteral("info")).value(0).startsWith(QStringLiteral("Wystąpił nieoczekiwany błąd")));
         QVERIFY(!myDataBase->DBFTransaction.active());
+
+        deadlinesPage();
+        pilot.expect(QStringLiteral("fScheduler"), [](QWidget *w) {
+            static_cast<TfScheduler *>(w)->fDATESINCE->setText(QStringLiteral("17-03-2025"));
+            click(w, "SpeedButton4");
+        });
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QVERIFY(!myDataBase->DBFTransaction.active());
+        const QByteArray log = readBytes(m_userData + QStringLiteral("/debug/error.log"));
+        QVERIFY(log.contains("[0000000050]"));
+        QVERIFY(log.contains("[0000262110]"));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM DICTIONARY")), QStringList{QStringLiteral("0")});
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM SCHEDULER")), QStringList{QStringLiteral("0")});
     }
 };
 

@@ -1,0 +1,55 @@
+// Notes: the thirty-slot note table mirrored to GLOBALNOTES.
+
+#include "planner/data/uDataBase.h"
+
+#include "planner/data/uDataBaseQuery.h"
+#include "planner/data/uErrorBox.h"
+#include "planner/data/uSessionState.h"
+
+TGlobalNote NoteTable[NoteSlotCount];
+
+bool TmyDataBase::SaveGlobalNotes()
+{
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL, QStringLiteral("DELETE FROM GLOBALNOTES"));
+        for (int n = 1; n <= NoteSlotCount; ++n) {
+            const TGlobalNote &note = NoteTable[n - 1];
+            RunQuery(mySQL,
+                     QStringLiteral("INSERT INTO GLOBALNOTES (IDNOTE,DATA,DESCRIPTION,RESERVED) "
+                                    "VALUES (:IDNOTE,:DATA,:DESCRIPTION,:RESERVED)"),
+                     {n, note.Date, note.Text, note.Reserved});
+        }
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 22);
+        return false;
+    }
+}
+
+bool TmyDataBase::LoadGlobalNotes()
+{
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL, QStringLiteral("SELECT * FROM GLOBALNOTES ORDER BY IDNOTE"));
+        int k = 1;
+        while (!mySQL.eof() && k <= NoteSlotCount) {
+            TGlobalNote &note = NoteTable[k - 1];
+            note.Date = mySQL.field(QStringLiteral("DATA")).asString().left(10);
+            note.Text = mySQL.field(QStringLiteral("DESCRIPTION")).asString().left(255);
+            note.Reserved = mySQL.field(QStringLiteral("RESERVED")).asString().left(10);
+            mySQL.next();
+            ++k;
+        }
+        for (; k <= NoteSlotCount; ++k)
+            NoteTable[k - 1] = TGlobalNote{};
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 23);
+        return false;
+    }
+}

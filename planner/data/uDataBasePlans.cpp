@@ -1,0 +1,294 @@
+// Plans and days: the plans, their days off, each employee's entitlement and
+// chosen days, and the plan status.
+
+#include "planner/data/uDataBase.h"
+
+#include "dates/uDefinicje.h"
+#include "planner/data/uDataBaseQuery.h"
+#include "planner/data/uErrorBox.h"
+
+namespace {
+
+const QString kTeamFilter = QStringLiteral("AND IDDICUNIT=:IDDICUNIT");
+
+// The year and, when one is chosen, the team.
+void setYearAndTeam(fb::DataSet &ds, int Year, int Team)
+{
+    ds.param("IDYEAR") = Year;
+    if (Team > 0)
+        ds.param("IDDICUNIT") = Team;
+}
+
+void setYearAndEmployee(fb::DataSet &ds, int Year, const QString &EmployeeId)
+{
+    ds.param("IDYEAR") = Year;
+    ds.param("IDEMPLOYEE") = EmployeeId;
+}
+
+void setEntitlementParams(fb::Statement &q, const TEntitlementRecord &r)
+{
+    q.param("IDYEAR") = r.IdYear;
+    q.param("IDEMPLOYEE") = r.IdEmployee;
+    q.param("LASTYEARDAYS") = r.LastYearDays;
+    q.param("THISYEARDAYS") = r.ThisYearDays;
+    q.param("NURSINGDAYS") = r.NursingDays;
+    q.param("MATERNITYDAYS") = r.MaternityDays;
+    q.param("UNPAIDDAYS") = r.UnpaidDays;
+    q.param("SICKDAYS") = r.SickDays;
+    q.param("OTHERDAYS") = r.OtherDays;
+    q.param("OTHERDESCR") = r.OtherDescr;
+    q.param("CHECKSUM") = r.CheckSum;
+}
+
+} // namespace
+
+// --- display texts ---
+
+QString TmyDataBase::PlanStatusText(int Status)
+{
+    switch (Status) {
+    case 1: return QStringLiteral("Utworzony, dodaj pracowników");
+    case 2: return QStringLiteral("Gotowy do generacji");
+    case 3: return QStringLiteral("Wygenerowano do edycji");
+    case 4: return QStringLiteral("Wczytano wypełnione plany");
+    case 5: return QStringLiteral("Grafik zatwierdzony");
+    case 6: return QStringLiteral("Zmieniono konfigurację grafiku");
+    default: return QString();
+    }
+}
+
+QString TmyDataBase::WeekdayAbbreviation(int IsoWeekday)
+{
+    static const char *const names[] = {"Nd", "Pn", "Wt", "Śr", "Cz", "Pt", "Sb"};
+    return QString::fromUtf8(names[((IsoWeekday % 7) + 7) % 7]);
+}
+
+QString TmyDataBase::FreeDayText(int Value)
+{
+    if (Value < 1)
+        return QString();
+    return IntDateToText(Value, true) + QLatin1Char(' ') + WeekdayAbbreviation(IsoDayOfWeek(Value));
+}
+
+// --- open operations ---
+
+bool TmyDataBase::OpenEmployeesSettings(int Year, int Team)
+{
+    return OpenDataSet(
+        DBFEmployeesSettings, 42102,
+        [&](fb::DataSet &ds) { ds.setLine(11, Team > 0 ? kTeamFilter : QString()); },
+        [&](fb::DataSet &ds) { setYearAndTeam(ds, Year, Team); });
+}
+
+bool TmyDataBase::OpenEmplOutsidePlan(int Year, int Team)
+{
+    return OpenDataSet(
+        DBFEmplOutsidePlan, 42057,
+        [&](fb::DataSet &ds) { ds.setLine(14, Team > 0 ? kTeamFilter : QString()); },
+        [&](fb::DataSet &ds) { setYearAndTeam(ds, Year, Team); });
+}
+
+bool TmyDataBase::OpenEmployeesSettingsBatch(int Year)
+{
+    return OpenDataSet(DBFEmployeesSettingsBatch, 2142102, {},
+                       [&](fb::DataSet &ds) { ds.param("IDYEAR") = Year; });
+}
+
+bool TmyDataBase::OpenSingleEmployeeSettings(int Year, const QString &EmployeeId)
+{
+    return OpenDataSet(DBFSingleEmployeeSettings, 151753, {},
+                       [&](fb::DataSet &ds) { setYearAndEmployee(ds, Year, EmployeeId); });
+}
+
+bool TmyDataBase::OpenEmployeeHolidays(int Year, const QString &EmployeeId)
+{
+    return OpenDataSet(DBFEmployeeHolidays, 132034, {},
+                       [&](fb::DataSet &ds) { setYearAndEmployee(ds, Year, EmployeeId); });
+}
+
+bool TmyDataBase::OpenEmployeeConstDays(int Year, const QString &EmployeeId)
+{
+    return OpenDataSet(DBFEmployeeConstDays, 92109, {},
+                       [&](fb::DataSet &ds) { setYearAndEmployee(ds, Year, EmployeeId); });
+}
+
+bool TmyDataBase::OpenCalendar(int Year)
+{
+    DBFCalendar.setDisplayRule(QStringLiteral("FREEDAY"),
+                               [](const fb::Field &f) { return FreeDayText(f.asInt()); });
+    return OpenDataSet(DBFCalendar, 41701, {}, [&](fb::DataSet &ds) { ds.param("IDYEAR") = Year; });
+}
+
+bool TmyDataBase::OpenHolidayPlans()
+{
+    return OpenDataSet(DBFHolidayPlans, 41700, [](fb::DataSet &ds) {
+        ds.setDisplayRule(QStringLiteral("STATUS"), [](const fb::Field &f) { return PlanStatusText(f.asInt()); });
+    });
+}
+
+bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
+{
+    const bool oneEmployee = TrimLen(EmployeeId) > 0;
+    return OpenDataSet(
+        DBFZest, 161627,
+        [&](fb::DataSet &ds) {
+            ds.setLine(15, Team > 0 ? kTeamFilter : QString());
+            ds.setLine(16, oneEmployee ? QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE") : QString());
+        },
+        [&](fb::DataSet &ds) {
+            setYearAndTeam(ds, Year, Team);
+            if (oneEmployee)
+                ds.param("IDEMPLOYEE") = EmployeeId;
+        });
+}
+
+// --- look-ups and writes ---
+
+QString TmyDataBase::GetEmployeeDayList(int Year, const QString &EmployeeId, int Month)
+{
+    QString list;
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL,
+                 QStringList{QStringLiteral("SELECT SELECTEDDAY FROM EMPLOYEEHOLIDAYS "),
+                             QStringLiteral("WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE "),
+                             QStringLiteral("ORDER BY SELECTEDDAY")},
+                 {Year, EmployeeId});
+        while (!mySQL.eof()) {
+            const int day = mySQL.field(QStringLiteral("SELECTEDDAY")).asInt();
+            if (Month == 0 || IntDateMonth(day) == Month) {
+                if (!list.isEmpty())
+                    list += QLatin1Char('\r');
+                list += IntDateToText(day, true);
+            }
+            mySQL.next();
+        }
+        tx.commit();
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 161712);
+    }
+    return list;
+}
+
+int TmyDataBase::CountEmployeeHolidays(int Year, const QString &EmployeeId)
+{
+    int result = 0;
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL,
+                 QStringList{QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS "),
+                             QStringLiteral("WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE")},
+                 {Year, EmployeeId});
+        if (!mySQL.eof())
+            result = mySQL.field(0).asInt();
+        tx.commit();
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 162021);
+        result = 0;
+    }
+    return result;
+}
+
+bool TmyDataBase::SetPlanStatus(int Year, int Status)
+{
+    try {
+        if (Status == 2) {
+            fb::TransactionGuard tx(DBFMySqlTransaction);
+            TCursorGuard cursor(mySQL);
+            RunQuery(mySQL, QStringLiteral("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR=:IDYEAR"), {Year});
+            const int stored = mySQL.eof() ? 0 : mySQL.field(0).asInt();
+            if (stored > 2)
+                Status = 6;
+            tx.commit();
+        }
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        DBFWorkingSQL.setSql(DBFUHolidayPlans.updateSql);
+        DBFWorkingSQL.prepare();
+        DBFWorkingSQL.param("IDYEAR") = Year;
+        DBFWorkingSQL.param("STATUS") = Status;
+        DBFWorkingSQL.execute();
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 161800);
+        return false;
+    }
+}
+
+// --- entitlements ---
+
+TmyDataBase::TWriteResult TmyDataBase::InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode)
+{
+    try {
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        DBFWorkingSQL.setSql(DBFUEmployeesSettings.insertSql);
+        DBFWorkingSQL.prepare();
+        setEntitlementParams(DBFWorkingSQL, Record);
+        DBFWorkingSQL.execute();
+        tx.commit();
+        return TWriteResult::Done;
+    } catch (const fb::Error &e) {
+        if (e.sqlCode() == fb::kDuplicateKey)
+            return TWriteResult::Duplicate;
+        ShowError(e.message(), true, PlaceCode);
+        return TWriteResult::Failed;
+    }
+}
+
+TmyDataBase::TWriteResult TmyDataBase::UpdateEntitlement(const TEntitlementRecord &Record, int PlaceCode)
+{
+    try {
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        DBFWorkingSQL.setSql(DBFUEmployeesSettings.updateSql);
+        DBFWorkingSQL.prepare();
+        setEntitlementParams(DBFWorkingSQL, Record);
+        DBFWorkingSQL.execute();
+        tx.commit();
+        return TWriteResult::Done;
+    } catch (const fb::Error &e) {
+        if (e.sqlCode() == fb::kDuplicateKey)
+            return TWriteResult::Duplicate;
+        ShowError(e.message(), true, PlaceCode);
+        return TWriteResult::Failed;
+    }
+}
+
+bool TmyDataBase::ReadEntitlement(int Year, const QString &EmployeeId, TEntitlementRecord &Record, int PlaceCode)
+{
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL,
+                 QStringList{QStringLiteral("SELECT IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS,"),
+                             QStringLiteral(" MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM"),
+                             QStringLiteral(" FROM EMPLOYEESSETTINGS WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE")},
+                 {Year, EmployeeId});
+        for (; !mySQL.eof(); mySQL.next()) {
+            if (mySQL.field("IDEMPLOYEE").asString() != EmployeeId)
+                continue;
+            Record.IdYear = mySQL.field("IDYEAR").asInt();
+            Record.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
+            Record.LastYearDays = mySQL.field("LASTYEARDAYS").asInt();
+            Record.ThisYearDays = mySQL.field("THISYEARDAYS").asInt();
+            Record.NursingDays = mySQL.field("NURSINGDAYS").asInt();
+            Record.MaternityDays = mySQL.field("MATERNITYDAYS").asInt();
+            Record.UnpaidDays = mySQL.field("UNPAIDDAYS").asInt();
+            Record.SickDays = mySQL.field("SICKDAYS").asInt();
+            Record.OtherDays = mySQL.field("OTHERDAYS").asInt();
+            Record.OtherDescr = mySQL.field("OTHERDESCR").asString();
+            Record.CheckSum = mySQL.field("CHECKSUM").asInt();
+            tx.commit();
+            return true;
+        }
+        tx.commit();
+        return false;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, PlaceCode);
+        return false;
+    }
+}

@@ -1,0 +1,142 @@
+// Deadlines: the deadline list, the due-deadline list and one deadline's writes.
+
+#include "planner/data/uDataBase.h"
+
+#include "dates/uDefinicje.h"
+#include "planner/data/uDataBaseQuery.h"
+#include "planner/data/uErrorBox.h"
+
+namespace {
+
+QString dateText(const fb::Field &f)
+{
+    return IntDateToText(f.asInt(), true);
+}
+
+void setDeadlineParams(fb::Statement &q, const TDeadlineRecord &r)
+{
+    if (r.IdDicClass > 0)
+        q.param("IDDICCLASS") = r.IdDicClass;
+    else
+        q.param("IDDICCLASS").setNull();
+    q.param("DATESINCE") = r.DateSince;
+    if (r.IdEmployee.isEmpty())
+        q.param("IDEMPLOYEE").setNull();
+    else
+        q.param("IDEMPLOYEE") = r.IdEmployee;
+    q.param("DESCRIPTION") = r.Description;
+    q.param("OTHER") = r.Other;
+    q.param("ACT") = r.Act;
+}
+
+} // namespace
+
+bool TmyDataBase::OpenScheduler()
+{
+    return OpenDataSet(DBFScheduler, 301910, [this](fb::DataSet &ds) {
+        ds.setLine(30, SchedulerQuery.Filter1);
+        ds.setLine(31, SchedulerQuery.Filter2);
+        ds.setLine(32, SchedulerQuery.Filter3);
+        ds.setLine(40, SchedulerQuery.SortField);
+        ds.setLine(41, SchedulerQuery.SortAsc ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+        ds.setDisplayRule(QStringLiteral("DATESINCE"), dateText);
+        ds.setDisplayRule(QStringLiteral("SACT"), [](const fb::Field &f) {
+            return f.asString() == QLatin1String("T") ? QStringLiteral("T") : QString();
+        });
+    });
+}
+
+bool TmyDataBase::OpenDueTerms(int UpTo, int After)
+{
+    return OpenDataSet(
+        DBFCheckScheduler, 112058,
+        [](fb::DataSet &ds) { ds.setDisplayRule(QStringLiteral("DATESINCE"), dateText); },
+        [&](fb::DataSet &ds) {
+            ds.param("IDATAOD") = UpTo;
+            ds.param("IDATADO") = After;
+        });
+}
+
+TmyDataBase::TWriteResult TmyDataBase::InsertDeadline(const TDeadlineRecord &Record, int PlaceCode)
+{
+    try {
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        DBFWorkingSQL.setSql(DBFUScheduler.insertSql);
+        DBFWorkingSQL.prepare();
+        DBFWorkingSQL.param("IDTERM") = Record.IdTerm;
+        setDeadlineParams(DBFWorkingSQL, Record);
+        DBFWorkingSQL.execute();
+        tx.commit();
+        return TWriteResult::Done;
+    } catch (const fb::Error &e) {
+        if (e.sqlCode() == fb::kDuplicateKey)
+            return TWriteResult::Duplicate;
+        ShowError(e.message(), true, PlaceCode);
+        return TWriteResult::Failed;
+    }
+}
+
+TmyDataBase::TWriteResult TmyDataBase::UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode)
+{
+    try {
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        DBFWorkingSQL.setSql(DBFUScheduler.updateSql);
+        DBFWorkingSQL.prepare();
+        setDeadlineParams(DBFWorkingSQL, Record);
+        DBFWorkingSQL.param("KEYIDTERM") = Record.IdTerm;
+        DBFWorkingSQL.execute();
+        tx.commit();
+        return TWriteResult::Done;
+    } catch (const fb::Error &e) {
+        if (e.sqlCode() == fb::kDuplicateKey)
+            return TWriteResult::Duplicate;
+        ShowError(e.message(), true, PlaceCode);
+        return TWriteResult::Failed;
+    }
+}
+
+bool TmyDataBase::DeleteDeadline(int IdTerm, int PlaceCode)
+{
+    try {
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        DBFWorkingSQL.setSql(DBFUScheduler.deleteSql);
+        DBFWorkingSQL.prepare();
+        DBFWorkingSQL.param("KEYIDTERM") = IdTerm;
+        DBFWorkingSQL.execute();
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, PlaceCode);
+        return false;
+    }
+}
+
+bool TmyDataBase::ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCode)
+{
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL,
+                 QStringLiteral("SELECT IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT "
+                                "FROM SCHEDULER WHERE IDTERM = :ID"),
+                 {IdTerm});
+        const bool found = !mySQL.eof();
+        if (found) {
+            Record.IdTerm = mySQL.field("IDTERM").asInt();
+            Record.IdDicClass = mySQL.field("IDDICCLASS").asInt();
+            Record.DateSince = mySQL.field("DATESINCE").asInt();
+            Record.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
+            Record.Description = mySQL.field("DESCRIPTION").asString();
+            Record.Other = mySQL.field("OTHER").asString();
+            Record.Act = mySQL.field("ACT").asString();
+        }
+        tx.commit();
+        return found;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, PlaceCode);
+        return false;
+    }
+}

@@ -1,0 +1,68 @@
+#include "planner/data/uErrorBox.h"
+
+#include "foundation/KXCodec.h"
+#include "foundation/UKXUtilities.h"
+#include "foundation/uInfoForm.h"
+#include "dates/uDefinicje.h"
+#include "planner/data/uCommonRoutines.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString UserDataPath()
+{
+    if (Utilities)
+        return TrimTrailingBackslash(Utilities->GetAppDataPath());
+    // Before the main window made the utilities object: the same folder.
+    static TKXUtilities fallback = [] {
+        TKXUtilities u;
+        u.SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+        return u;
+    }();
+    return TrimTrailingBackslash(fallback.GetAppDataPath());
+}
+
+QString ErrorLogFileName()
+{
+    return UserDataPath() + QStringLiteral("/debug/error.log");
+}
+
+QString PlaceCodeText(int placeCode)
+{
+    return QStringLiteral("[") + QString::number(placeCode).rightJustified(10, u'0') + QStringLiteral("]");
+}
+
+QString ErrorLogLine(const QDateTime &at, const QString &line)
+{
+    return at.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")) + QStringLiteral("  ") + line;
+}
+
+void WriteErrorLog(const QString &line)
+{
+    try {
+        const QString path = ErrorLogFileName();
+        // The installation provides the debug folder; without it there is no log.
+        if (!QFileInfo(QFileInfo(path).path()).isDir())
+            return;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        f.write(cp1250::encode(ErrorLogLine(CurrentDateTime(), line) + QStringLiteral("\r\n")));
+        f.close();
+    } catch (...) {
+        // A log that cannot be written is no reason to fail.
+    }
+}
+
+void ShowError(const QString &message, bool unexpected, int placeCode)
+{
+    const QString text = unexpected
+        ? QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ") + message
+        : message;
+    try {
+        if (infoForm)
+            infoForm->ShowInfo(QStringLiteral("Błąd"), text);
+    } catch (...) {
+    }
+    WriteErrorLog(PlaceCodeText(placeCode) + QStringLiteral("  ") + message);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QTableWidget;
+class QWidget;
+
+// Grid export and the read-only switch of edit forms.
+
+// Every row of the grid as one line: each cell in double quotes (quotes inside
+// written as they are), cells separated by ";", CR LF after each row.
+// False when the file cannot be written; an old file then stays as it was.
+bool SaveGridToCsv(const QTableWidget *grid, const QString &fileName);
+bool SaveRowsToCsv(const QList<QStringList> &rows, const QString &fileName);
+
+// Read-only switch of an edit form: line edits, spin boxes and text edits get
+// read-only, combo boxes, check boxes and date editors get disabled, tool
+// buttons get hidden; then "&OK" and "&Anuluj" buttons swap (see the .cpp).
+void SetFormEditable(QWidget *form, bool editable);

@@ -1,0 +1,155 @@
+#include "planner/shell/uPlansPage.h"
+
+#include "planner/data/uDataBase.h"
+#include "planner/data/uDataSetModel.h"
+#include "planner/shell/uAdminCommands.h"
+#include "planner/shell/uShellTools.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using shelltools::MenuItem;
+using shelltools::SpeedButton;
+
+TPlansPage::TPlansPage(const TAdminCommands &admin, QWidget *parent)
+    : QWidget(parent)
+    , FAdmin(admin)
+{
+    setObjectName(QStringLiteral("PlanyTab"));
+    auto *lay = new QHBoxLayout(this);
+    auto *cmds = new QVBoxLayout;
+    auto make = [&](const char *name, const QString &caption, const QString &hint) {
+        QToolButton *b = SpeedButton(this, name, caption, hint);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumHeight(30);
+        cmds->addWidget(b);
+        return b;
+    };
+    SBStworz = make("SBStworz", QStringLiteral("Stwórz nowy"), QStringLiteral("Utwórz nowy plan urlopowy"));
+    SBSkopiuj = make("SBSkopiuj", QStringLiteral("Utwórz z istniejącego"), QString());
+    SBOtworz = make("SBOtworz", QStringLiteral("Podgląd planu"), QStringLiteral("Otwórz wskazany plan urlopowy"));
+    SBKonfiguruj = make("SBKonfiguruj", QStringLiteral("Pracownicy w planie"),
+                        QStringLiteral("Edycja pracowników przypisanych do planu urlopowego oraz konfiguracji planu"));
+    SBEdytujKalendarz = make("SBEdytujKalendarz", QStringLiteral("Edytuj dni wolne"),
+                             QStringLiteral("Edytuj kalendarz dni wolnych od pracy"));
+    SBEksportuj = make("SBEksportuj", QStringLiteral("Wygeneruj do edycji"),
+                       QStringLiteral("Stwórz lub uaktualnij plany urlopowe pracowników (w zewnętrznych plikach)"));
+    SBImportuj = make("SBImportuj", QStringLiteral("Wczytaj wypełnione"),
+                      QStringLiteral("Wczytaj wypełnione plany urlopowe pracowników (z zewnętrznych plików)"));
+    SBOpenDir = make("SBOpenDir", QStringLiteral("Otwórz folder planów"),
+                     QStringLiteral("Otwórz zewnętrzny katalog z planami urlopowymi"));
+    SBSkasujPlan = make("SBSkasujPlan", QStringLiteral("Usuń plan"),
+                        QStringLiteral("Usuń całkowicie zaznaczony plan urlopowy"));
+    cmds->addStretch();
+    auto *cmdPanel = new QWidget(this);
+    cmdPanel->setObjectName(QStringLiteral("planCommandPanel"));
+    cmdPanel->setLayout(cmds);
+    cmdPanel->setFixedWidth(180);
+    lay->addWidget(cmdPanel);
+    planGrid = new QTableView(this);
+    planGrid->setObjectName(QStringLiteral("planGrid"));
+    shelltools::SetupGrid(planGrid);
+    lay->addWidget(planGrid, 1);
+
+    connect(SBStworz, &QToolButton::clicked, this, &TPlansPage::SBStworzClick);
+    connect(SBSkopiuj, &QToolButton::clicked, this, &TPlansPage::SBSkopiujClick);
+    connect(SBOtworz, &QToolButton::clicked, this, &TPlansPage::SBOtworzClick);
+    connect(SBKonfiguruj, &QToolButton::clicked, this, &TPlansPage::SBKonfigurujClick);
+    connect(SBEdytujKalendarz, &QToolButton::clicked, this, &TPlansPage::SBEdytujKalendarzClick);
+    connect(SBEksportuj, &QToolButton::clicked, this, &TPlansPage::SBEksportujClick);
+    connect(SBImportuj, &QToolButton::clicked, this, &TPlansPage::SBImportujClick);
+    connect(SBOpenDir, &QToolButton::clicked, this, &TPlansPage::SBOpenDirClick);
+    connect(SBSkasujPlan, &QToolButton::clicked, this, &TPlansPage::SBSkasujPlanClick);
+
+    PopupMenuPlany = new QMenu(this);
+    PopupMenuPlany->setObjectName(QStringLiteral("PopupMenuPlany"));
+    MenuItem1 = MenuItem(PopupMenuPlany, "MenuItem1", QStringLiteral("Podgląd planu"));
+    MenuItem1->setShortcut(QKeySequence(Qt::Key_Return));
+    MenuItem2 = MenuItem(PopupMenuPlany, "MenuItem2", QStringLiteral("Pracownicy w planie"));
+    MenuItem3 = MenuItem(PopupMenuPlany, "MenuItem3", QStringLiteral("Edytuj dni wolne"));
+    MenuItem4 = MenuItem(PopupMenuPlany, "MenuItem4", QStringLiteral("Usuń plan"));
+    MenuItem4->setShortcut(QKeySequence(Qt::Key_Delete));
+    PopupMenuPlany->addSeparator();
+    for (QAction *a : {MenuItem1, MenuItem2, MenuItem3, MenuItem4}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        planGrid->addAction(a);
+    }
+    planGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(planGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenuPlany->popup(planGrid->viewport()->mapToGlobal(p)); });
+    connect(MenuItem1, &QAction::triggered, this, &TPlansPage::SBOtworzClick);
+    connect(MenuItem2, &QAction::triggered, this, &TPlansPage::SBKonfigurujClick);
+    connect(MenuItem3, &QAction::triggered, this, &TPlansPage::SBEdytujKalendarzClick);
+    connect(MenuItem4, &QAction::triggered, this, &TPlansPage::SBSkasujPlanClick);
+    connect(planGrid, &QAbstractItemView::doubleClicked, this, &TPlansPage::SBOtworzClick);
+}
+
+void TPlansPage::Activate()
+{
+    myDataBase->OpenHolidayPlans();
+}
+
+void TPlansPage::AttachGrid()
+{
+    auto *model = new TDataSetModel(&myDataBase->DBFHolidayPlans, planGrid);
+    model->setObjectName(planGrid->objectName() + QStringLiteral("Source"));
+    model->setKeyField(QStringLiteral("IDYEAR"));
+    model->setColumns({{QStringLiteral("PLANNAME"), QStringLiteral("Nazwa planu")},
+                       {QStringLiteral("STATUS"), QStringLiteral("Status")}});
+    model->attachView(planGrid);
+    planGrid->setColumnWidth(0, 215);
+    planGrid->setColumnWidth(1, 251);
+}
+
+// The commands below come with the plan windows; those an employee login may
+// not use are refused by the table of administrator-only commands.
+
+void TPlansPage::SBStworzClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+}
+
+void TPlansPage::SBSkopiujClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+}
+
+void TPlansPage::SBOtworzClick() {}
+
+void TPlansPage::SBKonfigurujClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+}
+
+void TPlansPage::SBEdytujKalendarzClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+}
+
+void TPlansPage::SBEksportujClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+}
+
+void TPlansPage::SBImportujClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+}
+
+void TPlansPage::SBOpenDirClick() {}
+
+void TPlansPage::SBSkasujPlanClick()
+{
+    if (FAdmin.Denied(__func__))
+        return;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QTableView;
+class QToolButton;
+class TAdminCommands;
+
+// Plans page of the main window: the list of leave plans and the commands
+// of their life (create, copy, open, configure, export, import, delete).
+class TPlansPage : public QWidget
+{
+    Q_OBJECT
+public:
+    TPlansPage(const TAdminCommands &admin, QWidget *parent);
+
+    // Shows the page's data (the page has just been brought forward).
+    void Activate();
+    // Puts the plans list of the database module behind the grid.
+    void AttachGrid();
+
+    // Copy of a plan in progress: the source year and folder.
+    bool FCopyMode = false;
+    int FCopySourceYear = 0;
+    QString FCopySourcePlanDir;
+
+    QToolButton *SBStworz = nullptr;
+    QToolButton *SBSkopiuj = nullptr;
+    QToolButton *SBOtworz = nullptr;
+    QToolButton *SBKonfiguruj = nullptr;
+    QToolButton *SBEdytujKalendarz = nullptr;
+    QToolButton *SBEksportuj = nullptr;
+    QToolButton *SBImportuj = nullptr;
+    QToolButton *SBOpenDir = nullptr;
+    QToolButton *SBSkasujPlan = nullptr;
+    QTableView *planGrid = nullptr;
+    QMenu *PopupMenuPlany = nullptr;
+    QAction *MenuItem1 = nullptr;
+    QAction *MenuItem2 = nullptr;
+    QAction *MenuItem3 = nullptr;
+    QAction *MenuItem4 = nullptr;
+
+public slots:
+    void SBStworzClick();
+    void SBSkopiujClick();
+    void SBOtworzClick();
+    void SBKonfigurujClick();
+    void SBEdytujKalendarzClick();
+    void SBEksportujClick();
+    void SBImportujClick();
+    void SBOpenDirClick();
+    void SBSkasujPlanClick();
+
+private:
+    const TAdminCommands &FAdmin;
+};

@@ -1,0 +1,195 @@
+#include "planner/shell/uReportsPage.h"
+
+#include "dates/uDefinicje.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uDataSetModel.h"
+#include "planner/data/uSessionState.h"
+#include "planner/shell/uShellTools.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using shelltools::SpeedButton;
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QComboBox *combo(QWidget *parent, const char *name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QLineEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(10);
+    return e;
+}
+
+QDateEdit *datePicker(QWidget *parent, const char *name)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setCalendarPopup(true);
+    d->setFocusPolicy(Qt::ClickFocus);
+    return d;
+}
+
+} // namespace
+
+TReportsPage::TReportsPage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("RaportyTab"));
+    auto *lay = new QVBoxLayout(this);
+
+    auto *g1 = new QGroupBox(QStringLiteral("Wydruki grafiku urlopów:"), this);
+    g1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *l1 = new QGridLayout(g1);
+    filtrPlanUrlopowy = combo(g1, "filtrPlanUrlopowy");
+    filtrMiesiac = combo(g1, "filtrMiesiac");
+    filtrMiesiac->addItems({QStringLiteral("(Cały rok)"), QStringLiteral("Styczeń"), QStringLiteral("Luty"),
+                            QStringLiteral("Marzec"), QStringLiteral("Kwiecień"), QStringLiteral("Maj"),
+                            QStringLiteral("Czerwiec"), QStringLiteral("Lipiec"), QStringLiteral("Sierpień"),
+                            QStringLiteral("Wrzesień"), QStringLiteral("Październik"), QStringLiteral("Listopad"),
+                            QStringLiteral("Grudzień")});
+    filtrZespol = combo(g1, "filtrZespol");
+    SpeedButton2 = SpeedButton(g1, "SpeedButton2", QStringLiteral("X"), QStringLiteral("Nie wskazuj żadnego zespołu"));
+    filtrPracownik = combo(g1, "filtrPracownik");
+    SpeedButton1 = SpeedButton(g1, "SpeedButton1", QStringLiteral("X"), QStringLiteral("Nie wskazuj żadnego pracownika"));
+    SpeedButton37 = SpeedButton(g1, "SpeedButton37", QStringLiteral("Grafik urlopów na wskazany miesiąc"));
+    SpeedButton38 = SpeedButton(g1, "SpeedButton38", QStringLiteral("Zestawienie dni urlopów"));
+    SpeedButton3 = SpeedButton(g1, "SpeedButton3", QStringLiteral("Grafik urlopów na wskazany rok"));
+    l1->addWidget(label(g1, "Label11", QStringLiteral("Wybierz plan urlopowy:")), 0, 0);
+    l1->addWidget(filtrPlanUrlopowy, 0, 1);
+    l1->addWidget(label(g1, "Label12", QStringLiteral("Wybierz miesiąc:")), 1, 0);
+    l1->addWidget(filtrMiesiac, 1, 1);
+    l1->addWidget(label(g1, "Label13", QStringLiteral("Pracownicy z zespołu:")), 2, 0);
+    l1->addWidget(filtrZespol, 2, 1);
+    l1->addWidget(SpeedButton2, 2, 2);
+    l1->addWidget(label(g1, "Label14", QStringLiteral("Dla pracownika:")), 3, 0);
+    l1->addWidget(filtrPracownik, 3, 1);
+    l1->addWidget(SpeedButton1, 3, 2);
+    l1->addWidget(SpeedButton37, 0, 3);
+    l1->addWidget(SpeedButton38, 1, 3);
+    l1->addWidget(SpeedButton3, 2, 3);
+    lay->addWidget(g1);
+
+    auto *g2 = new QGroupBox(QStringLiteral(" Wnioski, oświadczenia:"), this);
+    g2->setObjectName(QStringLiteral("GroupBox2"));
+    auto *l2 = new QGridLayout(g2);
+    filtrDlaPracownika = combo(g2, "filtrDlaPracownika");
+    SpeedButton6 = SpeedButton(g2, "SpeedButton6", QStringLiteral("X"), QStringLiteral("Nie wskazuj żadnego pracownika"));
+    dataWydruku = dateEdit(g2, "dataWydruku");
+    DTPDataWydruku = datePicker(g2, "DTPDataWydruku");
+    filtrRodzajWniosku = combo(g2, "filtrRodzajWniosku");
+    filtrRodzajWniosku->addItems({QStringLiteral("Urlopu wypoczynkowego"), QStringLiteral("Urlopu bezpłatngo"),
+                                  QStringLiteral("Urlopu okolicznościowego"), QStringLiteral("Opieki nad dzieckiem")});
+    filtrUrlopOd = dateEdit(g2, "filtrUrlopOd");
+    DTPfiltrUrlopOd = datePicker(g2, "DTPfiltrUrlopOd");
+    filtrUrlopDo = dateEdit(g2, "filtrUrlopDo");
+    DTPfiltrUrlopDo = datePicker(g2, "DTPfiltrUrlopDo");
+    filtrIleDni = new QLineEdit(g2);
+    filtrIleDni->setObjectName(QStringLiteral("filtrIleDni"));
+    filtrIleDni->setMaxLength(18);
+    SpeedButton4 = SpeedButton(g2, "SpeedButton4", QStringLiteral("Oświadczenie opiekuna dziecka"));
+    SpeedButton5 = SpeedButton(g2, "SpeedButton5", QStringLiteral("Wniosek urlopowy"));
+    RichEdit1 = new QTextEdit(g2);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setEnabled(false);
+    RichEdit1->setPlainText(QStringLiteral(
+        " WYMIAR URLOPU OKOLICZNOŚCIOWEGO:\n"
+        "       2 dni: ślub, urodzenie dziecka, zgon małżonka, dziecka, ojca, matki, ojczyma, macochy\n"
+        "       1 dzień: ślub dziecka, zgon siostry, brata, teściowej, teścia, babki, dziadka\n"
+        " OPIEKA NAD DZIECKIEM: 2 dni"));
+    l2->addWidget(label(g2, "Label21", QStringLiteral("Dla pracownika:")), 0, 0);
+    l2->addWidget(filtrDlaPracownika, 0, 1);
+    l2->addWidget(SpeedButton6, 0, 2);
+    l2->addWidget(label(g2, "Label22", QStringLiteral("Data wydruku:")), 1, 0);
+    l2->addWidget(dataWydruku, 1, 1);
+    l2->addWidget(DTPDataWydruku, 1, 2);
+    l2->addWidget(label(g2, "Label23", QStringLiteral("o udzielenie:")), 2, 0);
+    l2->addWidget(filtrRodzajWniosku, 2, 1);
+    l2->addWidget(label(g2, "Label24", QStringLiteral("Urlop od:")), 3, 0);
+    l2->addWidget(filtrUrlopOd, 3, 1);
+    l2->addWidget(DTPfiltrUrlopOd, 3, 2);
+    l2->addWidget(label(g2, "Label25", QStringLiteral("Urlop do:")), 4, 0);
+    l2->addWidget(filtrUrlopDo, 4, 1);
+    l2->addWidget(DTPfiltrUrlopDo, 4, 2);
+    l2->addWidget(label(g2, "Label26", QStringLiteral("ile dni:")), 5, 0);
+    l2->addWidget(filtrIleDni, 5, 1);
+    l2->addWidget(SpeedButton4, 0, 3);
+    l2->addWidget(SpeedButton5, 1, 3);
+    l2->addWidget(RichEdit1, 6, 0, 1, 4);
+    lay->addWidget(g2);
+    lay->addStretch();
+
+    connect(SpeedButton37, &QToolButton::clicked, this, &TReportsPage::SpeedButton37Click);
+    connect(SpeedButton38, &QToolButton::clicked, this, &TReportsPage::SpeedButton38Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TReportsPage::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TReportsPage::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TReportsPage::SpeedButton5Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TReportsPage::SpeedButton2Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TReportsPage::SpeedButton1Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TReportsPage::SpeedButton6Click);
+}
+
+void TReportsPage::Activate()
+{
+    myDataBase->OpenHolidayPlans();
+    myDataBase->OpenEmployees();
+    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+}
+
+void TReportsPage::ResetFilters()
+{
+    filtrMiesiac->setCurrentIndex(0);
+    for (QComboBox *c : {filtrPlanUrlopowy, filtrZespol, filtrDlaPracownika})
+        TDataSetModel::selectKey(c, 0);
+    TDataSetModel::selectKey(filtrPracownik, QString());
+    filtrRodzajWniosku->setCurrentIndex(0);
+    const QDate today = CurrentDate();
+    for (QLineEdit *e : {dataWydruku, filtrUrlopOd, filtrUrlopDo})
+        e->setText(today.toString(DateFormatText));
+    for (QDateEdit *d : {DTPDataWydruku, DTPfiltrUrlopOd, DTPfiltrUrlopDo})
+        d->setDate(today);
+}
+
+// The printouts come with the report routines.
+void TReportsPage::SpeedButton37Click() {}
+void TReportsPage::SpeedButton38Click() {}
+void TReportsPage::SpeedButton3Click() {}
+void TReportsPage::SpeedButton4Click() {}
+void TReportsPage::SpeedButton5Click() {}
+
+void TReportsPage::SpeedButton2Click()
+{
+    TDataSetModel::selectKey(filtrZespol, 0);
+}
+
+void TReportsPage::SpeedButton1Click()
+{
+    TDataSetModel::selectKey(filtrPracownik, QString());
+}
+
+void TReportsPage::SpeedButton6Click()
+{
+    TDataSetModel::selectKey(filtrDlaPracownika, QString());
+}

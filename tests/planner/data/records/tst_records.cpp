@@ -1,0 +1,253 @@
+// The record operations of the database module on a real embedded database:
+// each value goes in and comes back whole, a duplicate key is told apart from
+// a failure, and the options window's operations read and write the switches.
+
+#include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "foundation/KXDialogs.h"
+#include "foundation/KXPasswordHash.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uRecords.h"
+#include "velmora_config.h"
+
+#include <QtTest>
+
+using WR = TmyDataBase::TWriteResult;
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void employeeRoundTrip();
+    void deadlineRoundTrip();
+    void dictionaryEntryRoundTrip();
+    void entitlementRoundTrip();
+    void loginSwitches_data();
+    void loginSwitches();
+    void adminPasswordChange();
+    void failedWriteStoresNothing();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
+};
+
+void TestRecords::initTestCase()
+{
+    TestSupport::usePrivateFirebird();
+    QVERIFY(m_dir.isValid());
+    TestSupport::makeUserData(m_dir);
+    CreateMessageDialogs();
+    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
+    myDataBase = new TmyDataBase;
+    m_path = m_dir.path() + QStringLiteral("/records.fdb");
+    QString error;
+    QVERIFY2(TestSupport::createDatabase(m_path, &error), qPrintable(error));
+    QVERIFY(myDataBase->ConnectDatabase(m_path, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+}
+
+void TestRecords::cleanupTestCase()
+{
+    delete myDataBase;
+    myDataBase = nullptr;
+    delete m_dialogs;
+    FreeMessageDialogs();
+}
+
+void TestRecords::init()
+{
+    m_dialogs->clear();
+}
+
+void TestRecords::employeeRoundTrip()
+{
+    TEmployeeRecord e;
+    e.IdEmployee = QStringLiteral("E-01");
+    e.Surname = QStringLiteral("Żółkiewska");
+    e.Name = QStringLiteral("Łucja");
+    e.IdDicUnit = 0;
+    e.Email = QStringLiteral("l@example.org");
+    e.FileName = QStringLiteral("lucja");
+    e.Pwd = pwdhash::Make(QStringLiteral("tajne"));
+    QCOMPARE(myDataBase->InsertEmployee(e), WR::Done);
+    QCOMPARE(myDataBase->InsertEmployee(e), WR::Duplicate);
+    QVERIFY(m_dialogs->seen.isEmpty());
+
+    TEmployeeRecord back;
+    QVERIFY(myDataBase->ReadEmployee(QStringLiteral("E-01"), back));
+    QCOMPARE(back.Surname, e.Surname);
+    QCOMPARE(back.Name, e.Name);
+    QCOMPARE(back.IdDicUnit, 0);
+    QCOMPARE(back.Email, e.Email);
+    QCOMPARE(back.FileName, e.FileName);
+    QCOMPARE(back.Pwd, e.Pwd);
+    QCOMPARE(back.Act, QStringLiteral("T"));
+    TestSupport::Sql s(m_path);
+    QCOMPARE(s.value("SELECT COUNT(*) FROM EMPLOYEES WHERE IDDICUNIT IS NULL AND IDEMPLOYEE = 'E-01'"),
+             QStringLiteral("1"));
+
+    // A new number is a change of the key.
+    TEmployeeRecord changed = e;
+    changed.IdEmployee = QStringLiteral("E-02");
+    changed.Act = QStringLiteral("N");
+    changed.IdDicUnit = 7;
+    QCOMPARE(myDataBase->UpdateEmployee(QStringLiteral("E-01"), changed), WR::Done);
+    QVERIFY(!myDataBase->ReadEmployee(QStringLiteral("E-01"), back));
+    QVERIFY(myDataBase->ReadEmployee(QStringLiteral("E-02"), back));
+    QCOMPARE(back.Act, QStringLiteral("N"));
+    QCOMPARE(back.IdDicUnit, 7);
+    // Trailing blanks are not the same key.
+    QVERIFY(!myDataBase->ReadEmployee(QStringLiteral("E-02 "), back));
+    QVERIFY(myDataBase->DeleteEmployee(QStringLiteral("E-02")));
+    QVERIFY(!myDataBase->ReadEmployee(QStringLiteral("E-02"), back));
+}
+
+void TestRecords::deadlineRoundTrip()
+{
+    TDeadlineRecord d;
+    d.IdTerm = myDataBase->GetNewKey(2);
+    QVERIFY(d.IdTerm > 0);
+    d.DateSince = 20250214;
+    d.Description = QStringLiteral("Przegląd gaśnic");
+    d.Other = QStringLiteral("pokój 12");
+    QCOMPARE(myDataBase->InsertDeadline(d), WR::Done);
+    TDeadlineRecord back;
+    QVERIFY(myDataBase->ReadDeadline(d.IdTerm, back));
+    QCOMPARE(back.DateSince, 20250214);
+    QCOMPARE(back.Description, d.Description);
+    QCOMPARE(back.Other, d.Other);
+    QCOMPARE(back.IdEmployee, QString());
+    QCOMPARE(back.Act, QStringLiteral("T"));
+    d.Act = QStringLiteral("N");
+    d.DateSince = 20250301;
+    QCOMPARE(myDataBase->UpdateDeadline(d), WR::Done);
+    QVERIFY(myDataBase->ReadDeadline(d.IdTerm, back));
+    QCOMPARE(back.Act, QStringLiteral("N"));
+    QCOMPARE(back.DateSince, 20250301);
+    QVERIFY(myDataBase->DeleteDeadline(d.IdTerm));
+    QVERIFY(!myDataBase->ReadDeadline(d.IdTerm, back));
+}
+
+void TestRecords::dictionaryEntryRoundTrip()
+{
+    TDictionaryEntry e;
+    e.IdDictionary = myDataBase->GetNewKey(1);
+    e.IdType = QStringLiteral("ZESPO");
+    e.Description = QStringLiteral("Księgowość");
+    e.Additional1 = QStringLiteral("K");
+    QCOMPARE(myDataBase->InsertDictionaryEntry(e), WR::Done);
+    TDictionaryEntry back;
+    QVERIFY(myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
+    QCOMPARE(back.IdType, e.IdType);
+    QCOMPARE(back.Description, e.Description);
+    QCOMPARE(back.Additional1, e.Additional1);
+    QCOMPARE(back.Additional2, QString());
+    QVERIFY(myDataBase->OpenDictionary(QStringLiteral("ZESPO")));
+    QVERIFY(myDataBase->LocateInteger(myDataBase->DBFDictionary, QStringLiteral("IDDICTIONARY"), e.IdDictionary));
+    e.Description = QStringLiteral("Kadry");
+    QCOMPARE(myDataBase->UpdateDictionaryEntry(e), WR::Done);
+    QVERIFY(myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
+    QCOMPARE(back.Description, QStringLiteral("Kadry"));
+    QVERIFY(myDataBase->DeleteDictionaryEntry(e.IdDictionary));
+    QVERIFY(!myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
+}
+
+void TestRecords::entitlementRoundTrip()
+{
+    TEmployeeRecord e;
+    e.IdEmployee = QStringLiteral("U-1");
+    e.FileName = QStringLiteral("u1");
+    QCOMPARE(myDataBase->InsertEmployee(e), WR::Done);
+    TEntitlementRecord r;
+    r.IdYear = 2025;
+    r.IdEmployee = QStringLiteral("U-1");
+    r.LastYearDays = 3;
+    r.ThisYearDays = 26;
+    r.NursingDays = 2;
+    r.MaternityDays = 4;
+    r.UnpaidDays = 5;
+    r.SickDays = 6;
+    r.OtherDays = 1;
+    r.OtherDescr = QStringLiteral("szkolenie BHP");
+    QCOMPARE(myDataBase->InsertEntitlement(r), WR::Done);
+    QCOMPARE(myDataBase->InsertEntitlement(r), WR::Duplicate);
+    r.ThisYearDays = 20;
+    r.CheckSum = 3;
+    QCOMPARE(myDataBase->UpdateEntitlement(r), WR::Done);
+    TEntitlementRecord back;
+    QVERIFY(myDataBase->ReadEntitlement(2025, QStringLiteral("U-1"), back));
+    QCOMPARE(back.IdYear, 2025);
+    QCOMPARE(back.LastYearDays, 3);
+    QCOMPARE(back.ThisYearDays, 20);
+    QCOMPARE(back.NursingDays, 2);
+    QCOMPARE(back.MaternityDays, 4);
+    QCOMPARE(back.UnpaidDays, 5);
+    QCOMPARE(back.SickDays, 6);
+    QCOMPARE(back.OtherDays, 1);
+    QCOMPARE(back.OtherDescr, r.OtherDescr);
+    QCOMPARE(back.CheckSum, 3);
+    QVERIFY(!myDataBase->ReadEntitlement(2024, QStringLiteral("U-1"), back));
+}
+
+void TestRecords::loginSwitches_data()
+{
+    QTest::addColumn<bool>("allow");
+    QTest::addColumn<bool>("disallowEdit");
+    QTest::newRow("both on") << true << true;
+    QTest::newRow("both off") << false << false;
+    QTest::newRow("logins only") << true << false;
+}
+
+void TestRecords::loginSwitches()
+{
+    QFETCH(bool, allow);
+    QFETCH(bool, disallowEdit);
+    myDataBase->GetSystemParam(QStringLiteral("DISALLOWEDIT"), 0);   // only updated, never added
+    QVERIFY(myDataBase->StoreLoginSwitches(allow, disallowEdit));
+    bool read = !allow;
+    QVERIFY(myDataBase->ReadAllowEmployeeLogin(read));
+    QCOMPARE(read, allow);
+    TestSupport::Sql s(m_path);
+    QCOMPARE(s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DISALLOWEDIT'"),
+             QString::number(disallowEdit ? 1 : 0));
+}
+
+void TestRecords::adminPasswordChange()
+{
+    const QString admin = QString::fromUtf8(velmora::config::adminLogin);
+    const QString initial = QString::fromUtf8(velmora::config::adminPassword);
+    QCOMPARE(myDataBase->ChangeAdminPassword(QStringLiteral("nie to"), QStringLiteral("nowe1")),
+             TmyDataBase::TPasswordChange::WrongCurrent);
+    QVERIFY(myDataBase->CheckLogin(admin, initial));
+    QCOMPARE(myDataBase->ChangeAdminPassword(initial, QStringLiteral("nowe1")),
+             TmyDataBase::TPasswordChange::Changed);
+    QVERIFY(myDataBase->CheckLogin(admin, QStringLiteral("nowe1")));
+    QVERIFY(!myDataBase->CheckLogin(admin, initial));
+    QCOMPARE(myDataBase->ChangeAdminPassword(QStringLiteral("nowe1"), initial),
+             TmyDataBase::TPasswordChange::Changed);
+}
+
+void TestRecords::failedWriteStoresNothing()
+{
+    // A text longer than its column fails the whole write: the error box with
+    // the operation's place code, nothing stored.
+    TDictionaryEntry e;
+    e.IdDictionary = myDataBase->GetNewKey(1);
+    e.IdType = QStringLiteral("ZESPO");
+    e.Description = QString(500, u'x');
+    QCOMPARE(myDataBase->InsertDictionaryEntry(e, 4242), WR::Failed);
+    QCOMPARE(m_dialogs->texts(QStringLiteral("info")).size(), 1);
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
+    TDictionaryEntry back;
+    QVERIFY(!myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
+}
+
+QTEST_MAIN(TestRecords)
+#include "tst_records.moc"
