@@ -214,6 +214,10 @@ private:
         configPP.sprawdzHaslo = false;
         configPP.dataWsteczna = 7;
         configPP.dataWstecznaMin = 0;
+        // The first paint's reminders only where a case asks for them.
+        configPP.pokazujPoradeDnia = false;
+        configPP.sprawdzajNotatki = false;
+        configPP.sprawdzajTerminy = false;
         return pilot.unexpected.isEmpty();
     }
 
@@ -914,6 +918,124 @@ private slots:
         QCOMPARE(pilot.unexpected, QStringList());
     }
 
+    // ------------------------------------------------------------ reached from the window
+
+    // Shortcuts, pop-up items, Enter and menus lead to the register commands.
+    void shortcutsAndMenus()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        insertEmployee(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("a"));
+        insertEmployee(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("b"));
+        fMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fMain));
+        fMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fMain));
+        QTest::keyClick(fMain, Qt::Key_F3, Qt::ControlModifier);
+        TRegisterPage *reg = fMain->Register;
+        QCOMPARE(fMain->zakladki->currentWidget(), reg);
+        QTableView *grid = reg->osobowaGrid;
+        grid->setFocus();
+        ModalDriver pilot;
+        bool numberEnabled = false;
+        bool saveShown = true;
+        pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {   // Insert: add
+            numberEnabled = static_cast<TfOsobowa *>(w)->fIDEMPLOYEE->isEnabled();
+            click(w, "SpeedButton6");
+        });
+        pilot.expect(QStringLiteral("fOsobowa"), cancelDialog());   // F2: edit
+        pilot.expect(QStringLiteral("fOsobowa"), cancelDialog());   // Enter: edit
+        pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {   // Ctrl+O: view
+            saveShown = static_cast<TfOsobowa *>(w)->SpeedButton4->isVisible();
+            click(w, "SpeedButton6");
+        });
+        // After each dialog the main window is the active one again, as the
+        // window manager makes it.
+        auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            fMain->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(fMain));
+            grid->setFocus();
+            QTest::keyClick(grid, k, m);
+        };
+        key(Qt::Key_Insert);
+        QVERIFY(numberEnabled);
+        key(Qt::Key_F2);
+        key(Qt::Key_Return);
+        key(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.pending(), 0);
+        QVERIFY(!saveShown);
+        QVERIFY(fOsobowa->SpeedButton4->isVisibleTo(fOsobowa));   // editable again
+        key(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(reg->Commands->FindText->isVisible());
+        reg->Commands->FindText->hide();
+        const QString first = currentEmployee();
+        key(Qt::Key_Delete);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES")), QStringList{QStringLiteral("1")});
+        QVERIFY(!employeeRows().join(u' ').startsWith(first + u'|'));
+
+        // The deadlines page by its shortcut; its view is read-only too.
+        execSql({QStringLiteral("INSERT INTO SCHEDULER VALUES (5,NULL,20250317,NULL,'opis','','T')")});
+        fMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fMain));
+        QTest::keyClick(fMain, Qt::Key_F2, Qt::ControlModifier);
+        QCOMPARE(fMain->zakladki->currentWidget(), fMain->Scheduler);
+        bool kindButton = true;
+        pilot.expect(QStringLiteral("fScheduler"), [&](QWidget *w) {
+            kindButton = static_cast<TfScheduler *>(w)->goToSlownik1->isVisible();
+            QCOMPARE(static_cast<TfScheduler *>(w)->fDATESINCE->text(), QStringLiteral("17-03-2025"));
+            click(w, "SpeedButton6");
+        });
+        QTest::mouseClick(reg->SBPodglad, Qt::LeftButton);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QVERIFY(!kindButton);
+
+        // Dictionaries by the menu and its shortcut; the deadline check by its menu item.
+        pilot.expect(QStringLiteral("fBiblioteka"), [](QWidget *w) { click(w, "SpeedButton3"); });
+        pilot.expect(QStringLiteral("fBiblioteka"), [](QWidget *w) { click(w, "SpeedButton3"); });
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        fMain->menuSlowniki->trigger();
+        fMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fMain));
+        QTest::keyClick(fMain, Qt::Key_F4, Qt::ControlModifier);
+        execSql({QStringLiteral("DELETE FROM SCHEDULER")});
+        fMain->Sprawdzterminy->trigger();
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.pending(), 0);
+        QCOMPARE(pilot.texts(QStringLiteral("info")), QStringList{QStringLiteral("Nie znaleziono żadnych terminów.")});
+        fMain->hide();
+    }
+
+    // Deadline titles: "Data od" twice sorts by date descending; "Opis" next
+    // sorts by description, still descending.
+    void deadlineSort()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO SCHEDULER VALUES (1,NULL,20250101,NULL,'b','','T')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (2,NULL,20250301,NULL,'a','','T')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (3,NULL,20250201,NULL,'c','','T')")});
+        deadlinesPage();
+        auto order = [] {
+            QStringList ids;
+            const fb::DataSet &ds = myDataBase->DBFScheduler;
+            for (int r = 0; r < ds.recordCount(); ++r)
+                ids << ds.value(r, ds.fieldIndex(QStringLiteral("IDTERM"))).asString();
+            return ids.join(u',');
+        };
+        QCOMPARE(order(), QStringLiteral("1,3,2"));
+        QHeaderView *h = fMain->Scheduler->terminarzGrid->horizontalHeader();
+        fMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fMain));
+        auto clickTitle = [h](int column) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+        };
+        clickTitle(1);
+        QCOMPARE(order(), QStringLiteral("2,3,1"));
+        clickTitle(4);
+        QCOMPARE(order(), QStringLiteral("3,1,2"));
+        fMain->hide();
+    }
+
     // ------------------------------------------------------------ start-up and restrictions
 
     // The first paint lists the due deadlines when the option asks for it.
@@ -968,10 +1090,14 @@ private slots:
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
             a->trigger();
         }
+        fMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fMain));
         QTest::keyClick(fMain, Qt::Key_F4, Qt::ControlModifier);   // dictionaries
         // Even on the employees page, reached past the section button.
         fMain->zakladki->setCurrentWidget(reg);
         myDataBase->OpenEmployees();
+        fMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fMain));
         reg->osobowaGrid->setFocus();
         for (int key : {int(Qt::Key_Insert), int(Qt::Key_F2), int(Qt::Key_Delete), int(Qt::Key_Return)})
             QTest::keyClick(reg->osobowaGrid, Qt::Key(key));
