@@ -1,10 +1,10 @@
 #include "planner/shell/uOsobowa.h"
 
-#include "foundation/KXCodec.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uBiblioteka.h"
 #include "planner/shell/uShellTools.h"
@@ -127,14 +127,6 @@ QChar TfOsobowa::FileNameChar(QChar c)
     return refused.contains(c) ? QChar(u'_') : c;
 }
 
-bool TfOsobowa::FitsCodePage(const QString &text)
-{
-    for (QChar c : text)
-        if (c != QChar(u'\0') && cp1250::byteOf(c) == 0)
-            return false;
-    return true;
-}
-
 bool TfOsobowa::refuse(const QString &text, QWidget *w)
 {
     infoForm->ShowInfo(QStringLiteral("Uwaga"), text);
@@ -151,10 +143,8 @@ void TfOsobowa::SpeedButton4Click()
         refuse(QStringLiteral("Nie podano hasła dostępu do pliku planu urlopowego dla pracownika. Popraw pole"), fPWD);
         return;
     }
-    if (!FitsCodePage(pwd)) {
-        refuse(QStringLiteral("Hasło może zawierać tylko litery polskiego alfabetu, cyfry i znaki przestankowe. "
-                              "Popraw pole"),
-               fPWD);
+    if (!EncodesInCp1250(pwd)) {
+        refuse(PasswordCharsetMessage(), fPWD);
         return;
     }
     if (fIDEMPLOYEE->text().contains(u'"')) {

@@ -39,8 +39,6 @@ public:
 
     // A character typed into the file name, as it is inserted.
     static QChar FileNameChar(QChar c);
-    // Whether every character of the text has a Windows-1250 byte.
-    static bool FitsCodePage(const QString &text);
 
 public slots:
     void SpeedButton4Click();

@@ -13,6 +13,7 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uManageDB.h"
+#include "planner/data/uPasswordRules.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uBiblioteka.h"
@@ -366,8 +367,7 @@ private slots:
         QTest::newRow("blank file name") << false << "1" << "A" << "  " << ""
             << "Brak nazwy pliku kalendarza. Popraw pole" << "fFILENAME";
         QTest::newRow("letter outside the code page") << false << "1" << "A" << "a" << QString::fromUtf8("ab\u4e2d")
-            << "Hasło może zawierać tylko litery polskiego alfabetu, cyfry i znaki przestankowe. Popraw pole"
-            << "fPWD";
+            << PasswordCharsetMessage() << "fPWD";
     }
 
     void dialogChecks()
