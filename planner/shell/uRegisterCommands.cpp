@@ -378,6 +378,13 @@ QString fieldOfColumn(QTableView *grid, int column)
     return m ? m->fieldOfColumn(column) : QString();
 }
 
+// Every title black, the clicked one white.
+void markSortTitle(QTableView *grid, int column)
+{
+    if (auto *m = qobject_cast<TDataSetModel *>(grid->model()))
+        m->setHighlightedTitle(column);
+}
+
 } // namespace
 
 void TRegisterCommands::osobowaGridTitleClick(int column)
@@ -387,6 +394,7 @@ void TRegisterCommands::osobowaGridTitleClick(int column)
         return;
     sortBy(myDataBase->EmployeeQuery, field);
     myDataBase->OpenEmployees();
+    markSortTitle(m_osobowaGrid, column);
 }
 
 void TRegisterCommands::terminarzGridTitleClick(int column)
@@ -396,6 +404,7 @@ void TRegisterCommands::terminarzGridTitleClick(int column)
         return;
     sortBy(myDataBase->SchedulerQuery, field);
     myDataBase->OpenScheduler();
+    markSortTitle(m_terminarzGrid, column);
 }
 
 // --- due deadlines

@@ -595,6 +595,9 @@ private slots:
         QVERIFY(!myDataBase->EmployeeQuery.SortAsc);
         clickTitle(4);   // a new column keeps the direction
         QCOMPARE(order(), QStringLiteral("1,2,3"));
+        QAbstractItemModel *m = fMain->Register->osobowaGrid->model();
+        QCOMPARE(m->headerData(4, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         QCOMPARE(myDataBase->EmployeeQuery.SortField, QStringLiteral("FILENAME"));
         fMain->hide();
     }
