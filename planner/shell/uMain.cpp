@@ -314,6 +314,7 @@ void TfMain::AttachGrids()
     Plans->AttachGrid();
     Register->AttachGrid();
     Scheduler->AttachGrid();
+    Reports->AttachLookups();
 }
 
 // ---------------------------------------------------------------- start-up
