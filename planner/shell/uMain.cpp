@@ -20,6 +20,7 @@
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uPlansPage.h"
+#include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uRegisterPage.h"
 #include "planner/shell/uReportsPage.h"
 #include "planner/shell/uSchedulerPage.h"
@@ -462,7 +463,8 @@ void TfMain::FormPaint()
     showTipOfTheDay();
     if (!EmployeeMode && configPP.sprawdzajNotatki)
         showNoteReminders();
-    // Due deadlines join here once their list window exists.
+    if (!EmployeeMode && !Restricted() && configPP.sprawdzajTerminy)
+        CheckTerms(false);
 }
 
 // ---------------------------------------------------------------- handlers

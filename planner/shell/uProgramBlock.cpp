@@ -9,6 +9,7 @@
 #include "planner/shell/uMain.h"
 #include "planner/data/uManageDB.h"
 #include "planner/shell/uNotatki.h"
+#include "planner/shell/uRegisterCommands.h"
 #include "planner/data/uOpcjeProgramu.h"
 #include "planner/planning/uPlanCommands.h"
 #include "planner/shell/uPoradaDnia.h"
@@ -32,6 +33,7 @@ void CreateProgramWindows(const QStringList &args)
     fOpcjeProgramu = new TfOpcjeProgramu;
     fManageDB = new TfManageDB;
     CreatePlanningWindows();
+    CreateRegisterWindows();
 }
 
 namespace {
@@ -52,6 +54,7 @@ void FreeProgramWindows()
     freeWindow(fShowNotatka);
     freeWindow(fNotatki);
     freeWindow(fAbout);
+    FreeRegisterWindows();
     freeWindow(DMRaporty);
     FreePlanningWindows();
     freeWindow(myDataBase);
