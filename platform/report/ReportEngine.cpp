@@ -5,6 +5,7 @@
 #include "platform/report/ReportRenderer.h"
 
 #include <QPair>
+#include <utility>
 
 namespace rpt {
 
@@ -124,8 +125,8 @@ private:
     {
         if (!m_pageFooter)
             return;
-        const QList<PreparedCell> cells = prepareCells(*m_pageFooter);
-        append(*m_pageFooter, cells, m_content.bottom() - m_pageFooter->height, m_pageFooter->height);
+        append(*m_pageFooter, prepareCells(*m_pageFooter), m_content.bottom() - m_pageFooter->height,
+               m_pageFooter->height);
     }
 
     void ensureRoom(double height)
@@ -143,7 +144,7 @@ private:
     {
         QList<PreparedCell> cells = prepareCells(band);
         const double h = band.stretch ? stretchedHeight(band, cells) : band.height;
-        append(band, cells, m_y, h);
+        append(band, std::move(cells), m_y, h);
         m_y += h;
     }
 
@@ -151,14 +152,13 @@ private:
     {
         if (!band.stretch) {
             ensureRoom(band.height);
-            const QList<PreparedCell> cells = prepareCells(band);
-            append(band, cells, m_y, band.height);
+            append(band, prepareCells(band), m_y, band.height);
             m_y += band.height;
         } else {
             QList<PreparedCell> cells = prepareCells(band);
             const double h = stretchedHeight(band, cells);
             ensureRoom(h);
-            append(band, cells, m_y, h);
+            append(band, std::move(cells), m_y, h);
             m_y += h;
         }
         m_hasBody = true;
@@ -263,15 +263,17 @@ private:
         return asked.last().second;
     }
 
-    void append(const Band &band, const QList<PreparedCell> &cells, double top, double height)
+    // The cells are moved onto the page: a schedule has hundreds of
+    // thousands of them.
+    void append(const Band &band, QList<PreparedCell> &&cells, double top, double height)
     {
         PreparedPage &p = page();
         const QPointF origin(m_content.left(), top);
-        for (PreparedCell c : cells) {
+        for (PreparedCell &c : cells) {
             c.rect.translate(origin);
             if (m_markPending && (c.text.contains(kPageMark) || c.text.contains(kTotalMark)))
                 m_fixups.append({int(m_out.pages.size()) - 1, int(p.cells.size())});
-            p.cells.append(c);
+            p.cells.append(std::move(c));
         }
         m_markPending = false;
         for (const Line &l : band.lines) {
