@@ -33,6 +33,15 @@ namespace {
 // The splash window's designed stay on the screen.
 constexpr double kSplashWaitMs = 1000.0;
 
+// With VELMORA_BENCH_TRACE set, a child tells on stderr how long its steps took.
+QElapsedTimer g_childClock;
+void trace(const char *step)
+{
+    static const bool on = qEnvironmentVariableIsSet("VELMORA_BENCH_TRACE");
+    if (on)
+        std::fprintf(stderr, "%8.1f ms  %s\n", double(g_childClock.nsecsElapsed()) / 1e6, step);
+}
+
 // Ends the child on the first paint of the window named Name.
 class FirstPaint : public QObject
 {
@@ -43,6 +52,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::Paint && o->isWidgetType() && o->objectName() == m_name) {
+            trace("first paint");
             std::printf("ready %.1f\n", PeakMiB());
             std::fflush(stdout);
             std::_Exit(0);
@@ -58,6 +68,7 @@ int childOurs(int argc, char **argv)
 {
     // As the planner's main, with the program folder of the build.
     TVelmoraApplication app(argc, argv);
+    trace("application");
     FirstPaint watch(QStringLiteral("fLogin"));
     app.installEventFilter(&watch);
     SetProgramFolder(TestSupport::binDir());
@@ -67,12 +78,16 @@ int childOurs(int argc, char **argv)
     fSplashScreen = new TfSplashScreen;
     fSplashScreen->show();
     QCoreApplication::processEvents();
+    trace("splash shown");
     QCoreApplication::setApplicationName(QStringLiteral("Velmora RQ+"));
     CreateProgramWindows({});
+    trace("windows created");
     fSplashScreen->FormHide();
     delete fSplashScreen;
     fSplashScreen = nullptr;
+    trace("splash hidden");
     fMain->show();
+    trace("main window shown");
     app.exec();
     // The login window never painted.
     return 2;
@@ -81,11 +96,13 @@ int childOurs(int argc, char **argv)
 int childFloor(int argc, char **argv, const QString &dbPath)
 {
     QApplication app(argc, argv);
+    trace("application");
     FirstPaint watch(QStringLiteral("floorWindow"));
     app.installEventFilter(&watch);
     fb::UsePrivateRoot(TestSupport::binDir());
     fb::Database db;
     db.attach(dbPath, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+    trace("attached");
     QWidget w;
     w.setObjectName(QStringLiteral("floorWindow"));
     w.resize(320, 200);
@@ -99,6 +116,7 @@ int childFloor(int argc, char **argv, const QString &dbPath)
 int ChildMain(int argc, char **argv)
 {
     // velmora_bench --child ours|floor [database]
+    g_childClock.start();
     const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (mode == u"ours")
         return childOurs(argc, argv);
@@ -116,7 +134,10 @@ Sample RunStartupChild(const QString &mode, const Context &ctx)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     // The offscreen platform's notices are not ours to show.
-    p.setStandardErrorFile(QProcess::nullDevice());
+    if (qEnvironmentVariableIsSet("VELMORA_BENCH_TRACE"))
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        p.setStandardErrorFile(QProcess::nullDevice());
     QStringList args{QStringLiteral("--child"), mode};
     if (mode == u"floor")
         args << ctx.dbPath;
