@@ -19,6 +19,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/planning/uPlanConfig.h"
 #include "planner/shell/uPlansPage.h"
 #include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uRegisterPage.h"
@@ -328,6 +329,8 @@ void TfMain::setupGridStorage()
     GridStorage->AddDBGrid(Register->osobowaGrid, QStringLiteral("osobowaGrid"));
     GridStorage->AddDBGrid(Plans->planGrid, QStringLiteral("planGrid"));
     GridStorage->AddDBGrid(Scheduler->terminarzGrid, QStringLiteral("terminarzGrid"));
+    if (fPlanConfig)
+        GridStorage->AddDBGrid(fPlanConfig->calendarGrid, QStringLiteral("calendarGrid"));
     GridStorage->Load();
 }
 
