@@ -1,6 +1,6 @@
 #!/bin/sh
 # Backs up a Firebird database into an archive file.
-# Arguments: user name, password, database path, archive path.
+# Arguments: user name, password (or an empty placeholder, see below), database path, archive path.
 # The password reaches gbak through ISC_PASSWORD, never on its command line.
 
 if [ "$#" -ne 4 ]; then
@@ -17,13 +17,24 @@ case "$(locale charmap 2>/dev/null)" in
 esac
 
 here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd) || exit 1
+# Firebird finds its character sets through the root: it must be a clean
+# absolute path (a ".." in it leaves WIN1250 "not installed").
 if [ -z "${FIREBIRD:-}" ]; then
-    FIREBIRD="$here/../firebird"
-    export FIREBIRD
+    if root=$(CDPATH= cd -- "$here/../firebird" 2>/dev/null && pwd); then
+        FIREBIRD=$root
+        export FIREBIRD
+    fi
 fi
 
+# The password comes in VELMORA_DB_PASSWORD (an argument list is readable by
+# every local user); the second argument is then an empty placeholder.
 ISC_USER=$1
-ISC_PASSWORD=$2
+if [ -n "${VELMORA_DB_PASSWORD+set}" ]; then
+    ISC_PASSWORD=$VELMORA_DB_PASSWORD
+else
+    ISC_PASSWORD=$2
+fi
+unset VELMORA_DB_PASSWORD
 export ISC_USER ISC_PASSWORD
 
 db=$3
@@ -34,7 +45,14 @@ case $archive in -*) archive="./$archive" ;; esac
 
 if [ -e "$archive" ] || [ -L "$archive" ]; then
     echo "doBackup.sh: the archive exists already: $archive" >&2
-    exit 1
+    exit 3
 fi
 
-exec gbak -b "$db" "$archive"
+# The archive holds employee data and password hashes: owner only.
+umask 077
+gbak -b "$db" "$archive"
+rc=$?
+if [ -f "$archive" ]; then
+    chmod 600 "$archive" || rc=1
+fi
+exit $rc

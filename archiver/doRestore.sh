@@ -1,6 +1,6 @@
 #!/bin/sh
 # Restores an archive file into a new Firebird database.
-# Arguments: user name, password, archive path, new database path.
+# Arguments: user name, password (or an empty placeholder, see below), archive path, new database path.
 # The password reaches gbak through ISC_PASSWORD, never on its command line.
 # gbak -c creates the database and never replaces an existing one.
 
@@ -18,13 +18,24 @@ case "$(locale charmap 2>/dev/null)" in
 esac
 
 here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd) || exit 1
+# Firebird finds its character sets through the root: it must be a clean
+# absolute path (a ".." in it leaves WIN1250 "not installed").
 if [ -z "${FIREBIRD:-}" ]; then
-    FIREBIRD="$here/../firebird"
-    export FIREBIRD
+    if root=$(CDPATH= cd -- "$here/../firebird" 2>/dev/null && pwd); then
+        FIREBIRD=$root
+        export FIREBIRD
+    fi
 fi
 
+# The password comes in VELMORA_DB_PASSWORD (an argument list is readable by
+# every local user); the second argument is then an empty placeholder.
 ISC_USER=$1
-ISC_PASSWORD=$2
+if [ -n "${VELMORA_DB_PASSWORD+set}" ]; then
+    ISC_PASSWORD=$VELMORA_DB_PASSWORD
+else
+    ISC_PASSWORD=$2
+fi
+unset VELMORA_DB_PASSWORD
 export ISC_USER ISC_PASSWORD
 
 archive=$3
@@ -35,7 +46,7 @@ case $db in -*) db="./$db" ;; esac
 
 if [ -e "$db" ] || [ -L "$db" ]; then
     echo "doRestore.sh: the database exists already: $db" >&2
-    exit 1
+    exit 3
 fi
 
 exec gbak -c "$archive" "$db"

@@ -12,7 +12,9 @@
 #include "velmora_config.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -190,9 +192,13 @@ QToolButton *MakePicker(QWidget *parent, const char *name, const QString &hint)
     return kxw::SpeedButton(parent, name, QStringLiteral("[...]"), hint, false);
 }
 
-QLabel *MakeLabel(QWidget *parent, const QString &text)
+// A label tied to its field, so that assistive tools name the field by it.
+QLabel *MakeLabel(QWidget *parent, const QString &text, QWidget *buddy = nullptr)
 {
-    return new QLabel(text, parent);
+    auto *l = new QLabel(text, parent);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
 }
 
 QString HelpText()
@@ -241,7 +247,9 @@ TfArchiwizacja::TfArchiwizacja(QWidget *parent)
     }
 
     FGuard = std::make_unique<TKXSingleInstance>(QString::fromLatin1(kGuardName));
-    if (!FGuard->Acquire()) {
+    // Only a guard that another copy holds stops the program; one that could
+    // not be made at all does not.
+    if (!FGuard->Acquire() && FGuard->AlreadyRunning()) {
         FAlreadyRunning = true;
         QMessageBox::information(nullptr, QStringLiteral("Informacja"),
                                  QStringLiteral("Program Archiwizacja jest już uruchomiony!"));
@@ -294,16 +302,16 @@ void TfArchiwizacja::BuildWindow()
     stworz->setAutoDefault(false);
     {
         auto *g = new QGridLayout(GroupBox1);
-        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Ścieżka do bazy danych")), 0, 0);
+        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Ścieżka do bazy danych"), editDBUrl1), 0, 0);
         g->addWidget(editDBUrl1, 0, 1);
         g->addWidget(SpeedButton3, 0, 2);
-        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Użytkownik")), 1, 0);
+        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Użytkownik"), editDBUser1), 1, 0);
         g->addWidget(editDBUser1, 1, 1);
         g->addWidget(MakeLabel(GroupBox1, defUser), 1, 2, 1, 2);
-        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Hasło")), 2, 0);
+        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Hasło"), editDBPwd1), 2, 0);
         g->addWidget(editDBPwd1, 2, 1);
         g->addWidget(MakeLabel(GroupBox1, defPwd), 2, 2, 1, 2);
-        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Położenie i nazwa archiwum")), 3, 0);
+        g->addWidget(MakeLabel(GroupBox1, QStringLiteral("Położenie i nazwa archiwum"), editDBBakDir1), 3, 0);
         g->addWidget(editDBBakDir1, 3, 1);
         g->addWidget(SpeedButton1, 3, 2);
         g->addWidget(stworz, 4, 1, Qt::AlignRight);
@@ -327,16 +335,16 @@ void TfArchiwizacja::BuildWindow()
     odtworz->setAutoDefault(false);
     {
         auto *g = new QGridLayout(GroupBox2);
-        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Położenie i nazwa archiwum")), 0, 0);
+        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Położenie i nazwa archiwum"), editDBBakDir2), 0, 0);
         g->addWidget(editDBBakDir2, 0, 1);
         g->addWidget(SpeedButton4, 0, 2);
-        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Użytkownik")), 1, 0);
+        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Użytkownik"), editDBUser2), 1, 0);
         g->addWidget(editDBUser2, 1, 1);
         g->addWidget(MakeLabel(GroupBox2, defUser), 1, 2, 1, 2);
-        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Hasło")), 2, 0);
+        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Hasło"), editDBPwd2), 2, 0);
         g->addWidget(editDBPwd2, 2, 1);
         g->addWidget(MakeLabel(GroupBox2, defPwd), 2, 2, 1, 2);
-        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Ścieżka do bazy danych")), 3, 0);
+        g->addWidget(MakeLabel(GroupBox2, QStringLiteral("Ścieżka do bazy danych"), editDBUrl2), 3, 0);
         g->addWidget(editDBUrl2, 3, 1);
         g->addWidget(SpeedButton7, 3, 2);
         g->addWidget(odtworz, 4, 1, Qt::AlignRight);
@@ -506,22 +514,112 @@ bool Taken(const QString &path)
 }
 } // namespace
 
-bool TfArchiwizacja::StartScript(const QString &script, const QStringList &args)
+// The private Firebird root beside the program folder, as a clean absolute
+// path: Firebird fails to find its character sets through a root with "..".
+QProcessEnvironment TfArchiwizacja::ScriptEnvironment() const
 {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.value(QStringLiteral("FIREBIRD")).isEmpty()) {
+        const QString root = QDir::cleanPath(QDir(ScriptFolder).absoluteFilePath(QStringLiteral("../firebird")));
+        if (QFileInfo(root).isDir())
+            env.insert(QStringLiteral("FIREBIRD"), root);
+    }
+    return env;
+}
+
+// Runs a script and waits for its end with the event loop alive, so that the
+// window keeps drawing; the two commands are off meanwhile.
+// The password goes through the environment: an argument list is readable by
+// every local user; its place among the arguments stays, empty.
+TfArchiwizacja::ScriptRun TfArchiwizacja::RunScript(const QString &script, const QStringList &args,
+                                                    const QString &password)
+{
+    ScriptRun run;
     const QString path = QDir(ScriptFolder).filePath(script);
     const QFileInfo fi(path);
-    bool started = false;
     if (fi.isFile() && fi.isReadable()) {
         // The fields go to the script as an argument vector: nothing in them
         // can split an argument or be run by a shell.
-        qint64 pid = 0;
-        started = QProcess::startDetached(ShellProgram, QStringList{path} + args, ScriptFolder, &pid);
-        if (started)
-            LastScriptPid = pid;
+        QProcess process;
+        process.setProgram(ShellProgram);
+        process.setArguments(QStringList{path} + args);
+        process.setWorkingDirectory(ScriptFolder);
+        QProcessEnvironment env = ScriptEnvironment();
+        env.insert(QStringLiteral("VELMORA_DB_PASSWORD"), password);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardInputFile(QProcess::nullDevice());
+        QEventLoop loop;
+        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart || process.state() == QProcess::NotRunning)
+                loop.quit();
+        });
+        stworz->setEnabled(false);
+        odtworz->setEnabled(false);
+        process.start();
+        if (process.waitForStarted(-1) || process.state() != QProcess::NotRunning) {
+            run.started = true;
+            LastScriptPid = process.processId();
+            if (process.state() != QProcess::NotRunning)
+                loop.exec();
+            run.output = QString::fromLocal8Bit(process.readAll()).trimmed();
+            run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            run.succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        }
+        stworz->setEnabled(true);
+        odtworz->setEnabled(true);
     }
-    if (!started && infoForm)
+    if (!run.started && infoForm)
         infoForm->ShowInfo(QStringLiteral("Błąd"), QStringLiteral("Nie udało się uruchomić skryptu: ") + path);
-    return started;
+    return run;
+}
+
+// Shows a failed run with the script's own message and keeps it in the log.
+void TfArchiwizacja::ReportFailure(const QString &what, const ScriptRun &run)
+{
+    QString text = what;
+    if (!run.output.isEmpty())
+        text += u'\n' + run.output;
+    else
+        text += QStringLiteral("\nKod zakończenia: %1").arg(run.exitCode);
+    WriteLog(text);
+    if (infoForm)
+        infoForm->ShowInfo(QStringLiteral("Błąd"), text);
+}
+
+QString TfArchiwizacja::LogFileName()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/Tarnwick/Velmora/Holmfray.log");
+}
+
+// A log that cannot be written must not hide the failure itself.
+void TfArchiwizacja::WriteLog(const QString &text)
+{
+    qWarning("Holmfray: %s", qPrintable(text));
+    const QString name = LogFileName();
+    QDir().mkpath(QFileInfo(name).path());
+    QFile f(name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u' ' + text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    line.replace(u'\n', QStringLiteral("\r\n    "));
+    f.write(cp1250::encode(line + QStringLiteral("\r\n")));
+}
+
+// After a failed run, removes the file the run itself left behind; a file that
+// was there before (exit code 3 from the script) is never touched.
+void TfArchiwizacja::RemoveLeftover(const QString &path, bool existedBefore, const ScriptRun &run)
+{
+    if (existedBefore || run.exitCode == kTargetExists)
+        return;
+    const QFileInfo fi(path);
+    if ((fi.exists() || fi.isSymLink()) && !fi.isDir() && !QFile::remove(path))
+        WriteLog(QStringLiteral("Nie udało się usunąć pliku: ") + path);
 }
 
 void TfArchiwizacja::stworzClick()
@@ -547,8 +645,16 @@ void TfArchiwizacja::stworzClick()
     if (Taken(ResolveLocal(bak)))
         return void(Refuse(editDBBakDir1, QStringLiteral("Archiwum o podanej nazwie już isnieje. Wprowadź inną nazwę pliku archiwum.")));
 
-    if (!StartScript(QStringLiteral("doBackup.sh"), {user, pwd, db, bak}))
+    const QString bakFile = ResolveLocal(bak);
+    const bool bakExisted = Taken(bakFile);
+    const ScriptRun run = RunScript(QStringLiteral("doBackup.sh"), {user, QString(), db, bak}, pwd);
+    if (!run.started)
         return;
+    if (!run.succeeded) {
+        RemoveLeftover(bakFile, bakExisted, run);
+        ReportFailure(QStringLiteral("Nie udało się utworzyć archiwum: ") + bak, run);
+        return;
+    }
     QMessageBox::information(this, QStringLiteral("Informacja"),
                              QStringLiteral("Po zakończeniu kopia bazy zostanie zapisana w pliku: ") + bak);
 }
@@ -579,8 +685,16 @@ void TfArchiwizacja::odtworzClick()
     if (Taken(ResolveLocal(db)))
         return void(Refuse(editDBUrl2, QStringLiteral("Baza danych o podanej nazwie już istnieje. Wprowadź inną nazwę pliku bazy danych.")));
 
-    if (!StartScript(QStringLiteral("doRestore.sh"), {user, pwd, bak, db}))
+    const QString dbFile = ResolveLocal(db);
+    const bool dbExisted = Taken(dbFile);
+    const ScriptRun run = RunScript(QStringLiteral("doRestore.sh"), {user, QString(), bak, db}, pwd);
+    if (!run.started)
         return;
+    if (!run.succeeded) {
+        RemoveLeftover(dbFile, dbExisted, run);
+        ReportFailure(QStringLiteral("Nie udało się odtworzyć bazy danych: ") + db, run);
+        return;
+    }
     QMessageBox::information(this, QStringLiteral("Informacja"),
                              QStringLiteral("Po zakończeniu wskaż w programie nową bazę danych: ") + db);
 }

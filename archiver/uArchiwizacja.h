@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QWidget>
 
@@ -90,8 +91,7 @@ public:
     QString ScriptFolder;
     // The interpreter the scripts are handed to.
     QString ShellProgram = QStringLiteral("/bin/sh");
-    // Process id of the script started last (0 before any); the window
-    // itself never waits for it.
+    // Process id of the script started last (0 before any).
     qint64 LastScriptPid = 0;
     // Command-line arguments after the program name.
     QStringList Arguments;
@@ -133,6 +133,11 @@ public:
     // Fills the new database path from the archive while it is empty.
     void ProposeRestoreTarget();
 
+    // Failed runs are written here (Windows-1250, CR LF), in the user-data
+    // folder.
+    static QString LogFileName();
+    static void WriteLog(const QString &text);
+
 signals:
     // The first showing has fixed the product (or ended the program).
     void FirstShowDone();
@@ -155,7 +160,19 @@ private:
     void ReadLegacyKey(const archiwizacja::TProduct &product);
     bool Refuse(QLineEdit *field, const QString &message);
     QString ResolveLocal(const QString &path) const;
-    bool StartScript(const QString &script, const QStringList &args);
+    struct ScriptRun
+    {
+        bool started = false;
+        bool succeeded = false;
+        int exitCode = -1;
+        QString output;   // what the script and gbak wrote
+    };
+    // The scripts' exit code for a target that was there before the run.
+    static constexpr int kTargetExists = 3;
+    ScriptRun RunScript(const QString &script, const QStringList &args, const QString &password);
+    void ReportFailure(const QString &what, const ScriptRun &run);
+    void RemoveLeftover(const QString &path, bool existedBefore, const ScriptRun &run);
+    QProcessEnvironment ScriptEnvironment() const;
 
     std::unique_ptr<TKXSingleInstance> FGuard;
     bool FAlreadyRunning = false;

@@ -113,7 +113,7 @@ void TfMain::FormCreate(const QStringList &args)
         FInstanceMapping = std::make_unique<TKXSingleInstance>(QString::fromLatin1(kInstanceName));
         // A guard that could not be made at all is not reported; only one
         // that another process holds is.
-        if (!FInstanceMapping->Acquire() && QFile(FInstanceMapping->LockFileName()).open(QIODevice::ReadWrite)) {
+        if (!FInstanceMapping->Acquire() && FInstanceMapping->AlreadyRunning()) {
             FInstanceBusy = true;
             if (fSplashScreen)
                 fSplashScreen->hide();   // it stays on top and would hide the notice

@@ -3,16 +3,39 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Without a runtime folder the lock goes into a folder of this user's own in
+// the temp folder: a name shared by all users would let one user's lock (or
+// a file another user left there) stop everybody else.
+QString PrivateTempFolder()
+{
+    const QString dir = QDir::tempPath() + QStringLiteral("/velmora-%1").arg(::getuid());
+    const QByteArray p = QFile::encodeName(dir);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    struct stat st{};
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
+        || (st.st_mode & 0077) != 0)
+        return QString();
+    return dir;
+}
+
+} // namespace
 
 TKXSingleInstance::TKXSingleInstance(const QString &name)
 {
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty() || !QDir(dir).exists())
-        dir = QDir::tempPath();
-    m_path = dir + u'/' + name + QStringLiteral(".lock");
+        dir = PrivateTempFolder();
+    if (!dir.isEmpty())
+        m_path = dir + u'/' + name + QStringLiteral(".lock");
 }
 
 TKXSingleInstance::~TKXSingleInstance()
@@ -24,19 +47,28 @@ bool TKXSingleInstance::Acquire()
 {
     if (m_fd >= 0)
         return true;
+    m_busy = false;
+    m_failed = false;
+    if (m_path.isEmpty()) {
+        m_failed = true;
+        return false;
+    }
     const QByteArray p = QFile::encodeName(m_path);
-    const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        m_busy = true;
+        m_failed = true;
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Only a lock that another process holds means a second copy.
+        if (errno == EWOULDBLOCK)
+            m_busy = true;
+        else
+            m_failed = true;
         ::close(fd);
-        m_busy = true;
         return false;
     }
     m_fd = fd;
-    m_busy = false;
     return true;
 }
 

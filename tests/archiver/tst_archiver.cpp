@@ -7,6 +7,7 @@
 #include "foundation/KXDialogs.h"
 #include "platform/os/KXSingleInstance.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Processes.h"
 #include "archiver/uArchiwizacja.h"
 #include "foundation/uInfoForm.h"
 #include "archiver/uSelectSoft.h"
@@ -84,6 +85,7 @@ const QByteArray kStub =
     "here=$(dirname \"$0\")\n"
     "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$here/argv.tmp\"\n"
     "pwd > \"$here/pwd.txt\"\n"
+    "printf '%s' \"$VELMORA_DB_PASSWORD\" > \"$here/secret.txt\"\n"
     "mv \"$here/argv.tmp\" \"$here/argv.txt\"\n";
 
 } // namespace
@@ -121,6 +123,12 @@ private:
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         return lines;
+    }
+
+    QByteArray readStub(const char *name)
+    {
+        QFile f(m_stubDir + u'/' + QString::fromLatin1(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     bool waitForStub()
@@ -397,8 +405,8 @@ private slots:
         p.setProcessEnvironment(env);
         p.start(program, {QStringLiteral("VM")});
         QVERIFY(p.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(probe.LockFileName()); }, 5000));
-        QTest::qWait(300);
+        // The running copy has taken its lock (not merely made the file).
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::holdsFileLock(p.processId(), probe.LockFileName()), 5000);
         QVERIFY(!probe.Acquire());        // the running copy holds the guard
 
         p.kill();
@@ -508,11 +516,14 @@ private slots:
             QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), field);
             QCOMPARE(w->editDBUrl1->text(), db);
             QCOMPARE(w->editDBBakDir1->text(), bak);
-            QTest::qWait(20);
+            // Refused before any script was started: no process ran.
+            QCOMPARE(w->LastScriptPid, qint64(0));
             QVERIFY(!QFile::exists(m_stubDir + QStringLiteral("/argv.txt")));
         } else {
             QVERIFY(waitForStub());
-            QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, pwd, db, bak}));
+            // The password rides in the environment, its place kept empty.
+        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, QString(), db, bak}));
+        QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
             QCOMPARE(catcher.texts(QStringLiteral("box")),
                      QStringList{QStringLiteral("Po zakończeniu kopia bazy zostanie zapisana w pliku: ") + bak});
             QCOMPARE(catcher.seen[0].caption, QStringLiteral("Informacja"));
@@ -583,11 +594,13 @@ private slots:
             QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), field);
             QCOMPARE(w->editDBUrl2->text(), db);
             QCOMPARE(w->editDBBakDir2->text(), bak);
-            QTest::qWait(20);
+            // Refused before any script was started: no process ran.
+            QCOMPARE(w->LastScriptPid, qint64(0));
             QVERIFY(!QFile::exists(m_stubDir + QStringLiteral("/argv.txt")));
         } else {
             QVERIFY(waitForStub());
-            QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, pwd, bak, db}));
+            QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, QString(), bak, db}));
+        QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
             QCOMPARE(catcher.texts(QStringLiteral("box")),
                      QStringList{QStringLiteral("Po zakończeniu wskaż w programie nową bazę danych: ") + db});
         }
@@ -632,7 +645,11 @@ private slots:
         w->editDBBakDir1->setText(bak);
         QTest::mouseClick(w->stworz, Qt::LeftButton);
         QVERIFY(waitForStub());
-        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, pwd, db, bak}));
+        const qint64 backupPid = w->LastScriptPid;
+        QVERIFY(TestSupport::waitForProcessEnd(backupPid, 5000));
+        // The password rides in the environment, its place kept empty.
+        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, QString(), db, bak}));
+        QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
         {
             QFile f(m_stubDir + QStringLiteral("/pwd.txt"));
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -648,10 +665,13 @@ private slots:
         w->editDBUrl2->setText(db);
         QTest::mouseClick(w->odtworz, Qt::LeftButton);
         QVERIFY(waitForStub());
-        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, pwd, bak, db}));
+        QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, QString(), bak, db}));
+        QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
         QCOMPARE(catcher.texts(QStringLiteral("info")), QStringList());
         QCOMPARE(catcher.texts(QStringLiteral("box")).size(), 2);
-        QTest::qWait(50);
+        // Both scripts have ended: whatever they could have run is done.
+        QVERIFY(w->LastScriptPid != backupPid);
+        QVERIFY(TestSupport::waitForProcessEnd(w->LastScriptPid, 5000));
         QVERIFY(!QFile::exists(pwned));
         QVERIFY(!QFile::exists(m_stubDir + QStringLiteral("/pwned")));
     }
@@ -722,11 +742,11 @@ private slots:
             << "doBackup.sh" << QStringList{"SYSDBA", pwd, "srv:/d/a.fdb", "x.fbk"} << "/opt/fbroot" << "" << 0
             << QStringList{"-b", "srv:/d/a.fdb", "x.fbk"};
         QTest::newRow("backup onto an archive") << "doBackup.sh" << QStringList{"SYSDBA", pwd, "a.fdb", "x.fbk"}
-                                                << "" << "x.fbk" << 1 << QStringList{};
+                                                << "" << "x.fbk" << 3 << QStringList{};
         QTest::newRow("restore") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "k/x.fbk", "n b.fdb"} << ""
                                  << "" << 0 << QStringList{"-c", "k/x.fbk", "n b.fdb"};
         QTest::newRow("restore onto a database") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk", "n.fdb"}
-                                                 << "" << "n.fdb" << 1 << QStringList{};
+                                                 << "" << "n.fdb" << 3 << QStringList{};
         QTest::newRow("three arguments") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk"} << "" << ""
                                          << 2 << QStringList{};
     }

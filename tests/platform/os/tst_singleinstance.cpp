@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 const QString kName = QStringLiteral("ApplicationQorVelmoraTest");
@@ -39,10 +40,11 @@ void TestSingleInstance::lockFileInRuntimeDir()
 {
     TKXSingleInstance g(kName);
     QCOMPARE(g.LockFileName(), m_runtime.filePath(kName + ".lock"));
-    // Without a usable runtime folder the temp folder is used.
+    // Without a usable runtime folder the user's own folder in the temp
+    // folder is used.
     qputenv("XDG_RUNTIME_DIR", "/no/such/folder");
     TKXSingleInstance t(kName);
-    QCOMPARE(t.LockFileName(), QDir::tempPath() + '/' + kName + ".lock");
+    QCOMPARE(t.LockFileName(), QDir::tempPath() + QStringLiteral("/velmora-%1/").arg(::getuid()) + kName + ".lock");
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
 }
 
