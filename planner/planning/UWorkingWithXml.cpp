@@ -4,6 +4,18 @@
 #include "planner/data/uErrors.h"
 #include "foundation/uKXTools.h"
 
+#include <QDate>
+
+namespace {
+// A stored value that is no real date of the plan year never goes into a
+// file: the import would refuse the file on its way back.
+void AppendDayOfYear(QStringList &days, int value, int year)
+{
+    if (value / 10000 == year && QDate(year, value / 100 % 100, value % 100).isValid())
+        days.append(QString::number(value));
+}
+} // namespace
+
 TWorkingWithXML::TWorkingWithXML(int year) : FIdYear(year)
 {
 }
@@ -67,12 +79,12 @@ bool TWorkingWithXML::ReadEmployeeData(const QString &id, bool withDays)
             if (myDataBase->OpenEmployeeHolidays(FIdYear, id)) {
                 fb::DataSet &days = myDataBase->DBFEmployeeHolidays;
                 for (days.first(); !days.eof(); days.next())
-                    e.SelectedDays.append(QString::number(days.field(QStringLiteral("SELECTEDDAY")).asInt()));
+                    AppendDayOfYear(e.SelectedDays, days.field(QStringLiteral("SELECTEDDAY")).asInt(), FIdYear);
             }
             if (myDataBase->OpenEmployeeConstDays(FIdYear, id)) {
                 fb::DataSet &days = myDataBase->DBFEmployeeConstDays;
                 for (days.first(); !days.eof(); days.next())
-                    e.UnchangeableDays.append(QString::number(days.field(QStringLiteral("SELECTEDDAY")).asInt()));
+                    AppendDayOfYear(e.UnchangeableDays, days.field(QStringLiteral("SELECTEDDAY")).asInt(), FIdYear);
             }
         }
     } catch (const fb::Error &err) {
