@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -142,6 +143,7 @@ private slots:
     void scanMarksExactlyTheChangedFiles();
     void exportFolderChecks_data();
     void exportFolderChecks();
+    void longRunsShowProgressAndStopWhole();
 };
 
 void TestExchange::initTestCase()
@@ -755,6 +757,87 @@ void TestExchange::exportFolderChecks()
                                     + dir;
     QCOMPARE(logLines(), QStringList{first});
     QVERIFY(driver.texts(QStringLiteral("info")).filter(QStringLiteral("sukcesem")).isEmpty());
+}
+
+// Hundreds of employees: the runs show their progress; a run stopped in the
+// middle leaves every employee either read whole or untouched.
+void TestExchange::longRunsShowProgressAndStopWhole()
+{
+    constexpr int n = 300;
+    {
+        TestSupport::Sql s(m_db);
+        for (int i = 0; i < n; ++i) {
+            const QString id = QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+            s.exec(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT) "
+                                  "VALUES (?, 'Test', 'Osoba', 5, '', ?, '', 'T')"), {id, id.toLower()});
+            s.exec(QStringLiteral("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, "
+                                  "NURSINGDAYS, MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
+                                  "VALUES (2025, ?, 0, 26, 0, 0, 0, 0, 0, '', 0)"), {id});
+        }
+    }
+    TPlanEmployeesDialog::ProgressDelayMs = 0;
+    selectPlan(2025);
+    ModalDriver driver;
+    QString info;
+    driver.expect(QStringLiteral("fExportPlan"), [&](QWidget *w) {
+        driver.expectNext(QStringLiteral("infoForm"), okInfo(&info));
+        driver.expectNext(QStringLiteral("progressDialog"), [](QWidget *) {});
+        click(w, "SpeedButton4");
+    });
+    QTest::mouseClick(fMain->Plans->SBEksportuj, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(info, QStringLiteral("Generowanie planów zakończyło się sukcesem."));
+    QCOMPARE(QDir(m_planDir).entryList(QDir::Files).size(), n + 4);
+
+    // Every employee edits his plan.
+    for (int i = 0; i < n; ++i) {
+        const QString id = QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(writePlan(m_planDir + u'/' + id.toLower() + QStringLiteral(".kxvm"), 2025, id, 1,
+                          {"20250707", "20250708", "20250709"}, {"20250708"}));
+    }
+    // The user stops the import part-way.
+    driver.clear();
+    driver.expect(QStringLiteral("fImportPlan"), [&](QWidget *w) {
+        driver.expectNext(QStringLiteral("infoForm"), okInfo(&info));
+        driver.expectNext(QStringLiteral("progressDialog"), [](QWidget *p) {
+            QTest::qWait(50);
+            static_cast<QProgressDialog *>(p)->cancel();
+        });
+        click(w, "SpeedButton4");
+    });
+    QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QVERIFY2(info.startsWith(QStringLiteral("Wczytywanie planów zostało przerwane. Wczytano ")), qPrintable(info));
+    QCOMPARE(status(2025), 3);
+    const QStringList stored = rows(QStringLiteral("SELECT IDEMPLOYEE FROM EMPLOYEESSETTINGS "
+                                                   "WHERE IDYEAR=2025 AND CHECKSUM=1 ORDER BY IDEMPLOYEE"));
+    QVERIFY(stored.size() < n);
+    QVERIFY(info.contains(QStringLiteral(" z %1 wskazanych").arg(n + 4)));
+    // Stored in list order: the first ones, then nobody.
+    for (int i = 0; i < stored.size(); ++i)
+        QCOMPARE(stored.at(i), QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0')));
+    // Whole or nothing per employee: three days and one unchangeable day for
+    // the stored, none for the rest.
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS H JOIN EMPLOYEESSETTINGS S "
+                                 "ON S.IDEMPLOYEE=H.IDEMPLOYEE AND S.IDYEAR=H.IDYEAR WHERE H.IDYEAR=2025 "
+                                 "AND H.IDEMPLOYEE STARTING WITH 'X' AND S.CHECKSUM=1")),
+             QStringList{QString::number(3 * stored.size())});
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS WHERE IDYEAR=2025 AND IDEMPLOYEE STARTING WITH 'X'")),
+             QStringList{QString::number(3 * stored.size())});
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEECONSTDAYS WHERE IDYEAR=2025 AND IDEMPLOYEE STARTING WITH 'X'")),
+             QStringList{QString::number(stored.size())});
+
+    // The operation stops before the next employee when told to.
+    TWorkingWithXML xml(2025);
+    QStringList ids;
+    for (int i = 0; i < n; ++i)
+        ids << QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+    sql(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET CHECKSUM=0 WHERE IDYEAR=2025"));
+    QVERIFY(xml.ImportPlans(ids, [](int done, int) { return done < 150; }));
+    QVERIFY(xml.Stopped());
+    QCOMPARE(xml.StoredCount(), 150);
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEESSETTINGS WHERE IDYEAR=2025 AND CHECKSUM=1")),
+             QStringList{"150"});
 }
 
 int main(int argc, char **argv)
