@@ -110,6 +110,16 @@ public:
     // DBUPDATEDTO: -1 when the row is missing. False (after the error box,
     // place code 131904) when it cannot be read.
     bool ReadDbVersion(int &Version);
+    // The same on any connection (the database window's newly made one):
+    // DBUPDATEDTO read in its own guarded transaction, -1 when missing.
+    // Throws fb::Error.
+    static int RecordedVersion(fb::Statement &Query, fb::Transaction &Transaction);
+    // Replaces every stored password of USERS and EMPLOYEES that is not in
+    // our hash format (clear text of the older program) by its hash, all in
+    // one transaction. Empty passwords stay empty. The number replaced in
+    // Count; false (after the error box, place code 131906) when nothing
+    // could be stored.
+    bool HashClearPasswords(int &Count);
 
     // Connection and the read-only transaction of every browse data set
     // (read, wait, read committed, rec_version; started at connection, never
