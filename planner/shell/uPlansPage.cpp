@@ -10,6 +10,7 @@
 #include "foundation/uInfoForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTableView>
@@ -146,18 +147,23 @@ void TPlansPage::SBOtworzClick()
     int status = 0;
     if (!CurrentPlan(year, status))
         return;
-    if (!fEmployeesPlans)
+    if (!fEmployeesPlans) {
         fEmployeesPlans = new TfEmployeesPlans(window());
+        connect(fEmployeesPlans, &QObject::destroyed, [] { fEmployeesPlans = nullptr; });
+    }
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fEmployeesPlans->SetTeamKey(0);
     fEmployeesPlans->PlanYear = year;
     fEmployeesPlans->exec();
     configPP.EmplPlanWinWidth = fEmployeesPlans->width();
     configPP.EmplPlanWinHeight = fEmployeesPlans->height();
-    if (QWidget *editor = window()->findChild<QWidget *>(QStringLiteral("fEditCalendar"))) {
-        configPP.EditCalWinWidth = editor->width();
-        configPP.EditCalWinHeight = editor->height();
-    }
+    // The leave editor opened from the preview, wherever it lives.
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->isWindow() && w->objectName() == QStringLiteral("fEditCalendar")) {
+            configPP.EditCalWinWidth = w->width();
+            configPP.EditCalWinHeight = w->height();
+            break;
+        }
     SaveSettings(true);
 }
 
@@ -185,8 +191,10 @@ void TPlansPage::SBEksportujClick()
         infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Musisz uprzednio dodać pracowników do planu."));
         return;
     }
-    if (!fExportPlan)
+    if (!fExportPlan) {
         fExportPlan = new TfExportPlan(window());
+        connect(fExportPlan, &QObject::destroyed, [] { fExportPlan = nullptr; });
+    }
     fExportPlan->PlanYear = year;
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fExportPlan->SetTeamKey(0);
@@ -211,8 +219,10 @@ void TPlansPage::SBImportujClick()
                                           "pracowników."));
         return;
     }
-    if (!fImportPlan)
+    if (!fImportPlan) {
         fImportPlan = new TfImportPlan(window());
+        connect(fImportPlan, &QObject::destroyed, [] { fImportPlan = nullptr; });
+    }
     fImportPlan->PlanYear = year;
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fImportPlan->SetTeamKey(0);

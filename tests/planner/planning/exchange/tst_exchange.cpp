@@ -323,6 +323,7 @@ void TestExchange::previewOpensFastForThousandEmployees()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCoreApplication::processEvents();
+    qDebug() << "preview opened in" << t.elapsed() << "ms";
     QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(form.Model->rowCount(), 1004);
     t.restart();
@@ -494,6 +495,21 @@ void TestExchange::exportAll(bool withDays)
         QCOMPARE(f->fEMPLOYEES->count(), 4);
         QCOMPARE(f->fEMPLOYEES->selectedItems().size(), 4);
         QVERIFY(f->fADDDAYS->isChecked());
+        if (!withDays) {
+            // Choosing a team starts the dialog afresh: comment emptied,
+            // day option ticked again.
+            QTest::keyClicks(f->fCOMMENTS, QStringLiteral("pierwszy"));
+            f->fADDDAYS->setChecked(false);
+            f->fIDDICUNIT->setCurrentIndex(f->fIDDICUNIT->findText(QStringLiteral("Biuro")));
+            emit f->fIDDICUNIT->activated(f->fIDDICUNIT->currentIndex());
+            QCOMPARE(f->fEMPLOYEES->count(), 2);
+            QCOMPARE(f->fCOMMENTS->toPlainText(), QString());
+            QVERIFY(f->fADDDAYS->isChecked());
+            click(w, "SpeedButton2");
+            QCOMPARE(f->fEMPLOYEES->count(), 4);
+            f->fCOMMENTS->setPlainText(QStringLiteral("Plan do 15 marca,\nproszę."));
+            f->fCHECKRANGE->setChecked(true);
+        }
         f->fADDDAYS->setChecked(withDays);
         driver.expectNext(QStringLiteral("infoForm"), okInfo(&info));
         click(w, "SpeedButton4");
@@ -668,6 +684,15 @@ void TestExchange::refusedFile()
 void TestExchange::scanMarksExactlyTheChangedFiles()
 {
     exportAll(false);
+    // The comment and the limit rule go into every file; without the day
+    // option the lists are empty even for Kowalski.
+    QFile exported(file("kowalski"));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QString text = planfile::UnscramblePlanText(exported.readAll());
+    QVERIFY2(text.contains(QStringLiteral("<COMMENT>Plan do 15 marca,\nproszę.</COMMENT><CHECKRANGE>1</CHECKRANGE>"
+                                          "</SETTINGS><SELECTEDDAYS></SELECTEDDAYS><UNCHANGEABLEDAYS></UNCHANGEABLEDAYS>")),
+             qPrintable(text));
+    QVERIFY(text.startsWith(QStringLiteral("<VELMORA><IDYEAR>2025</IDYEAR>")));
     // Nowak and Wiśniewski saved in the editor; Zając's file is last year's.
     QVERIFY(writePlan(file("nowak"), 2025, QStringLiteral("0002"), 1, {"20250505"}));
     QVERIFY(writePlan(file("wisniewski"), 2025, QStringLiteral("0004"), 2, {}));
