@@ -465,6 +465,9 @@ void TestExchange::leaveEditorEmployeeMode()
     TfEmployeesPlans form;
     form.PlanYear = 2025;
     form.BuildList();
+    // Only the unrestricted user may approve, and only an unapproved plan.
+    QCOMPARE(form.SBZatwierdz->isEnabled(), !modeBefore && !approved);
+    QCOMPARE(form.PlanApproved, approved);
     QList<bool> seen;
     QStringList ids;
     form.LeaveEditor = [&](int year, const QString &id) {
