@@ -10,6 +10,7 @@
 #include "planner/data/uManageDB.h"
 #include "planner/shell/uNotatki.h"
 #include "planner/data/uOpcjeProgramu.h"
+#include "planner/planning/uPlanCommands.h"
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/reports/uDMRaporty.h"
 #include "planner/shell/uabout.h"
@@ -30,6 +31,7 @@ void CreateProgramWindows(const QStringList &args)
     fLogin = new TfLogin;
     fOpcjeProgramu = new TfOpcjeProgramu;
     fManageDB = new TfManageDB;
+    CreatePlanningWindows();
 }
 
 namespace {
@@ -51,6 +53,7 @@ void FreeProgramWindows()
     freeWindow(fNotatki);
     freeWindow(fAbout);
     freeWindow(DMRaporty);
+    FreePlanningWindows();
     freeWindow(myDataBase);
     freeWindow(fFiszka);
     freeWindow(fPoradaDnia);
