@@ -10,10 +10,7 @@
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 
-#if __has_include("planner/planning/uEditCalendar.h")
 #include "planner/planning/uEditCalendar.h"
-#define VELMORA_LEAVE_EDITOR 1
-#endif
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -610,15 +607,13 @@ private:
     bool FSaved;
 };
 
-void OpenPlannerLeaveEditor([[maybe_unused]] int year, [[maybe_unused]] const QString &id)
+void OpenPlannerLeaveEditor(int year, const QString &id)
 {
-#ifdef VELMORA_LEAVE_EDITOR
     if (!fEditCalendar)
         fEditCalendar = new TfEditCalendar;
     fEditCalendar->PlanYear = year;
     fEditCalendar->EmployeeId = id;
     fEditCalendar->exec();
-#endif
 }
 } // namespace
 

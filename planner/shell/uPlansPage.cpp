@@ -4,13 +4,13 @@
 #include "planner/data/uDataSetModel.h"
 #include "planner/shell/uAdminCommands.h"
 #include "planner/shell/uShellTools.h"
+#include "planner/planning/uEditCalendar.h"
 #include "planner/planning/uEmployeesPlans.h"
 #include "planner/planning/uPlanExchange.h"
 #include "planner/data/uSettings.h"
 #include "foundation/uInfoForm.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTableView>
@@ -160,13 +160,10 @@ void TPlansPage::SBOtworzClick()
     fEmployeesPlans->exec();
     configPP.EmplPlanWinWidth = fEmployeesPlans->width();
     configPP.EmplPlanWinHeight = fEmployeesPlans->height();
-    // The leave editor opened from the preview, wherever it lives.
-    for (QWidget *w : QApplication::allWidgets())
-        if (w->isWindow() && w->objectName() == QStringLiteral("fEditCalendar")) {
-            configPP.EditCalWinWidth = w->width();
-            configPP.EditCalWinHeight = w->height();
-            break;
-        }
+    if (fEditCalendar) {
+        configPP.EditCalWinWidth = fEditCalendar->width();
+        configPP.EditCalWinHeight = fEditCalendar->height();
+    }
     SaveSettings(true);
 }
 

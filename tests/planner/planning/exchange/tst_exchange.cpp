@@ -11,6 +11,7 @@
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/planning/UWorkingWithXml.h"
+#include "planner/planning/uEditCalendar.h"
 #include "planner/planning/uEmployeesPlans.h"
 #include "planner/planning/uPlanExchange.h"
 #include "planner/shell/uMain.h"
@@ -132,6 +133,7 @@ private slots:
     void previewModelPassesTheModelTester();
     void previewFromPlansPageShowsThePlan();
     void previewOpensFastForThousandEmployees();
+    void previewOpensTheLeaveEditor();
     void csvSheetBytes();
     void approvalSetsStatusFive();
     void leaveEditorEmployeeMode_data();
@@ -334,6 +336,43 @@ void TestExchange::previewOpensFastForThousandEmployees()
     }
     QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
     form.close();
+}
+
+// An employee logged in with his register number edits his own row in the
+// planner's leave editor and sees the others read-only.
+void TestExchange::previewOpensTheLeaveEditor()
+{
+    EmployeeMode = true;
+    LoggedEmployeeId = QStringLiteral("0001");
+    selectPlan(2025);
+    ModalDriver driver;
+    QList<bool> canSave;
+    QStringList shown;
+    auto editor = [&](QWidget *w) {
+        QCOMPARE(w, static_cast<QWidget *>(fEditCalendar));
+        shown << fEditCalendar->EmployeeId;
+        canSave << fEditCalendar->SBZapisz->isEnabled();
+        click(w, "SBAnuluj");
+    };
+    driver.expect(QStringLiteral("fEmployeesPlans"), [&](QWidget *w) {
+        auto *f = static_cast<TfEmployeesPlans *>(w);
+        QVERIFY(!f->SBZatwierdz->isEnabled());
+        QTableView *frozen = f->DrawGrid->Frozen();
+        for (int row : {0, 1}) {
+            driver.expectNext(QStringLiteral("fEditCalendar"), editor);
+            QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {},
+                              frozen->visualRect(f->Model->index(row, 3)).center());
+            QVERIFY(EmployeeMode);
+        }
+        click(w, "SpeedButton1");
+    });
+    QTest::mouseClick(fMain->Plans->SBOtworz, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(shown, (QStringList{"0001", "0002"}));
+    QCOMPARE(canSave, (QList<bool>{true, false}));
+    QVERIFY(EmployeeMode);
+    EmployeeMode = false;
+    LoggedEmployeeId.clear();
 }
 
 void TestExchange::csvSheetBytes()
