@@ -153,6 +153,7 @@ void TPlansPage::SBOtworzClick()
     if (!fEmployeesPlans) {
         fEmployeesPlans = new TfEmployeesPlans(window());
         connect(fEmployeesPlans, &QObject::destroyed, [] { fEmployeesPlans = nullptr; });
+        shelltools::ApplyStoredSize(fEmployeesPlans, configPP.EmplPlanWinWidth, configPP.EmplPlanWinHeight);
     }
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fEmployeesPlans->SetTeamKey(0);
