@@ -5,6 +5,7 @@
 #include "planner/shell/Ushownotatka.h"
 #include "planner/data/uDataBase.h"
 #include "planner/shell/uFiszka.h"
+#include "planner/shell/uImportPracownik.h"
 #include "planner/data/uLogin.h"
 #include "planner/shell/uMain.h"
 #include "planner/data/uManageDB.h"
@@ -28,6 +29,7 @@ void CreateProgramWindows(const QStringList &args)
     fLogin = new TfLogin;
     fOpcjeProgramu = new TfOpcjeProgramu;
     fManageDB = new TfManageDB;
+    fImportPracownik = new TfImportPracownik;
 }
 
 namespace {
@@ -42,6 +44,7 @@ void freeWindow(T *&w)
 void FreeProgramWindows()
 {
     freeWindow(fMain);
+    freeWindow(fImportPracownik);
     freeWindow(fManageDB);
     freeWindow(fOpcjeProgramu);
     freeWindow(fLogin);
