@@ -395,8 +395,13 @@ void TfImportPracownik::restoreSettings()
 void TfImportPracownik::storeSettings()
 {
     // The file lives in the program folder, which an installation may keep
-    // read-only: the user learns that the mapping was not kept.
-    if (!SaveImportSettings(1, this))
+    // read-only: the user learns that the mapping was not kept. A file marked
+    // read-only is left alone whoever runs the program.
+    const QFileInfo fi(ImportSettingsFileName());
+    const QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const bool markedReadOnly = fi.isFile() && !(fi.permissions() & anyWrite);
+    if (markedReadOnly || !SaveImportSettings(1, this))
         infoForm->ShowInfo(QStringLiteral("Uwaga"),
                            QStringLiteral("Nie udało się zapamiętać konfiguracji importu: plik ")
                                + ImportSettingsFileName()
