@@ -1,4 +1,5 @@
 #include "foundation/KXApplication.h"
+#include "foundation/KXTranslations.h"
 #include "archiver/uArchiwizacja.h"
 #include "foundation/uInfoForm.h"
 #include "archiver/uSelectSoft.h"
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    kx::InstallPolishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Archiwizacja bazy danych"));
 
     int rc = 0;

@@ -27,10 +27,21 @@ function(velmora_library name)
   endif()
 endfunction()
 
-# velmora_test(NAME SOURCES... LIBS ...): one Qt Test program registered with ctest,
-# run headless.
+# velmora_test(NAME SOURCES... LIBS ... [LABELS ...]): one Qt Test program
+# registered with ctest, run headless. NAME is test_<area>_<subject>, the area
+# being the source folder tested (test_data_datasets, test_shell_startup).
+# LABELS, for `ctest -L` / `-LE`: db (uses a database), gui (widgets),
+# process (starts processes).
 function(velmora_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT name MATCHES "^test_[a-z0-9]+_[a-z0-9_]+$")
+    message(WARNING "velmora_test: ${name} is not named test_<area>_<subject>")
+  endif()
+  foreach(_l ${T_LABELS})
+    if(NOT _l MATCHES "^(db|gui|process)$")
+      message(FATAL_ERROR "velmora_test: ${name}: unknown label ${_l} (db, gui, process)")
+    endif()
+  endforeach()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
@@ -43,4 +54,7 @@ function(velmora_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 300)
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
 endfunction()

@@ -35,10 +35,14 @@ void readList(TSimpleXMLParser &parser, const QString &node, QStringList &list, 
 
 // The calendar works out weekdays and writes dates from the year and places
 // each listed day by its number; a plan that gives neither cannot be edited.
+// Dates are written as 8 digits, so the year must have four.
 bool planIsUsable(const TPlanCommonData &plan, const TEmployeeCommonData &employee)
 {
-    if (plan.IdYear < 1 || plan.IdYear > 9999)
+    if (plan.IdYear < 1000 || plan.IdYear > 9999)
         return false;
+    for (const int count : {employee.LastYearDays, employee.ThisYearDays})
+        if (count < -kMaxDayCount || count > kMaxDayCount)
+            return false;
     int n = 0;
     for (const QStringList *list : {&plan.FreeDays, &employee.SelectedDays, &employee.UnchangeableDays})
         for (const QString &v : *list)

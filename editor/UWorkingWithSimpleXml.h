@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+// Day counts beyond this are no plan's and would overflow the calendar's sums.
+inline constexpr int kMaxDayCount = 1'000'000;
+
 // The plan editor's view of the plan as a whole.
 struct TPlanCommonData
 {

@@ -1,4 +1,5 @@
 #include "foundation/KXDialogs.h"
+#include "foundation/KXTranslations.h"
 #include "editor/uQuenbyProgram.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    kx::InstallPolishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Quenby RQ+ "));
     QApplication::setApplicationDisplayName(QString());
     const int rc = RunQuenby(app, QCoreApplication::arguments());

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 TfEditSingleCalendar *fEditSingleCalendar = nullptr;
 
 namespace {
@@ -100,6 +102,12 @@ TfEditSingleCalendar::TfEditSingleCalendar(QWidget *parent) : QDialog(parent)
         counts->addWidget(w);
     counts->addStretch();
     top->addLayout(counts);
+    // Each caption names its value (screen readers announce them together).
+    titleLabel->setBuddy(yearName);
+    Label2->setBuddy(labelThisYear);
+    Label3->setBuddy(labelLastYear);
+    Label5->setBuddy(labelSummary);
+    Label6->setBuddy(labelLeft);
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -183,7 +191,9 @@ void TfEditSingleCalendar::FormShow()
     labelEmployee->setText(emp.Name + u' ' + emp.Surname + QStringLiteral(" (") + emp.IdEmployee + u')');
     labelLastYear->setText(QString::number(emp.LastYearDays));
     labelThisYear->setText(QString::number(emp.ThisYearDays));
-    DaysLeft = emp.LastYearDays + emp.ThisYearDays;
+    // Kept within what a plan can hold, so the sums below cannot overflow.
+    const auto bounded = [](int n) { return std::clamp(n, -kMaxDayCount, kMaxDayCount); };
+    DaysLeft = bounded(emp.LastYearDays) + bounded(emp.ThisYearDays);
     labelSummary->setText(QString::number(DaysLeft));
 
     // Only the month and the day of a value count.

@@ -41,6 +41,7 @@ TfQuenbyMain::TfQuenbyMain(QWidget *parent) : QWidget(parent, Qt::Tool)
     bold.setBold(true);
     Label4->setFont(bold);
     labelIDYear->setFont(bold);
+    Label4->setBuddy(labelIDYear);
     headerLine->addWidget(Label4);
     headerLine->addWidget(labelIDYear);
     headerLine->addStretch();
@@ -130,6 +131,10 @@ bool TfQuenbyMain::PasswordAccepted(const QString &typed) const
     // An employee without a password opens the plan with an empty entry.
     if (stored.isEmpty())
         return typed.isEmpty();
+    // Files of the older planner carry the password in clear; it is compared
+    // exactly, as the older editor did.
+    if (!pwdhash::ClaimsHash(stored))
+        return typed == stored;
     return pwdhash::Check(typed, stored);
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/FileOper.h"
 
+#include "foundation/uQuestionForm.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -60,6 +62,33 @@ QStringList TFileOperation::PathList(const QString &text)
     return out;
 }
 
+QString TFileOperation::FreeName(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString base = fi.completeBaseName().isEmpty() ? fi.fileName() : fi.completeBaseName();
+    const QString suffix = fi.completeBaseName().isEmpty() || fi.suffix().isEmpty()
+                               ? QString() : QStringLiteral(".") + fi.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = fi.dir().filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+}
+
+bool TFileOperation::ask(const QString &question)
+{
+    bool yes;
+    if (Confirm)
+        yes = Confirm(question);
+    else if (questionForm && qobject_cast<QApplication *>(QCoreApplication::instance()))
+        yes = questionForm->Ask(Title.isEmpty() ? QStringLiteral("Potwierdzenie") : Title, question);
+    else
+        yes = true;
+    if (!yes)
+        m_abortByUser = true;
+    return yes;
+}
+
 int TFileOperation::Execute()
 {
     m_abortByUser = false;
@@ -74,6 +103,9 @@ int TFileOperation::Execute()
             const QFileInfo fi(s);
             if (!fi.exists() && !fi.isSymLink())
                 return SourceMissing;
+            if (!Options.testFlag(fofNoConfirmation)
+                && !ask(QStringLiteral("Czy na pewno usunąć ") + QDir::toNativeSeparators(s) + QStringLiteral("?")))
+                return Cancelled;
             bool ok;
             if (Options.testFlag(fofAllowUndo))
                 ok = QFile::moveToTrash(s);
@@ -141,10 +173,26 @@ int TFileOperation::copyOrMove(bool move, const QStringList &sources, QStringLis
         if (!pairwise || QFileInfo(target).isDir())
             target = QDir(target).filePath(si.fileName());
         const QString folder = QFileInfo(target).absolutePath();
-        if (!QDir().mkpath(folder))
-            return CannotMakeFolder;
+        if (!QFileInfo(folder).isDir()) {
+            if (!Options.testFlag(fofNoConfirmMkDir) && !Options.testFlag(fofNoConfirmation)
+                && !ask(QStringLiteral("Folder ") + QDir::toNativeSeparators(folder)
+                        + QStringLiteral(" nie istnieje. Czy go utworzyć?")))
+                return Cancelled;
+            if (!QDir().mkpath(folder))
+                return CannotMakeFolder;
+        }
         if (QFileInfo(target).isDir())
             return CopyFailed;
+        const QFileInfo ti(target);
+        const bool sameFile = ti.exists() && ti.canonicalFilePath() == si.canonicalFilePath();
+        if (ti.exists() || ti.isSymLink()) {
+            if (Options.testFlag(fofRenameOnCollision))
+                target = FreeName(target);
+            else if (!sameFile && !Options.testFlag(fofNoConfirmation)
+                     && !ask(QStringLiteral("Plik ") + QDir::toNativeSeparators(target)
+                             + QStringLiteral(" już istnieje. Czy zastąpić go?")))
+                return Cancelled;
+        }
         if (!copyFile(source, target))
             return CopyFailed;
         if (move && QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 enum TFileMode { foCopy, foDelete, foMove, foRename };
 
 // The options keep the values of the original shell flags.
@@ -26,8 +28,12 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFileOptions)
 // Copies, moves, renames or deletes files. Source holds one path or several
 // joined by ";"; with fofMultiDestFiles, Destination holds the full target
 // path of each source (joined by ";" as well), or one existing folder.
-// Missing target folders are made, existing target files are replaced
-// (written beside, then renamed over). Execute returns 0 on success.
+// An existing target file is given a free name with fofRenameOnCollision,
+// replaced (written beside, then renamed over) with fofNoConfirmation, and
+// otherwise replaced only when the user agrees. A missing target folder is
+// made with fofNoConfirmMkDir or fofNoConfirmation, otherwise only when the
+// user agrees; a deletion without fofNoConfirmation is asked as well. A "no"
+// stops the operation (AbortByUser, Cancelled). Execute returns 0 on success.
 class TFileOperation : public QObject
 {
     Q_OBJECT
@@ -52,6 +58,9 @@ public:
     TFileOptions Options;
     QString Source;
     QString Title;
+    // Asks the user a yes/no question; unset, the program's question dialog
+    // asks, and a program without one (no window to ask in) goes ahead.
+    std::function<bool(const QString &question)> Confirm;
 
     int Execute();
 
@@ -60,7 +69,11 @@ public:
     // Source text split at ";"; empty parts are dropped.
     static QStringList PathList(const QString &text);
 
+    // "name (2).ext", "name (3).ext", ...: the first name not yet taken.
+    static QString FreeName(const QString &path);
+
 private:
+    bool ask(const QString &question);
     int copyOrMove(bool move, const QStringList &sources, QStringList &targets);
     bool m_abortByUser = false;
 };

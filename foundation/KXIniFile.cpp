@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 TKXIniFile::TKXIniFile(const QString &fileName)
     : m_fileName(fileName)
 {
@@ -144,8 +146,31 @@ QStringList TKXIniFile::Sections() const
     return out;
 }
 
-void TKXIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+namespace {
+
+bool isLineBreak(QChar c)
 {
+    return c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028)
+           || c == QChar(0x2029);
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return std::any_of(s.begin(), s.end(), isLineBreak);
+}
+
+} // namespace
+
+void TKXIniFile::WriteString(const QString &section, const QString &key, const QString &rawValue)
+{
+    // A line break would start new lines of its own (keys, sections) in the
+    // file: names holding one, or names that would not read back, are not
+    // written at all; a value loses its line breaks (a pasted path).
+    if (section.isEmpty() || key.trimmed().isEmpty() || hasLineBreak(section) || hasLineBreak(key)
+        || section.contains(u']') || key.contains(u'=') || key.trimmed().startsWith(u'[') || key.trimmed().startsWith(u';'))
+        return;
+    QString value = rawValue;
+    value.removeIf(isLineBreak);
     const QString line = key + u'=' + value;
     int h = findSection(section);
     if (h < 0) {

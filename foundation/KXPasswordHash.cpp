@@ -2,21 +2,20 @@
 
 #include "foundation/KXCodec.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 namespace pwdhash {
 
 namespace {
 constexpr int kKeyLength = 32;
-constexpr int kMaxIterations = 10'000'000;  // a hostile stored value must not hang us
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, cp1250::encode(password),
-                                              salt, iterations, kKeyLength);
+    return Pbkdf2Sha256(cp1250::encode(password), salt, iterations, kKeyLength);
 }
 
 bool parse(const QString &stored, int &iterations, QByteArray &salt, QByteArray &hash)
@@ -26,7 +25,7 @@ bool parse(const QString &stored, int &iterations, QByteArray &salt, QByteArray 
         return false;
     bool ok = false;
     iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > kMaxIterations)
+    if (!ok || iterations < kMinIterations || iterations > kMaxIterations)
         return false;
     auto s = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     auto h = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -38,8 +37,23 @@ bool parse(const QString &stored, int &iterations, QByteArray &salt, QByteArray 
 }
 } // namespace
 
+QByteArray Pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length)
+{
+    if (iterations < 1 || length < 1)
+        return QByteArray();
+    QByteArray out(length, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), length, reinterpret_cast<unsigned char *>(out.data()))
+        != 1)
+        return QByteArray();
+    return out;
+}
+
 QString MakeWithSalt(const QString &password, const QByteArray &salt, int iterations)
 {
+    if (iterations < kMinIterations || iterations > kMaxIterations || salt.isEmpty())
+        return QString();
     return QStringLiteral("pbkdf2_sha256$%1$%2$%3")
         .arg(iterations)
         .arg(QString::fromLatin1(salt.toBase64()))
@@ -60,6 +74,11 @@ bool IsHash(const QString &stored)
     return parse(stored, it, s, h);
 }
 
+bool ClaimsHash(const QString &stored)
+{
+    return stored.startsWith(QLatin1String("pbkdf2_sha256$"));
+}
+
 bool Check(const QString &password, const QString &stored)
 {
     int iterations;
@@ -67,11 +86,7 @@ bool Check(const QString &password, const QString &stored)
     if (!parse(stored, iterations, salt, hash))
         return false;
     const QByteArray got = derive(password, salt, iterations);
-    // Constant-time comparison.
-    unsigned char diff = 0;
-    for (int i = 0; i < kKeyLength; ++i)
-        diff |= static_cast<unsigned char>(got[i] ^ hash[i]);
-    return diff == 0;
+    return got.size() == kKeyLength && CRYPTO_memcmp(got.constData(), hash.constData(), kKeyLength) == 0;
 }
 
 } // namespace pwdhash

@@ -31,14 +31,33 @@ bool TKXExportToCSV::ExportGrid(const QList<QStringList> &grid, const QString &f
     return TKXTools::WriteFileAtomically(Format(grid), fileName);
 }
 
-bool TKXExportToCSV::ExportGrid(const QAbstractItemModel *grid, const QString &fileName)
+QStringList TKXExportToCSV::TitleRow(const QAbstractItemModel *grid)
 {
-    if (!grid)
-        return false;
+    QStringList titles;
+    bool own = false;
+    const int nc = grid ? grid->columnCount() : 0;
+    for (int c = 0; c < nc; ++c) {
+        const QVariant v = grid->headerData(c, Qt::Horizontal, Qt::DisplayRole);
+        // Without headers of its own a model numbers its columns from 1.
+        if (v.isValid() && !(v.typeId() == QMetaType::Int && v.toInt() == c + 1))
+            own = true;
+        titles << v.toString();
+    }
+    return own ? titles : QStringList();
+}
+
+QList<QStringList> TKXExportToCSV::Rows(const QAbstractItemModel *grid)
+{
     QList<QStringList> rows;
+    if (!grid)
+        return rows;
     const int nr = grid->rowCount();
     const int nc = grid->columnCount();
-    rows.reserve(nr);
+    rows.reserve(nr + 1);
+    // The title row is a row like any other.
+    const QStringList titles = TitleRow(grid);
+    if (!titles.isEmpty())
+        rows << titles;
     for (int r = 0; r < nr; ++r) {
         QStringList cells;
         cells.reserve(nc);
@@ -46,5 +65,12 @@ bool TKXExportToCSV::ExportGrid(const QAbstractItemModel *grid, const QString &f
             cells << grid->data(grid->index(r, c), Qt::DisplayRole).toString();
         rows << cells;
     }
-    return ExportGrid(rows, fileName);
+    return rows;
+}
+
+bool TKXExportToCSV::ExportGrid(const QAbstractItemModel *grid, const QString &fileName)
+{
+    if (!grid)
+        return false;
+    return ExportGrid(Rows(grid), fileName);
 }

@@ -12,8 +12,14 @@ class QAbstractItemModel;
 class TKXExportToCSV
 {
 public:
-    // The model's rows and columns (display texts), top-level rows only.
+    // The model's title row (its own column headers, when it has any) and
+    // then its rows (display texts), top-level rows only.
     static bool ExportGrid(const QAbstractItemModel *grid, const QString &fileName);
+    // The column headers the model sets itself; empty when it only numbers
+    // its columns.
+    static QStringList TitleRow(const QAbstractItemModel *grid);
+    // Title row and rows of the model, as ExportGrid writes them.
+    static QList<QStringList> Rows(const QAbstractItemModel *grid);
     // A string grid: rows of cells; shorter rows get empty cells up to the
     // widest row.
     static bool ExportGrid(const QList<QStringList> &grid, const QString &fileName);

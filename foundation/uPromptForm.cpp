@@ -24,6 +24,7 @@ TpromptForm::TpromptForm(QWidget *parent)
     wynik = new QLineEdit(this);
     wynik->setObjectName(QStringLiteral("wynik"));
     wynik->setGeometry(x, 50, 321, 21);
+    napis1->setBuddy(wynik);
     // Hidden input shows '*' for every character, whatever the style's default.
     wynik->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     const int y = kHeight - 4 - kxlook::kButtonHeight;

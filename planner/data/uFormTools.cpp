@@ -22,18 +22,8 @@ bool SaveRowsToCsv(const QList<QStringList> &rows, const QString &fileName)
 
 bool SaveGridToCsv(const QTableWidget *grid, const QString &fileName)
 {
-    if (!grid)
-        return false;
-    QList<QStringList> rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            const QTableWidgetItem *it = grid->item(r, c);
-            row << (it ? it->text() : QString());
-        }
-        rows << row;
-    }
-    return SaveRowsToCsv(rows, fileName);
+    // The title row (the grid's own column headers) included.
+    return grid && SaveRowsToCsv(TKXExportToCSV::Rows(grid->model()), fileName);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/fb/FbPrivateRoot.h"
 #include "platform/fb/FbTermination.h"
 #include "foundation/KXApplication.h"
+#include "foundation/KXTranslations.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uShellTools.h"
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     TVelmoraApplication app(argc, argv);
+    kx::InstallPolishTranslations(app);
     fb::UsePrivateRoot(QCoreApplication::applicationDirPath());
     fb::SetTerminationHandler([] {
         QMetaObject::invokeMethod(qApp, [] {

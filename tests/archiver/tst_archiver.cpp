@@ -7,6 +7,7 @@
 #include "foundation/KXDialogs.h"
 #include "platform/os/KXSingleInstance.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Processes.h"
 #include "archiver/uArchiwizacja.h"
 #include "foundation/uInfoForm.h"
 #include "archiver/uSelectSoft.h"
@@ -404,8 +405,8 @@ private slots:
         p.setProcessEnvironment(env);
         p.start(program, {QStringLiteral("VM")});
         QVERIFY(p.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(probe.LockFileName()); }, 5000));
-        QTest::qWait(300);
+        // The running copy has taken its lock (not merely made the file).
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::holdsFileLock(p.processId(), probe.LockFileName()), 5000);
         QVERIFY(!probe.Acquire());        // the running copy holds the guard
 
         p.kill();
@@ -515,7 +516,8 @@ private slots:
             QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), field);
             QCOMPARE(w->editDBUrl1->text(), db);
             QCOMPARE(w->editDBBakDir1->text(), bak);
-            QTest::qWait(20);
+            // Refused before any script was started: no process ran.
+            QCOMPARE(w->LastScriptPid, qint64(0));
             QVERIFY(!QFile::exists(m_stubDir + QStringLiteral("/argv.txt")));
         } else {
             QVERIFY(waitForStub());
@@ -592,7 +594,8 @@ private slots:
             QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), field);
             QCOMPARE(w->editDBUrl2->text(), db);
             QCOMPARE(w->editDBBakDir2->text(), bak);
-            QTest::qWait(20);
+            // Refused before any script was started: no process ran.
+            QCOMPARE(w->LastScriptPid, qint64(0));
             QVERIFY(!QFile::exists(m_stubDir + QStringLiteral("/argv.txt")));
         } else {
             QVERIFY(waitForStub());
@@ -642,6 +645,8 @@ private slots:
         w->editDBBakDir1->setText(bak);
         QTest::mouseClick(w->stworz, Qt::LeftButton);
         QVERIFY(waitForStub());
+        const qint64 backupPid = w->LastScriptPid;
+        QVERIFY(TestSupport::waitForProcessEnd(backupPid, 5000));
         // The password rides in the environment, its place kept empty.
         QCOMPARE(stubArgs(), (QStringList{QStringLiteral("4"), user, QString(), db, bak}));
         QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
@@ -664,7 +669,9 @@ private slots:
         QCOMPARE(QString::fromUtf8(readStub("secret.txt")), pwd);
         QCOMPARE(catcher.texts(QStringLiteral("info")), QStringList());
         QCOMPARE(catcher.texts(QStringLiteral("box")).size(), 2);
-        QTest::qWait(50);
+        // Both scripts have ended: whatever they could have run is done.
+        QVERIFY(w->LastScriptPid != backupPid);
+        QVERIFY(TestSupport::waitForProcessEnd(w->LastScriptPid, 5000));
         QVERIFY(!QFile::exists(pwned));
         QVERIFY(!QFile::exists(m_stubDir + QStringLiteral("/pwned")));
     }

@@ -5,6 +5,7 @@
 #include "foundation/KXApplication.h"
 #include "foundation/KXDialogs.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
 #include "archiver/uArchiwizacja.h"
 #include "foundation/uInfoForm.h"
@@ -35,21 +36,9 @@ QStringList messageTexts(const TestSupport::ModalDriver &d)
     return r;
 }
 
-// True while the process runs (a detached process may linger as a zombie
-// when nothing reaps it).
-bool running(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stat = f.readAll();
-    const qsizetype close = stat.lastIndexOf(')');
-    return close < 0 || stat.mid(close + 2, 1) != "Z";
-}
-
 bool waitForScript(qint64 pid, const QString &output)
 {
-    return pid > 0 && QTest::qWaitFor([&] { return !running(pid); }, 60000) && QFileInfo(output).size() > 0;
+    return TestSupport::waitForProcessEnd(pid, 60000) && QFileInfo(output).size() > 0;
 }
 
 struct Employee
@@ -226,7 +215,9 @@ private slots:
         QCOMPARE(readEmployees(open), employees);
 
         // A second restore onto the same file is refused in the window ...
+        const qint64 restorePid = w.LastScriptPid;
         QTest::mouseClick(w.odtworz, Qt::LeftButton);
+        QCOMPARE(w.LastScriptPid, restorePid);   // no script started
         QCOMPARE(messageTexts(messages).size(), 3);
         QCOMPARE(messageTexts(messages)[2], QStringLiteral("Błąd|Baza danych o podanej nazwie już istnieje. "
                                                    "Wprowadź inną nazwę pliku bazy danych."));

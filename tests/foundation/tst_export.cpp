@@ -90,13 +90,16 @@ void TestExport::csvBytes()
 void TestExport::csvFromModel()
 {
     QStandardItemModel m(2, 2);
+    m.setHorizontalHeaderLabels({"Nazwisko", "Dział"});
     m.setItem(0, 0, new QStandardItem("Kowalski"));
     m.setItem(0, 1, new QStandardItem("Zespół"));
     m.setItem(1, 0, new QStandardItem("Nowak"));
     QTemporaryDir dir;
     const QString path = dir.filePath("rejestr.csv");
     QVERIFY(TKXExportToCSV::ExportGrid(&m, path));
-    QCOMPARE(readAll(path), QByteArray("\"Kowalski\";\"Zesp\xf3\xb3\"\r\n\"Nowak\";\"\"\r\n"));
+    // The title row is a row like any other.
+    QCOMPARE(readAll(path), QByteArray("\"Nazwisko\";\"Dzia\xb3\"\r\n"
+                                       "\"Kowalski\";\"Zesp\xf3\xb3\"\r\n\"Nowak\";\"\"\r\n"));
 }
 
 void TestExport::csvToMissingFolderFails()

@@ -17,14 +17,20 @@
 
 namespace TestSupport {
 
-// Points XDG_DATA_HOME into dir and lays out <user-data>/debug and /database.
-inline QString makeUserData(const QTemporaryDir &dir)
+// Points XDG_DATA_HOME at dataHome and lays out <user-data>/debug and
+// /database; gives the user-data folder.
+inline QString makeUserData(const QString &dataHome)
 {
-    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    const QString userData = dir.path() + QStringLiteral("/Tarnwick/Velmora");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    const QString userData = dataHome + QStringLiteral("/Tarnwick/Velmora");
     QDir().mkpath(userData + QStringLiteral("/debug"));
     QDir().mkpath(userData + QStringLiteral("/database"));
     return userData;
+}
+
+inline QString makeUserData(const QTemporaryDir &dir)
+{
+    return makeUserData(dir.path());
 }
 
 inline QString errorLog(const QString &userData)

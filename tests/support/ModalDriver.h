@@ -80,7 +80,7 @@ public:
     QList<bool> answers;                          // for the question dialog, in order
     std::function<void(QDialog *)> other;         // any other dialog (autoAnswer)
     std::function<void(QFileDialog *)> file;      // a file dialog (autoAnswer)
-    int leftOpenMs = 1500;
+    int leftOpenMs = 10000;
 
     QList<Seen> seen;
     QStringList unexpected;

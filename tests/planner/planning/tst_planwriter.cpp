@@ -5,7 +5,7 @@
 #include "platform/fb/Fb.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/DbFixture.h"
 #include "planner/planning/UWorkingWithXml.h"
 #include "planner/data/uDataBase.h"
 #include "foundation/uKXTools.h"
@@ -45,8 +45,7 @@ private:
 void TestPlanWriter::initTestCase()
 {
     TestSupport::usePrivateFirebird();
-    qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
-    QDir().mkpath(m_dir.path() + "/Tarnwick/Velmora/debug");
+    TestSupport::makeUserData(m_dir);
     CreateMessageDialogs();
 }
 

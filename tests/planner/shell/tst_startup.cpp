@@ -2,7 +2,7 @@
 // through the real windows on fresh embedded databases. Built twice: the
 // login and options cases (SHELL_TEST_LOGIN) apart, so that both run at once.
 #include "tests/support/ModalDriver.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/DbFixture.h"
 
 #include "platform/fb/FbError.h"
 #include "foundation/KXApplication.h"
@@ -121,10 +121,7 @@ private:
     void freshUserData()
     {
         m_dataHome = m_root.path() + QStringLiteral("/home%1").arg(++m_dirNo);
-        m_userData = m_dataHome + QStringLiteral("/Tarnwick/Velmora");
-        QDir().mkpath(m_userData + QStringLiteral("/debug"));
-        QDir().mkpath(m_userData + QStringLiteral("/database"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome));
+        m_userData = TestSupport::makeUserData(m_dataHome);
         delete Utilities;
         Utilities = new TKXUtilities;
         Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));

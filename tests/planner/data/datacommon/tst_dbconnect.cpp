@@ -5,7 +5,7 @@
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
 #include "tests/support/ModalDriver.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/DbFixture.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
@@ -80,10 +80,9 @@ private slots:
     {
         TestSupport::usePrivateFirebird();
         QVERIFY(m_home.isValid());
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        m_user = TestSupport::makeUserData(m_home);
         Utilities = new TKXUtilities;
         Utilities->SetAppSubfolder(QStringLiteral("\\Tarnwick\\Velmora"));
-        m_user = m_home.path() + QStringLiteral("/Tarnwick/Velmora");
         QCOMPARE(UserDataPath(), m_user);
         m_db = m_home.filePath(QStringLiteral("FB_VELMORA_DEMO.FDB"));
         QString error;
