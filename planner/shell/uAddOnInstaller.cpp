@@ -161,10 +161,15 @@ TAddOnInstaller::TResult TAddOnInstaller::Install(const QString &descriptor)
     if (!runArgs.isEmpty() && !relativeInside(runArgs.takeFirst(), runProgram))
         return TResult::Refused;
 
-    // Only the last level is made; an existing folder is fine. A folder that
-    // is, or lies behind, a link out of the program folder is refused.
-    QDir().mkdir(AddOnFolder);
+    // The add-on folder is made with any missing parent; an existing folder
+    // is fine. A folder that is, or lies behind, a link out of the program
+    // folder is refused before anything is made through it.
     const QString canonicalProgram = QFileInfo(FProgramFolder).canonicalFilePath();
+    if (QFileInfo(AddOnFolder).isSymLink() || !isInside(existingAncestor(AddOnFolder), canonicalProgram)) {
+        Refusal = dir;
+        return TResult::Refused;
+    }
+    QDir().mkpath(AddOnFolder);
     if (QFileInfo(AddOnFolder).isSymLink()
         || !isInside(QFileInfo(AddOnFolder).canonicalFilePath(), canonicalProgram)
         || QFileInfo(AddOnFolder).canonicalFilePath() == canonicalProgram) {

@@ -137,9 +137,7 @@ private slots:
     {
         const QString home = m_root.path() + QStringLiteral("/home%1").arg(++m_no);
         QDir().mkpath(home);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
-        m_userData = home + QStringLiteral("/Tarnwick/Velmora");
-        QDir().mkpath(m_userData + QStringLiteral("/debug"));
+        m_userData = TestSupport::makeUserData(home);
         delete Utilities;
         Utilities = new TKXUtilities;
         Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
@@ -150,8 +148,9 @@ private slots:
         QVERIFY(QFile::copy(m_root.path() + QStringLiteral("/model.fdb"), m_db));
         kxapp::ResetForTests();
         ResetSettingsForTests();
-        FirstShowPending = false;
         CreateProgramWindows({QStringLiteral("ENABLEMULTIRUN")});
+        // The start-up is not under test: showing the window runs none.
+        FirstShowPending = false;
         QVERIFY(myDataBase->ConnectDatabase(m_db, QString::fromLatin1(TestSupport::kUser),
                                             QString::fromLatin1(TestSupport::kPassword)));
     }
