@@ -161,7 +161,12 @@ int IntDateYear(TIntDate value)
 
 TIntDate IntDateAddDays(TIntDate value, int days)
 {
-    return TextToIntDate(DateToText(IntDateToDate(value).addDays(days)), true);
+    // Integer dates hold years 1 to 9999; a result beyond them is no date
+    // (and a far year would not fit the integer form).
+    const QDate d = IntDateToDate(value).date().addDays(days);
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return 0;
+    return TextToIntDate(DateToText(d), true);
 }
 
 TIntDate EasterSunday(int year)

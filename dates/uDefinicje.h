@@ -41,6 +41,7 @@ QDateTime IntDateToDate(TIntDate value);
 int IntDateDay(TIntDate value);
 int IntDateMonth(TIntDate value);
 int IntDateYear(TIntDate value);
+// 0 when the result falls outside the years 1 to 9999.
 TIntDate IntDateAddDays(TIntDate value, int days);
 
 TIntDate EasterSunday(int year);

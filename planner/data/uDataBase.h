@@ -138,6 +138,16 @@ public:
     // DBUPDATEDTO: -1 when the row is missing. False (after the error box,
     // place code 131904) when it cannot be read.
     bool ReadDbVersion(int &Version);
+    // The same on any connection (the database window's newly made one):
+    // DBUPDATEDTO read in its own guarded transaction, -1 when missing.
+    // Throws fb::Error.
+    static int RecordedVersion(fb::Statement &Query, fb::Transaction &Transaction);
+    // Replaces every stored password of USERS and EMPLOYEES that is not in
+    // our hash format (clear text of the older program) by its hash, all in
+    // one transaction. Empty passwords stay empty. The number replaced in
+    // Count; false (after the error box, place code 131906) when nothing
+    // could be stored.
+    bool HashClearPasswords(int &Count);
 
     // Connection and the read-only transaction of every browse data set
     // (read, wait, read committed, rec_version; started at connection, never
@@ -271,6 +281,20 @@ public:
 
     // Stores a plan's status; 2 becomes 6 for a plan already past status 2.
     bool SetPlanStatus(int Year, int Status);
+
+    // --- report data (uDataBaseReports.cpp) ---
+    // The days of one plan year that the printouts show, read in one go so
+    // that a report costs the same three queries whatever its row count.
+    struct TReportYearDays {
+        int Year = 0;
+        QSet<int> FreeDays;                       // CALENDAR.FREEDAY
+        QHash<QString, QList<int>> LeaveDays;     // EMPLOYEEHOLIDAYS by employee, ascending
+        QHash<QString, QList<int>> ConstDays;     // EMPLOYEECONSTDAYS by employee, ascending
+    };
+    // False, after the error box with PlaceCode, when they cannot be read;
+    // Days then holds nothing.
+    bool ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceCode);
+    // --- end report data ---
 
     // Display texts.
     static QString PlanStatusText(int Status);      // blank for 0 or below

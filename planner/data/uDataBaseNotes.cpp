@@ -13,6 +13,11 @@ bool TmyDataBase::SaveGlobalNotes()
     try {
         fb::TransactionGuard tx(DBFMySqlTransaction);
         TCursorGuard cursor(mySQL);
+        // GLOBALNOTES has no key: two planners saving at once would each add
+        // thirty rows. Writing a row every database has makes the second
+        // wait for the first and then fail instead.
+        RunQuery(mySQL, QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE = IVALUE WHERE ID = :ID"),
+                 {QStringLiteral("DBUPDATEDTO")});
         RunQuery(mySQL, QStringLiteral("DELETE FROM GLOBALNOTES"));
         for (int n = 1; n <= NoteSlotCount; ++n) {
             const TGlobalNote &note = NoteTable[n - 1];

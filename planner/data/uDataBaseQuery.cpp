@@ -54,8 +54,7 @@ bool OpenDataSet(fb::DataSet &ds, int placeCode, const TDataSetStep &shape, cons
     } catch (const fb::Error &e) {
         show(e.message());
     } catch (const std::exception &e) {
-        // Our own exceptions carry UTF-8 texts.
-        show(QString::fromUtf8(e.what()));
+        show(fb::ExceptionText(e));
     }
     return false;
 }

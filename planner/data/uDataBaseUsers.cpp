@@ -2,9 +2,11 @@
 
 #include "planner/data/uDataBase.h"
 
+#include "foundation/KXCodec.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrorBox.h"
+#include "planner/data/uPasswordRules.h"
 #include "planner/data/uSessionState.h"
 #include "velmora_config.h"
 
@@ -12,6 +14,10 @@ bool EmployeeMode = false;
 QString LoggedEmployeeId;
 
 namespace {
+
+// Lengths of USERS.LOGIN and EMPLOYEES.IDEMPLOYEE.
+constexpr qsizetype kUsersLoginLength = 100;
+constexpr qsizetype kEmployeeIdLength = 20;
 
 const QString kSelectParam = QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = :ID");
 
@@ -35,6 +41,16 @@ bool readAccount(fb::Statement &q, const QString &login, QString *stored)
     if (found && stored)
         *stored = q.field(0).asString();
     return found;
+}
+
+// A stored hash is checked; a value that is not one was stored in clear by
+// the older program (the version gate replaces it after this login) and must
+// match exactly. An empty stored password admits nobody.
+bool passwordMatches(const QString &typed, const QString &stored)
+{
+    if (pwdhash::IsHash(stored))
+        return pwdhash::Check(typed, stored);
+    return !stored.isEmpty() && typed == stored;
 }
 
 void updateAccountPassword(fb::Statement &q, const QString &login, const QString &hash)
@@ -74,30 +90,38 @@ bool TmyDataBase::CheckLogin(const QString &Login, const QString &Password)
     // exactly and the password must match the stored hash.
     LoggedEmployeeId.clear();
     LoginKind = TLoginKind::None;
+    // Text that does not encode exactly would be compared as its '?' form.
+    if (!EncodesInCp1250(Login) || !EncodesInCp1250(Password))
+        return false;
     TLoginKind kind = TLoginKind::None;
     QString employeeId;
     try {
         fb::TransactionGuard tx(DBFMySqlTransaction);
         TCursorGuard cursor(mySQL);
-        RunQuery(mySQL, QStringLiteral("SELECT LOGIN, PWD FROM USERS WHERE LOGIN=:LOGIN"), {Login});
-        for (; !mySQL.eof(); mySQL.next()) {
-            const QString stored = mySQL.field(QStringLiteral("LOGIN")).asString();
-            if (stored == Login && pwdhash::Check(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
-                kind = stored == staffLogin() ? TLoginKind::Staff : TLoginKind::Administrator;
-                break;
+        // A login longer than the column is no account's login (and as a
+        // parameter it would fail the statement).
+        const qsizetype bytes = cp1250::encode(Login).size();
+        if (bytes <= kUsersLoginLength) {
+            RunQuery(mySQL, QStringLiteral("SELECT LOGIN, PWD FROM USERS WHERE LOGIN=:LOGIN"), {Login});
+            for (; !mySQL.eof(); mySQL.next()) {
+                const QString stored = mySQL.field(QStringLiteral("LOGIN")).asString();
+                if (stored == Login && passwordMatches(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
+                    kind = stored == staffLogin() ? TLoginKind::Staff : TLoginKind::Administrator;
+                    break;
+                }
             }
         }
 
         if (kind == TLoginKind::None) {
             RunQuery(mySQL, kSelectParam, {QStringLiteral("ALLOWEMPLLOGIN")});
             const bool allowed = !mySQL.eof() && mySQL.field(0).asInt() == 1;
-            if (allowed) {
+            if (allowed && bytes <= kEmployeeIdLength) {
                 RunQuery(mySQL, QStringLiteral("SELECT IDEMPLOYEE, PWD, ACT FROM EMPLOYEES WHERE IDEMPLOYEE=:LOGIN"),
                          {Login});
                 for (; !mySQL.eof(); mySQL.next()) {
                     const QString id = mySQL.field(QStringLiteral("IDEMPLOYEE")).asString();
                     if (id == Login && mySQL.field(QStringLiteral("ACT")).asString() != QLatin1String("N")
-                        && pwdhash::Check(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
+                        && passwordMatches(Password, mySQL.field(QStringLiteral("PWD")).asString())) {
                         kind = TLoginKind::Employee;
                         employeeId = id;
                         break;
@@ -153,7 +177,7 @@ TmyDataBase::TPasswordChange TmyDataBase::ChangeAdminPassword(const QString &Cur
     try {
         fb::TransactionGuard tx(DBFMySqlTransaction);
         QString stored;
-        if (!readAccount(mySQL, adminLogin(), &stored) || !pwdhash::Check(Current, stored))
+        if (!readAccount(mySQL, adminLogin(), &stored) || !passwordMatches(Current, stored))
             return TPasswordChange::WrongCurrent;
         updateAccountPassword(mySQL, adminLogin(), pwdhash::Make(NewPassword));
         tx.commit();
@@ -179,19 +203,65 @@ TmyDataBase::TPasswordChange TmyDataBase::ChangeStaffPassword(const QString &New
     }
 }
 
+int TmyDataBase::RecordedVersion(fb::Statement &Query, fb::Transaction &Transaction)
+{
+    fb::TransactionGuard tx(Transaction);
+    TCursorGuard cursor(Query);
+    RunQuery(Query, kSelectParam, {QStringLiteral("DBUPDATEDTO")});
+    const int version = Query.eof() ? -1 : Query.field(0).asInt();
+    tx.commit();
+    return version;
+}
+
 bool TmyDataBase::ReadDbVersion(int &Version)
 {
     Version = -1;
     try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
-        RunQuery(mySQL, kSelectParam, {QStringLiteral("DBUPDATEDTO")});
-        if (!mySQL.eof())
-            Version = mySQL.field(0).asInt();
-        tx.commit();
+        Version = RecordedVersion(mySQL, DBFMySqlTransaction);
         return true;
     } catch (const fb::Error &e) {
         ShowError(e.message(), true, 131904);
+        return false;
+    }
+}
+
+bool TmyDataBase::HashClearPasswords(int &Count)
+{
+    Count = 0;
+    struct Clear {
+        QString key;
+        QString pwd;
+    };
+    try {
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        const auto collect = [this](const QString &sql) {
+            QList<Clear> out;
+            RunQuery(DBFWorkingSQL, sql);
+            for (; !DBFWorkingSQL.eof(); DBFWorkingSQL.next()) {
+                const QString pwd = DBFWorkingSQL.field(1).asString();
+                if (!pwd.isEmpty() && !pwdhash::IsHash(pwd))
+                    out.append({DBFWorkingSQL.field(0).asString(), pwd});
+            }
+            DBFWorkingSQL.close();
+            return out;
+        };
+        const QList<Clear> users = collect(QStringLiteral("SELECT LOGIN, PWD FROM USERS"));
+        const QList<Clear> employees = collect(QStringLiteral("SELECT IDEMPLOYEE, PWD FROM EMPLOYEES"));
+        // The old value is part of the condition: a row whose key differs only
+        // in trailing blanks keeps its own password.
+        for (const Clear &c : users)
+            RunQuery(DBFWorkingSQL, QStringLiteral("UPDATE USERS SET PWD = :NEWPWD WHERE LOGIN = :LOGIN AND PWD = :OLDPWD"),
+                     {pwdhash::Make(c.pwd), c.key, c.pwd});
+        for (const Clear &c : employees)
+            RunQuery(DBFWorkingSQL,
+                     QStringLiteral("UPDATE EMPLOYEES SET PWD = :NEWPWD WHERE IDEMPLOYEE = :ID AND PWD = :OLDPWD"),
+                     {pwdhash::Make(c.pwd), c.key, c.pwd});
+        tx.commit();
+        Count = int(users.size() + employees.size());
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 131906);
         return false;
     }
 }

@@ -430,14 +430,7 @@ bool TfManageDB::CreateDatabase(const QString &Location, const QString &User,
         // A script that created nothing (an empty or garbled file) must not
         // pass for a made database: the schema version has to be there.
         step = 10;
-        if (Trans->active())
-            Trans->rollback();
-        Trans->start();
-        sql->setSql(QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DBUPDATEDTO'"));
-        sql->execute(true);
-        const bool hasVersion = !sql->eof() && sql->field(0).asInt() > 0;
-        sql->close();
-        Trans->commit();
+        const bool hasVersion = TmyDataBase::RecordedVersion(*sql, *Trans) > 0;
         if (!hasVersion)
             throw fb::Error(QStringLiteral("The creation script did not record a schema version"));
         return true;

@@ -4,6 +4,7 @@
 #include "planner/data/uDataBase.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uPasswordRules.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uSettings.h"
 #include "velmora_config.h"
@@ -186,6 +187,7 @@ void TfOpcjeProgramu::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    FLoaded = false;
     cbAllowEmployeeToLogin->setChecked(false);
     cbDisallowEditApprovedPlans->setChecked(configPP.DisallowEditApproved);
     readAllowEmployeeLogin();
@@ -205,6 +207,25 @@ void TfOpcjeProgramu::showEvent(QShowEvent *event)
 
 void TfOpcjeProgramu::SpeedButton1Click()
 {
+    if (!FLoaded) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"),
+                           QStringLiteral("Nie udało się odczytać ustawień z bazy danych, więc zmiany nie mogą "
+                                          "zostać zapisane. Zamknij okno i otwórz je ponownie."));
+        return;
+    }
+    // Day counts outside the range are refused (a text that is no number
+    // leaves its option as it was).
+    for (QLineEdit *e : {dataPrzed, dataPo}) {
+        int days = 0;
+        if (wholeNumber(e->text(), days) && (days < 0 || days > kMaxReminderDays)) {
+            infoForm->ShowInfo(QStringLiteral("Informacja"),
+                               QStringLiteral("Niepoprawna ilość dni. Podaj liczbę od 0 do %1.").arg(kMaxReminderDays));
+            opcjeTab->setCurrentWidget(ogolne);
+            e->selectAll();
+            e->setFocus();
+            return;
+        }
+    }
     myDataBase->StoreLoginSwitches(cbAllowEmployeeToLogin->isChecked(), cbDisallowEditApprovedPlans->isChecked());
     configPP.DisallowEditApproved = cbDisallowEditApprovedPlans->isChecked();
     configPP.pokazujPoradeDnia = PokazujPoradeDnia->isChecked();
@@ -225,6 +246,12 @@ bool TfOpcjeProgramu::checkNewPassword(QLineEdit *newPwd, QLineEdit *again)
     if (newPwd->text() != again->text()) {
         infoForm->ShowInfo(QStringLiteral("Informacja"),
                            QStringLiteral("Podane nowe hasło oraz jego powtórka są różne. Popraw pola."));
+        newPwd->selectAll();
+        newPwd->setFocus();
+        return false;
+    }
+    if (!EncodesInCp1250(newPwd->text())) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"), PasswordCharsetMessage());
         newPwd->selectAll();
         newPwd->setFocus();
         return false;
@@ -274,6 +301,6 @@ void TfOpcjeProgramu::SpeedButton4Click()
 void TfOpcjeProgramu::readAllowEmployeeLogin()
 {
     bool allowed = false;
-    myDataBase->ReadAllowEmployeeLogin(allowed);
+    FLoaded = myDataBase->ReadAllowEmployeeLogin(allowed);
     cbAllowEmployeeToLogin->setChecked(allowed);
 }

@@ -43,6 +43,10 @@ public:
     QToolButton *SpeedButton1 = nullptr;   // save
     QToolButton *SpeedButton2 = nullptr;   // cancel
 
+    // Whether the last showing read the database switches; without them the
+    // window refuses to save (it would switch employee logins off).
+    bool loaded() const { return FLoaded; }
+
 public slots:
     void SpeedButton1Click();
     void SpeedButton3Click();
@@ -54,6 +58,7 @@ protected:
 private:
     bool checkNewPassword(QLineEdit *newPwd, QLineEdit *again);
     void readAllowEmployeeLogin();
+    bool FLoaded = false;
 };
 
 extern TfOpcjeProgramu *fOpcjeProgramu;

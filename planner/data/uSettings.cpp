@@ -105,8 +105,8 @@ void LoadSettings()
     c.pokazujPoradeDnia = ini.ReadBool(kOptions, QStringLiteral("pokazujPoradeDnia"), true);
     c.pytajPrzedZamknieciem = ini.ReadBool(kOptions, QStringLiteral("pytajPrzedZamknieciem"), true);
     c.pytajPrzedKasowaniem = ini.ReadBool(kOptions, QStringLiteral("pytajPrzedKasowaniem"), true);
-    c.dataWsteczna = ini.ReadInteger(kOptions, QStringLiteral("dataWsteczna"), 7);
-    c.dataWstecznaMin = ini.ReadInteger(kOptions, QStringLiteral("dataWstecznaMin"), 0);
+    c.dataWsteczna = qBound(0, ini.ReadInteger(kOptions, QStringLiteral("dataWsteczna"), 7), kMaxReminderDays);
+    c.dataWstecznaMin = qBound(0, ini.ReadInteger(kOptions, QStringLiteral("dataWstecznaMin"), 0), kMaxReminderDays);
     c.sprawdzajNotatki = ini.ReadBool(kOptions, QStringLiteral("sprawdzajNotatki"), true);
     c.sprawdzajTerminy = ini.ReadBool(kOptions, QStringLiteral("sprawdzajTerminy"), true);
     c.sprawdzZakresUrlopu = ini.ReadBool(kOptions, QStringLiteral("sprawdzZakresUrlopu"), true);

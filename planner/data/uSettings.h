@@ -1,5 +1,9 @@
 #pragma once
 
+// Days before and after a deadline that reminders may reach: the range of
+// dataWsteczna and dataWstecznaMin (far values would overflow date sums).
+inline constexpr int kMaxReminderDays = 3650;
+
 #include <QString>
 #include <array>
 
@@ -22,8 +26,8 @@ struct TconfigPP
     bool sprawdzajNotatki = false;
     bool sprawdzajTerminy = false;
     bool sprawdzZakresUrlopu = false;
-    int dataWsteczna = 0;
-    int dataWstecznaMin = 0;
+    int dataWsteczna = 0;       // 0 .. kMaxReminderDays
+    int dataWstecznaMin = 0;    // 0 .. kMaxReminderDays
     bool sprawdzHaslo = false;
     int mainWinWidth = 0;
     int mainWinHeight = 0;

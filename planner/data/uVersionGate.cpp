@@ -18,6 +18,19 @@ bool readVersion(int &version)
     return myDataBase->ReadDbVersion(version);
 }
 
+// Every database the gate lets through keeps no password in clear: what the
+// older program stored is replaced by its hash (only the number is logged).
+bool acceptDatabase()
+{
+    int count = 0;
+    if (!myDataBase->HashClearPasswords(count))
+        return false;
+    if (count > 0)
+        WriteErrorLog(QStringLiteral("[2000001942]  Zastapiono hasla jawne ich skrotami: ")
+                      + QString::number(count) + QLatin1Char('.'));
+    return true;
+}
+
 QString olderText(int N)
 {
     return QStringLiteral("Baza danych na której pracuje program nie została jeszcze zaktualizowana "
@@ -33,7 +46,7 @@ bool checkDBVersion(int N)
     if (!readVersion(version))
         return false;
     if (version >= N)
-        return true;
+        return acceptDatabase();
 
     if (EmployeeMode) {
         infoForm->ShowInfo(QStringLiteral("Uwaga"),
@@ -80,7 +93,7 @@ bool checkDBVersion(int N)
                            QStringLiteral("Baza danych została zaktualizowana poprawnie do wersji x.")
                                + QString::number(N) + QStringLiteral("."));
         WriteErrorLog(QStringLiteral("[2000001941]  Aktualizacja zakonczona sukcesem."));
-        return true;
+        return acceptDatabase();
     }
     infoForm->ShowInfo(QStringLiteral("Błąd"),
                        QStringLiteral("Aktualizacja bazy zakończyła się niepowodzeniem. Program zostanie "

@@ -21,7 +21,7 @@ bool TVelmoraApplication::notify(QObject *receiver, QEvent *event)
     } catch (const fb::Error &e) {
         HandleApplicationException(receiver, e.message(), fb::IsConnectionLost(e));
     } catch (const std::exception &e) {
-        HandleApplicationException(receiver, QString::fromLocal8Bit(e.what()), false);
+        HandleApplicationException(receiver, fb::ExceptionText(e), false);
     } catch (...) {
         HandleApplicationException(receiver, QStringLiteral("Nieznany błąd"), false);
     }

@@ -13,6 +13,13 @@ Error::Error(const QString &message, int sqlCode, long gdsCode)
 {
 }
 
+QString ExceptionText(const std::exception &e)
+{
+    if (const auto *fe = dynamic_cast<const Error *>(&e))
+        return fe->message();
+    return QString::fromUtf8(e.what());
+}
+
 namespace detail {
 
 Error errorFrom(const ISC_STATUS *st)

@@ -31,6 +31,11 @@ private:
     QByteArray m_what;
 };
 
+// The text of any exception for the user: the server's text of an Error
+// (also when caught as std::exception), otherwise what() read as UTF-8 (the
+// text of every exception of this program; never the locale's encoding).
+QString ExceptionText(const std::exception &e);
+
 // SQL code of a unique-key violation.
 inline constexpr int kDuplicateKey = -803;
 

@@ -341,6 +341,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!TKXSingleInstance(QStringLiteral("ApplicationQorVelmora")).Acquire(), 20000);
         holder.kill();
         QVERIFY(holder.waitForFinished());
+        // flock's child may still hold the inherited descriptor for a moment
+        // before it closes it: wait for the kernel to let go.
+        QTRY_VERIFY_WITH_TIMEOUT(TKXSingleInstance(QStringLiteral("ApplicationQorVelmora")).Acquire(), 5000);
         QStringList messages;
         TfMain::SystemMessage = [&](const QString &, const QString &t) { messages << t; };
         TfMain again({});

@@ -1,0 +1,86 @@
+// Texts of exceptions keep their Polish letters on the way to the user: the
+// server's text of a database error, and any exception's UTF-8 what().
+
+#include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "foundation/KXDialogs.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uDataBaseQuery.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+const QString kPolish = QStringLiteral("Zły rodzaj klucza: źdźbło, żółw, ŁĄKA");
+}
+
+class TestExceptionText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void errorCaughtAsStdException();
+    void otherExceptionsAreUtf8();
+    void serverTextReachesTheErrorBox();
+};
+
+void TestExceptionText::initTestCase()
+{
+    TestSupport::usePrivateFirebird();
+    CreateMessageDialogs();
+}
+
+void TestExceptionText::cleanupTestCase()
+{
+    FreeMessageDialogs();
+}
+
+void TestExceptionText::errorCaughtAsStdException()
+{
+    try {
+        throw fb::Error(kPolish, -836, 335544517);
+    } catch (const std::exception &e) {
+        QCOMPARE(fb::ExceptionText(e), kPolish);
+        QCOMPARE(QByteArray(e.what()), kPolish.toUtf8());
+    }
+}
+
+void TestExceptionText::otherExceptionsAreUtf8()
+{
+    try {
+        throw std::runtime_error(kPolish.toUtf8().toStdString());
+    } catch (const std::exception &e) {
+        QCOMPARE(fb::ExceptionText(e), kPolish);
+    }
+}
+
+void TestExceptionText::serverTextReachesTheErrorBox()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestSupport::makeUserData(dir);
+    const QString path = dir.path() + QStringLiteral("/texts.fdb");
+    QString error;
+    QVERIFY2(TestSupport::createDatabase(path, &error), qPrintable(error));
+    {
+        TestSupport::Sql s(path);
+        s.exec(QStringLiteral("CREATE EXCEPTION E_PL '%1'").arg(kPolish));
+        s.exec("CREATE PROCEDURE P_PL RETURNS (X INTEGER) AS BEGIN EXCEPTION E_PL; SUSPEND; END");
+    }
+    TestSupport::ModalDriver dialogs(TestSupport::ModalDriver::AnswerMessages);
+    TmyDataBase db;
+    QVERIFY(db.ConnectDatabase(path, QString::fromLatin1(TestSupport::kUser),
+                               QString::fromLatin1(TestSupport::kPassword)));
+    fb::DataSet ds(db.FBDataBase, db.FBTransaction);
+    ds.setSql(QStringList{QStringLiteral("SELECT X FROM P_PL")});
+    QVERIFY(!OpenDataSet(ds, 4711));
+    QCOMPARE(dialogs.texts(QStringLiteral("info")).size(), 1);
+    QVERIFY2(dialogs.seen.first().text.contains(kPolish), qPrintable(dialogs.seen.first().text));
+}
+
+QTEST_MAIN(TestExceptionText)
+#include "tst_exceptiontext.moc"

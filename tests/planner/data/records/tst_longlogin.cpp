@@ -1,0 +1,97 @@
+// A login longer than its column is a wrong login: no error box, no admission,
+// with employee logins allowed or not.
+
+#include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "foundation/KXDialogs.h"
+#include "foundation/KXPasswordHash.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uSessionState.h"
+
+#include <QtTest>
+
+class TestLongLogin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void overlongLoginIsWrong_data();
+    void overlongLoginIsWrong();
+    void fullLengthLoginsStillWork();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
+};
+
+void TestLongLogin::initTestCase()
+{
+    TestSupport::usePrivateFirebird();
+    QVERIFY(m_dir.isValid());
+    TestSupport::makeUserData(m_dir);
+    CreateMessageDialogs();
+    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
+    myDataBase = new TmyDataBase;
+    m_path = m_dir.path() + QStringLiteral("/login.fdb");
+    QString error;
+    QVERIFY2(TestSupport::createDatabase(m_path, &error), qPrintable(error));
+    TestSupport::Sql s(m_path);
+    s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 1 WHERE ID = 'ALLOWEMPLLOGIN'");
+    // Register numbers and account logins of the full column length.
+    s.exec("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, FILENAME, PWD, ACT) VALUES (?, 'A', 'B', 'f', ?, 'T')",
+           {QString(20, u'ś'), pwdhash::Make(QStringLiteral("tajne"))});
+    s.exec("INSERT INTO USERS (LOGIN, PWD) VALUES (?, ?)", {QString(100, u'x'), pwdhash::Make(QStringLiteral("tajne"))});
+    QVERIFY(myDataBase->ConnectDatabase(m_path, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+}
+
+void TestLongLogin::cleanupTestCase()
+{
+    delete myDataBase;
+    myDataBase = nullptr;
+    delete m_dialogs;
+    FreeMessageDialogs();
+}
+
+void TestLongLogin::overlongLoginIsWrong_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<bool>("employeeLogins");
+    QTest::newRow("21 characters") << QString(21, u'ś') << true;
+    QTest::newRow("21 characters, employee logins off") << QString(21, u'ś') << false;
+    QTest::newRow("101 characters") << QString(101, u'x') << true;
+    QTest::newRow("5000 characters") << QString(5000, u'a') << true;
+}
+
+void TestLongLogin::overlongLoginIsWrong()
+{
+    QFETCH(QString, login);
+    QFETCH(bool, employeeLogins);
+    {
+        TestSupport::Sql s(m_path);
+        s.exec("UPDATE SYSTEMPARAMS SET IVALUE = ? WHERE ID = 'ALLOWEMPLLOGIN'", {employeeLogins ? 1 : 0});
+    }
+    m_dialogs->clear();
+    QVERIFY(!myDataBase->CheckLogin(login, QStringLiteral("tajne")));
+    QCOMPARE(myDataBase->LoginKind, TmyDataBase::TLoginKind::None);
+    QVERIFY2(m_dialogs->seen.isEmpty(), qPrintable(m_dialogs->texts().join(u'\n')));
+}
+
+void TestLongLogin::fullLengthLoginsStillWork()
+{
+    TestSupport::Sql s(m_path);
+    s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 1 WHERE ID = 'ALLOWEMPLLOGIN'");
+    m_dialogs->clear();
+    QVERIFY(myDataBase->CheckLogin(QString(20, u'ś'), QStringLiteral("tajne")));
+    QCOMPARE(LoggedEmployeeId, QString(20, u'ś'));
+    QVERIFY(myDataBase->CheckLogin(QString(100, u'x'), QStringLiteral("tajne")));
+    QCOMPARE(myDataBase->LoginKind, TmyDataBase::TLoginKind::Administrator);
+    QVERIFY(m_dialogs->seen.isEmpty());
+}
+
+QTEST_MAIN(TestLongLogin)
+#include "tst_longlogin.moc"
