@@ -402,6 +402,7 @@ private slots:
         clock.start();
         runDialog(pilot, [&](TfImportPracownik *d) {
             loadSheet(pilot, d, sheet);
+            qInfo() << "loaded after" << clock.elapsed() << "ms";
             QCOMPARE(d->CSV->rowCount(), 10001);
             QCOMPARE(d->CSV->item(10000, 2)->text(), QString::fromUtf8("Imię; 9999"));
             mapColumns(d, {1, 3, 2, 0, 0, 4, 5, 0});
@@ -409,11 +410,13 @@ private slots:
             ticks = 0;
             click(d->zweryfikuj);
             verifyTicks = ticks;
+            qInfo() << "verified after" << clock.elapsed() << "ms";
             QCOMPARE(d->RowStatus(10000), QStringLiteral("Ok"));
             pilot.answers = {true};
             ticks = 0;
             click(d->rozpocznij);
             importTicks = ticks;
+            qInfo() << "imported after" << clock.elapsed() << "ms";
             beat.stop();
             close(pilot, d);
         });
