@@ -2,6 +2,7 @@
 
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogLook.h"
+#include "foundation/KXIniFile.h"
 #include "foundation/KXPasswordHash.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
@@ -383,10 +384,10 @@ void TfImportPracownik::LoadSheet(const QString &fileName)
 void TfImportPracownik::restoreSettings()
 {
     const QFileInfo fi(ImportSettingsFileName());
-    if (fi.exists() && !fi.isReadable()) {
+    if (fi.exists() && (!fi.isReadable() || !TKXIniFile(fi.filePath()).Loaded())) {
         infoForm->ShowInfo(QStringLiteral("Uwaga"),
                            QStringLiteral("Nie można odczytać konfiguracji importu z pliku ") + fi.filePath()
-                               + QStringLiteral(" (brak uprawnień do odczytu)."));
+                               + QStringLiteral(" (brak uprawnień do odczytu albo plik jest uszkodzony)."));
         return;
     }
     LoadImportSettings(1, this);

@@ -243,6 +243,7 @@ private slots:
         const QString sheet = m_program + QStringLiteral("/ludzie.csv");
         writeSheet(sheet, {QStringLiteral("R1;Nowy;haslo;r1"), QStringLiteral("R2;Drugi;haslo;r2"),
                            QStringLiteral("R3;Trzeci;haslo;r3")});
+        const QString log = m_program + QStringLiteral("/log.csv");
         ModalDriver pilot(ModalDriver::AnswerMessages);
         QStringList statuses, remarks;
         runDialog(pilot, [&](TfImportPracownik *d) {
@@ -259,14 +260,20 @@ private slots:
                 statuses << d->RowStatus(r);
                 remarks << d->RowRemark(r);
             }
+            pilot.file = choose(log);
+            click(d->zapisz);
             close(pilot, d);
         });
+        // The log sheet says what was rolled back.
+        QCOMPARE(cp1250::decode(fileBytes(log)).split(QStringLiteral("\r\n")).value(1),
+                 QString::fromUtf8("\"R1\";\"Nowy\";\"haslo\";\"r1\";\"Wycofano\";"
+                                   "\"Nie zaimportowano: cały import wycofany (błąd w wierszu 3)\""));
         QVERIFY(!statuses.contains(QStringLiteral("Ok")));
         QCOMPARE(statuses, (QStringList{QStringLiteral("Wycofano"), QStringLiteral("Wycofano"),
                                         QString::fromUtf8("Błędy")}));
         QCOMPARE(remarks.at(2), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
         QCOMPARE(remarks.at(0), QString::fromUtf8("Nie zaimportowano: cały import wycofany (błąd w wierszu 3)"));
-        QCOMPARE(pilot.texts(QStringLiteral("info")).last(),
+        QCOMPARE(pilot.texts(QStringLiteral("info")).value(1),
                  QString::fromUtf8("Operacja zakończona Podczas importu pojawiły się błędy. Prosze sprawdzić ich "
                                    "opis w tabeli .CSV. Dodano wierszy: 0."));
         TestSupport::Sql sql(m_db);
@@ -343,6 +350,54 @@ private slots:
             QCOMPARE(d->symbolZW->currentText(), QStringLiteral("YES"));
             close(pilot, d);
         });
+    }
+
+    // With "Nie czyść ustawień po wczytaniu .CSV" a sheet of the same width
+    // keeps the choices; another width, or the box unticked, resets them.
+    void nextSheetKeepsOrResetsChoices()
+    {
+        const QString three = m_program + QStringLiteral("/trzy.csv");
+        const QString four = m_program + QStringLiteral("/cztery.csv");
+        writeSheet(three, {QStringLiteral("1;2;3")});
+        writeSheet(four, {QStringLiteral("1;2;3;4")});
+        ModalDriver pilot(ModalDriver::AnswerMessages);
+        QList<int> afterSame, afterOther, afterUnticked;
+        runDialog(pilot, [&](TfImportPracownik *d) {
+            QVERIFY(d->nieCzysc->isChecked());
+            loadSheet(pilot, d, three);
+            mapColumns(d, {1, 0, 2, 0, 0, 3, 3, 0});
+            loadSheet(pilot, d, three);
+            afterSame << d->cb[0]->currentIndex() << d->cb[2]->currentIndex() << d->cb[6]->currentIndex();
+            loadSheet(pilot, d, four);
+            afterOther << d->cb[0]->currentIndex() << d->cb[0]->count();
+            mapColumns(d, {1, 0, 2, 0, 0, 3, 3, 0});
+            tick(d->nieCzysc);
+            loadSheet(pilot, d, four);
+            afterUnticked << d->cb[0]->currentIndex() << d->cb[0]->count();
+            close(pilot, d);
+        });
+        QCOMPARE(afterSame, (QList<int>{1, 2, 3}));
+        QCOMPARE(afterOther, (QList<int>{0, 5}));
+        QCOMPARE(afterUnticked, (QList<int>{0, 5}));
+    }
+
+    // An empty file is one row of one empty column.
+    void emptySheetLoads()
+    {
+        const QString sheet = m_program + QStringLiteral("/pusty.csv");
+        QFile f(sheet);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        ModalDriver pilot(ModalDriver::AnswerMessages);
+        int rows = 0, columns = 0;
+        runDialog(pilot, [&](TfImportPracownik *d) {
+            loadSheet(pilot, d, sheet);
+            rows = d->CSV->rowCount();
+            columns = d->cb[0]->count() - 1;
+            close(pilot, d);
+        });
+        QCOMPARE(rows, 2);
+        QCOMPARE(columns, 1);
     }
 
     // A mapping that cannot be stored is said so, never lost in silence.
