@@ -265,8 +265,9 @@ bool TfImportPracownik::stepWork(QProgressDialog *p, int done)
 
 void TfImportPracownik::endWork(QProgressDialog *p)
 {
-    p->hide();
-    p->deleteLater();
+    // Gone at once: a progress window that never showed would otherwise pop
+    // up later from its own timer.
+    delete p;
     FBody->setEnabled(true);
     FBusy = false;
 }

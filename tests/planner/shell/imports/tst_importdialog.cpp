@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -483,6 +485,49 @@ private slots:
                                                               "STARTING WITH 'M'")),
                  QStringLiteral("10000"));
         qInfo() << "10 000 rows took" << clock.elapsed() << "ms";
+    }
+
+    // "Anuluj" in the progress window of an import stores nothing and says
+    // so in every row that was about to be stored.
+    void cancelledImportStoresNothing()
+    {
+        QStringList lines;
+        for (int i = 0; i < 6000; ++i)
+            lines << QStringLiteral("C%1;Nazwisko;h;c%1").arg(i);
+        const QString sheet = m_program + QStringLiteral("/anuluj.csv");
+        writeSheet(sheet, lines);
+        ModalDriver pilot(ModalDriver::AnswerMessages);
+        QString status, remark;
+        bool cancelled = false;
+        runDialog(pilot, [&](TfImportPracownik *d) {
+            loadSheet(pilot, d, sheet);
+            mapColumns(d, {1, 0, 2, 0, 0, 3, 4, 0});
+            click(d->zweryfikuj);
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, [&] {
+                auto *p = d->findChild<QProgressDialog *>(QStringLiteral("importProgress"));
+                if (p && p->isVisible() && !cancelled && p->value() > 0) {
+                    cancelled = true;
+                    QTest::mouseClick(p->findChild<QPushButton *>(), Qt::LeftButton);
+                }
+            });
+            watch.start(10);
+            pilot.answers = {true};
+            click(d->rozpocznij);
+            watch.stop();
+            status = d->RowStatus(6000);
+            remark = d->RowRemark(6000);
+            close(pilot, d);
+        });
+        QVERIFY(cancelled);
+        QCOMPARE(status, QStringLiteral("Wycofano"));
+        QCOMPARE(remark, QString::fromUtf8("Nie zaimportowano: cały import wycofany (import przerwany przez użytkownika)"));
+        QCOMPARE(pilot.texts(QStringLiteral("info")).last(),
+                 QString::fromUtf8("Operacja zakończona Podczas importu pojawiły się błędy. Prosze sprawdzić ich "
+                                   "opis w tabeli .CSV. Dodano wierszy: 0."));
+        QCOMPARE(TestSupport::Sql(m_db).value(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES WHERE IDEMPLOYEE "
+                                                              "STARTING WITH 'C'")),
+                 QStringLiteral("0"));
     }
 
     // Under an employee login the command does nothing.
