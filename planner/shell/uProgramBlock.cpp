@@ -10,7 +10,9 @@
 #include "planner/shell/uMain.h"
 #include "planner/data/uManageDB.h"
 #include "planner/shell/uNotatki.h"
+#include "planner/shell/uRegisterCommands.h"
 #include "planner/data/uOpcjeProgramu.h"
+#include "planner/planning/uPlanCommands.h"
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/reports/uDMRaporty.h"
 #include "planner/shell/uabout.h"
@@ -31,6 +33,8 @@ void CreateProgramWindows(const QStringList &args)
     fLogin = new TfLogin;
     fOpcjeProgramu = new TfOpcjeProgramu;
     fManageDB = new TfManageDB;
+    CreatePlanningWindows();
+    CreateRegisterWindows();
     fImportPracownik = new TfImportPracownik;
 }
 
@@ -53,7 +57,9 @@ void FreeProgramWindows()
     freeWindow(fShowNotatka);
     freeWindow(fNotatki);
     freeWindow(fAbout);
+    FreeRegisterWindows();
     freeWindow(DMRaporty);
+    FreePlanningWindows();
     freeWindow(myDataBase);
     freeWindow(fFiszka);
     freeWindow(fPoradaDnia);

@@ -6,12 +6,14 @@
 #include "foundation/KXDialogLook.h"
 #include "planner/shell/uImportPracownik.h"
 #include "planner/shell/uMain.h"
+#include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uShellTools.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,9 +54,22 @@ TRegisterPage::TRegisterPage(const TAdminCommands &admin, QWidget *parent)
     connect(edytuj2, &QAction::triggered, this, &TRegisterPage::SBEdytujClick);
     connect(Usun2, &QAction::triggered, this, &TRegisterPage::SBUsunClick);
     connect(Szukaj1, &QAction::triggered, this, &TRegisterPage::SBSzukajClick);
-    ServeGrid(osobowaGrid);
-
     buildBottomBar();
+
+    Commands = new TRegisterCommands(osobowaGrid, this);
+    Commands->ActivePage = [this] {
+        auto *pages = qobject_cast<QStackedWidget *>(parentWidget());
+        QWidget *shown = pages ? pages->currentWidget() : nullptr;
+        if (shown == this)
+            return TRegisterCommands::TPage::Employees;
+        if (shown && shown->objectName() == QLatin1String("terminarzTab"))
+            return TRegisterCommands::TPage::Deadlines;
+        return TRegisterCommands::TPage::Other;
+    };
+    Commands->Restricted = [this] { return FAdmin.Restricted(); };
+    Commands->EditEnabled = [this] { return SBEdytuj->isEnabled(); };
+    Commands->DeleteEnabled = [this] { return SBUsun->isEnabled(); };
+    ServeGrid(osobowaGrid);
 }
 
 void TRegisterPage::buildBottomBar()
@@ -90,6 +105,8 @@ void TRegisterPage::ServeGrid(QTableView *grid)
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint &p) { PopupMenu1->popup(grid->viewport()->mapToGlobal(p)); });
     connect(grid, &QAbstractItemView::doubleClicked, this, &TRegisterPage::SBEdytujClick);
+    if (grid != osobowaGrid)
+        Commands->SetDeadlineGrid(grid);
 }
 
 void TRegisterPage::EnableEditButtons(bool view, bool edit)
@@ -124,49 +141,56 @@ void TRegisterPage::AttachGrid()
         osobowaGrid->setColumnWidth(i, widths[i]);
 }
 
-// The commands below come with the register windows; under an employee login
-// the table of administrator-only commands refuses them.
+// Under an employee login the table of administrator-only commands refuses
+// the commands below.
 
 void TRegisterPage::SBPodgladClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBPodgladClick();
 }
 
 void TRegisterPage::SBDodajClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBDodajClick();
 }
 
 void TRegisterPage::SBEdytujClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBEdytujClick();
 }
 
 void TRegisterPage::SBUsunClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBUsunClick();
 }
 
 void TRegisterPage::SBKopiujClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBKopiujClick();
 }
 
 void TRegisterPage::SBSzukajClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBSzukajClick();
 }
 
 void TRegisterPage::SBCsvClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBCsvClick();
 }
 
 void TRegisterPage::ImportujpracownikowClick()
