@@ -1,19 +1,7 @@
 #include "planner/data/uEmployeeRules.h"
 
-#include "foundation/KXCodec.h"
 #include "planner/data/uCommonRoutines.h"
-
-namespace {
-
-bool fitsCodePage(const QString &text)
-{
-    for (QChar c : text)
-        if (c != QChar(u'\0') && cp1250::byteOf(c) == 0)
-            return false;
-    return true;
-}
-
-} // namespace
+#include "planner/data/uPasswordRules.h"
 
 TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &r, const QString &typedPassword, bool passwordRequired)
 {
@@ -34,7 +22,7 @@ TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &r, const QString &ty
         return TEmployeeProblem::EmailTooLong;
     if (passwordRequired && typedPassword.trimmed().isEmpty())
         return TEmployeeProblem::PasswordBlank;
-    if (!fitsCodePage(typedPassword))
+    if (!EncodesInCp1250(typedPassword))
         return TEmployeeProblem::PasswordCodePage;
     if (typedPassword.size() > L::Password)
         return TEmployeeProblem::PasswordTooLong;

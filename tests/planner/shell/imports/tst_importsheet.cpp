@@ -1,6 +1,7 @@
 // The employee sheet without its window: the line splitter's quote rules and
 // the check of one row.
 #include "foundation/UKXUtilities.h"
+#include "planner/data/uEmployeeRules.h"
 #include "planner/shell/uImportSheet.h"
 
 #include <QDir>
@@ -137,6 +138,45 @@ private slots:
             QCOMPARE(r.Record.Name, cells.at(1).trimmed());
             QCOMPARE(numbers.size(), 1);
         }
+    }
+
+    // The one check of an employee row that the dialog and the import share.
+    void checksEmployeeRecord_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("problem");
+        auto row = [](const char *name, const QString &n, const QString &s, const QString &p, const QString &f,
+                      TEmployeeProblem problem) {
+            QTest::newRow(name) << n << s << p << f << int(problem);
+        };
+        row("good", "N1", "Nowak", "tajne", "nowak", TEmployeeProblem::None);
+        row("blank number", " ", "Nowak", "tajne", "nowak", TEmployeeProblem::NumberBlank);
+        row("blank surname", "N1", "", "tajne", "nowak", TEmployeeProblem::SurnameBlank);
+        row("password outside the code page", "N1", "Nowak", QString::fromUtf8("密码"), "nowak",
+            TEmployeeProblem::PasswordCodePage);
+        row("password too long", "N1", "Nowak", QString(14, u'x'), "nowak", TEmployeeProblem::PasswordTooLong);
+        row("file name with a control character", "N1", "Nowak", "tajne", QStringLiteral("a\tb"),
+            TEmployeeProblem::FileNameUnusable);
+        row("file name dot dot", "N1", "Nowak", "tajne", "..", TEmployeeProblem::FileNameUnusable);
+        row("file name with a backslash", "N1", "Nowak", "tajne", "a\\b", TEmployeeProblem::FileNameUnusable);
+    }
+
+    void checksEmployeeRecord()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, surname);
+        QFETCH(QString, password);
+        QFETCH(QString, file);
+        QFETCH(int, problem);
+        TEmployeeRecord r;
+        r.IdEmployee = number;
+        r.Surname = surname;
+        r.FileName = file;
+        QCOMPARE(int(CheckEmployeeRecord(r, password, true)), problem);
+        QCOMPARE(EmployeeProblemText(TEmployeeProblem(problem)).isEmpty(), problem == int(TEmployeeProblem::None));
     }
 
     void goodRowCarriesTeamKey()
