@@ -282,6 +282,40 @@ public:
     // Stores a plan's status; 2 becomes 6 for a plan already past status 2.
     bool SetPlanStatus(int Year, int Status);
 
+    // --- plan preview, export and import (uDataBaseExchange.cpp) ---
+    // One employee's row of the plan preview.
+    struct TPlanGridRow {
+        QString IdEmployee;
+        QString Name;
+        QString Surname;
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        QList<int> SelectedDays;   // integer dates, days off left out
+        QList<int> FixedDays;
+    };
+    // The plan's employees (Team above 0 filters by team) ordered by
+    // SURNAME, NAME, IDEMPLOYEE with their chosen and unchangeable days, and
+    // the year's days off: three reads in one transaction, however many
+    // employees. Place code 211401.
+    bool ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QList<int> &FreeDays);
+    // STATUS and PLANDIR of the plan; false when there is none or it cannot
+    // be read (place code 211402).
+    bool ReadPlanRow(int Year, int &Status, QString &PlanDir);
+    // Every employee of the plan with the plan-file name and save counter,
+    // ordered by SURNAME, NAME, IDEMPLOYEE. Place code 211603.
+    struct TPlanFileEntry {
+        QString IdEmployee;
+        QString FileName;
+        int CheckSum = 0;
+    };
+    bool ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries);
+    // Replaces the employee's chosen and unchangeable days of the year and
+    // stores the file's save counter, in one transaction: all or nothing. A
+    // failure is shown with the error box prefix, place code 61114.
+    bool StoreImportedPlan(int Year, const QString &Id, const QList<int> &Selected, const QList<int> &Fixed,
+                           int CheckSum);
+    // --- end plan preview, export and import ---
+
     // --- report data (uDataBaseReports.cpp) ---
     // The days of one plan year that the printouts show, read in one go so
     // that a report costs the same three queries whatever its row count.
