@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Insert, update and delete texts of one table (a statement holder). A
 // parameter whose name begins KEY carries the row's key as it was before the
 // change; every other column takes the parameter of its own name.
@@ -77,6 +79,30 @@ public:
     bool DeleteEmployee(const QString &Id, int PlaceCode = 16);
     // False when there is no such row or it cannot be read (reported).
     bool ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode = 9);
+
+    // --- employee import (uDataBaseImport.cpp) ---
+    // What the verification of a sheet compares its rows with, read at once:
+    // register numbers and plan-file names as the server compares them
+    // (EmployeeNumberKey), and the teams (ZESPO) by their exact names.
+    struct TImportReferences {
+        QSet<QString> Numbers;
+        QSet<QString> FileNames;
+        QHash<QString, int> Teams;   // name -> IDDICTIONARY (the lowest key of a name)
+    };
+    // False, with the server's text in Error, when they cannot be read.
+    bool ReadImportReferences(TImportReferences &Refs, QString &Error);
+    struct TImportOutcome {
+        int Added = 0;          // rows stored (0 unless committed)
+        int FailedRow = -1;     // index into Rows of the row the server refused
+        bool Duplicate = false; // refused as a duplicate key (-803)
+        bool Cancelled = false; // stopped by Progress
+        QString Message;        // the server's text
+    };
+    // Inserts all rows in one transaction: every row is stored or none.
+    // Progress(done) is called every few rows; false stops and rolls back.
+    TImportOutcome ImportEmployees(const QList<TEmployeeRecord> &Rows,
+                                   const std::function<bool(int)> &Progress = {});
+    // --- end employee import ---
 
     // --- deadlines (uDataBaseTerms.cpp) ---
     TWriteResult InsertDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
