@@ -6,8 +6,9 @@
 //
 // For each N a fresh database is made by the creation script and seeded;
 // each path and its floor then run K times each, alternately, and the
-// medians are compared with the path's budget. The exit code is 1 when a
-// path is over its budget or gives another result than its floor.
+// medians are compared with the path's budget. Exit code: 0 all within
+// budget, 1 a path over its budget, 3 a path giving another result than its
+// floor, 2 the benchmark could not run.
 #include "tools/bench/Bench.h"
 
 #include "foundation/UKXUtilities.h"
@@ -254,5 +255,7 @@ int main(int argc, char **argv)
     bool within = true;
     for (const Row &r : rows)
         within = within && r.withinBudget();
-    return faults.isEmpty() && within ? 0 : 1;
+    if (!faults.isEmpty())
+        return 3;
+    return within ? 0 : 1;
 }
