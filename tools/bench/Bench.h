@@ -55,6 +55,8 @@ struct Pair
 {
     QString path;
     double budget = 2.0;
+    // Not timed, before each side of each run.
+    std::function<void(int run, bool ours)> setUp;
     std::function<void(int run)> ours;
     std::function<void(int run)> floor;
     std::function<QString(int run, bool ours)> check;
@@ -73,6 +75,9 @@ struct Context
 
 // The in-process paths of one size.
 QList<Pair> MakePairs(Context &ctx);
+// Export, import and the plan preview; rows without sides (not available)
+// where the build has no plan exchange.
+QList<Pair> MakeExchangePairs(Context &ctx);
 
 // Start-up: time to the login window of a planner process (less the splash
 // window's designed second) and of a bare window with one attach. Runs child

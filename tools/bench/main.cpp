@@ -70,6 +70,8 @@ Row measure(const Pair &p, int employees, int runs, QStringList &faults)
         // warmer cache.
         for (int side = 0; side < 2; ++side) {
             const bool isOurs = (side == 0) == (k % 2 == 0);
+            if (p.setUp)
+                p.setUp(k, isOurs);
             const Sample s = p.external ? p.external(isOurs) : timed(isOurs ? p.ours : p.floor, k);
             (isOurs ? ours : floor) << s.ms;
             double &peak = isOurs ? r.oursPeakMiB : r.floorPeakMiB;
@@ -223,6 +225,7 @@ int main(int argc, char **argv)
             useDatabase(ctx.dbPath);
 
             QList<Pair> pairs = MakePairs(ctx);
+            pairs << MakeExchangePairs(ctx);
             Pair startup;
             startup.path = QStringLiteral("start-up to the login window");
             startup.budget = 1.5;
