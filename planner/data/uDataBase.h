@@ -316,6 +316,26 @@ public:
                            int CheckSum);
     // --- end plan preview, export and import ---
 
+    // --- plan export data (uDataBasePlanExport.cpp) ---
+    // One employee of a plan as the plan file carries him.
+    struct TPlanExportRow {
+        QString Name;
+        QString Surname;
+        QString FileName;          // EMPLOYEES.FILENAME
+        QString Pwd;               // EMPLOYEES.PWD
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        int CheckSum = 0;
+        QList<int> SelectedDays;   // ascending, days off of any year left out
+        QList<int> FixedDays;
+    };
+    // Every employee of the plan by exact IDEMPLOYEE, with the days when
+    // WithDays: at most three reads in one transaction, however many
+    // employees. False, with Rows empty, after the error box (place code
+    // 61107).
+    bool ReadPlanExportRows(int Year, bool WithDays, QHash<QString, TPlanExportRow> &Rows);
+    // --- end plan export data ---
+
     // --- report data (uDataBaseReports.cpp) ---
     // The days of one plan year that the printouts show, read in one go so
     // that a report costs the same three queries whatever its row count.
