@@ -71,7 +71,7 @@ void TestExceptionText::serverTextReachesTheErrorBox()
         s.exec(QStringLiteral("CREATE EXCEPTION E_PL '%1'").arg(kPolish));
         s.exec("CREATE PROCEDURE P_PL RETURNS (X INTEGER) AS BEGIN EXCEPTION E_PL; SUSPEND; END");
     }
-    TestSupport::ModalDriver ;
+    TestSupport::ModalDriver dialogs(TestSupport::ModalDriver::AnswerMessages);
     TmyDataBase db;
     QVERIFY(db.ConnectDatabase(path, QString::fromLatin1(TestSupport::kUser),
                                QString::fromLatin1(TestSupport::kPassword)));
