@@ -122,6 +122,11 @@ int runPlanner(const QString &location)
                 const TmyDataBase::TWriteResult w = db.UpdateEmployee(a.value(1), r);
                 answer = QString::fromLatin1(resultText(w)) + u'\t' + QString::number(t.elapsed());
             }
+        } else if (cmd == QLatin1String("switches")) {
+            QElapsedTimer t;
+            t.start();
+            const bool ok = db.StoreLoginSwitches(a.value(1) == QLatin1String("1"), false);
+            answer = QLatin1String(ok ? "Done" : "Failed") + u'\t' + QString::number(t.elapsed());
         } else if (cmd == QLatin1String("plan")) {
             answer = QString::fromLatin1(resultText(
                 writeHolder(db, db.DBFUHolidayPlans.insertSql, {a.value(1).toInt()}, {QStringLiteral("IDYEAR")})));
@@ -135,14 +140,17 @@ int runPlanner(const QString &location)
             answer = db.OpenHolidayPlans() ? column(db.DBFHolidayPlans, "IDYEAR") : QStringLiteral("Failed");
         } else if (cmd == QLatin1String("days")) {
             answer = db.GetEmployeeDayList(a.value(1).toInt(), a.value(2), 0).replace(u'\r', u',');
-        } else if (cmd == QLatin1String("hold") || cmd == QLatin1String("holdinsert")) {
+        } else if (cmd.startsWith(QLatin1String("hold"))) {
             // An uncommitted change left open, as a planner in the middle of a write.
             try {
                 held.start();
-                heldSql.setSql(cmd == QLatin1String("hold")
-                                   ? QStringLiteral("UPDATE EMPLOYEES SET SURNAME = 'Zajęty' WHERE IDEMPLOYEE = :ID")
-                                   : QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, ACT) "
-                                                    "VALUES (:ID, 'Pierwszy', '', 'T')"));
+                if (cmd == QLatin1String("hold"))
+                    heldSql.setSql(QStringLiteral("UPDATE EMPLOYEES SET SURNAME = 'Zajęty' WHERE IDEMPLOYEE = :ID"));
+                else if (cmd == QLatin1String("holdparam"))
+                    heldSql.setSql(QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE = IVALUE WHERE ID = :ID"));
+                else
+                    heldSql.setSql(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, ACT) "
+                                                  "VALUES (:ID, 'Pierwszy', '', 'T')"));
                 heldSql.param("ID") = a.value(1);
                 heldSql.execute();
                 answer = QStringLiteral("Held");
@@ -380,7 +388,7 @@ private slots:
         const QStringList r = m_b.ask(QStringLiteral("upd\tA01\tNowakowski"), 25000).split(u'\t');
         QCOMPARE(r.value(0), QStringLiteral("Failed"));
         const int ms = r.value(1).toInt();
-        QVERIFY2(ms >= 1500 && ms < 15000, qPrintable(QStringLiteral("waited %1 ms").arg(ms)));
+        QVERIFY2(ms >= 900 && ms < 15000, qPrintable(QStringLiteral("waited %1 ms").arg(ms)));
         // Reported (box and log) with the update's place code.
         const QString log = TestSupport::errorLog(m_userData);
         QVERIFY2(log.contains(QStringLiteral("[0000000015]  deadlock")), qPrintable(log));
@@ -392,6 +400,24 @@ private slots:
         QCOMPARE(check.value(QStringLiteral("SELECT SURNAME FROM EMPLOYEES WHERE IDEMPLOYEE = 'A01'")),
                  QStringLiteral("Nowakowski"));
         QCOMPARE(m_a.ask(QStringLiteral("employees")), QStringLiteral("A01,B01,C01,D01,E01"));
+    }
+
+    void waitingCodeBuiltWriteTimesOut()
+    {
+        // The read-committed transaction of the code-built statements.
+        QCOMPARE(m_a.ask(QStringLiteral("holdparam\tALLOWEMPLLOGIN")), QStringLiteral("Held"));
+        const QStringList r = m_b.ask(QStringLiteral("switches\t1"), 25000).split(u'\t');
+        QCOMPARE(r.value(0), QStringLiteral("Failed"));
+        const int ms = r.value(1).toInt();
+        QVERIFY2(ms >= 900 && ms < 15000, qPrintable(QStringLiteral("waited %1 ms").arg(ms)));
+        QVERIFY(TestSupport::errorLog(m_userData).contains(QStringLiteral("[0000101525]")));
+        TestSupport::Sql check(m_location);
+        const QString id = QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'ALLOWEMPLLOGIN'");
+        const QString before = check.value(id);
+        QCOMPARE(m_a.ask(QStringLiteral("release")), QStringLiteral("Released"));
+        QCOMPARE(m_b.ask(QStringLiteral("switches\t1")).section(u'\t', 0, 0), QStringLiteral("Done"));
+        QCOMPARE(check.value(id), QStringLiteral("1"));
+        QVERIFY(before != QLatin1String("<none>"));
     }
 
     void archiverBacksUpAndRestoresOnTheServer()

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -255,8 +256,12 @@ private:
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardOutputFile(root() + QStringLiteral("/server.out"), QIODevice::Append);
         m_process.setStandardErrorFile(root() + QStringLiteral("/server.out"), QIODevice::Append);
-        // A group of its own, so that stop() reaches whatever it starts.
-        m_process.setChildProcessModifier([] { ::setsid(); });
+        // A group of its own, so that stop() reaches whatever it starts; and
+        // a test that dies without stop() takes the server with it.
+        m_process.setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        });
         m_process.start(server, {});
         if (!m_process.waitForStarted(10000))
             return fail(why, m_process.errorString());
