@@ -3,6 +3,9 @@
 #include "platform/fb/Fb.h"
 #include "planner/data/uRecords.h"
 
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -263,6 +266,20 @@ public:
 
     // Stores a plan's status; 2 becomes 6 for a plan already past status 2.
     bool SetPlanStatus(int Year, int Status);
+
+    // --- report data (uDataBaseReports.cpp) ---
+    // The days of one plan year that the printouts show, read in one go so
+    // that a report costs the same three queries whatever its row count.
+    struct TReportYearDays {
+        int Year = 0;
+        QSet<int> FreeDays;                       // CALENDAR.FREEDAY
+        QHash<QString, QList<int>> LeaveDays;     // EMPLOYEEHOLIDAYS by employee, ascending
+        QHash<QString, QList<int>> ConstDays;     // EMPLOYEECONSTDAYS by employee, ascending
+    };
+    // False, after the error box with PlaceCode, when they cannot be read;
+    // Days then holds nothing.
+    bool ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceCode);
+    // --- end report data ---
 
     // Display texts.
     static QString PlanStatusText(int Status);      // blank for 0 or below

@@ -313,6 +313,7 @@ void TfMain::AttachGrids()
     Plans->AttachGrid();
     Register->AttachGrid();
     Scheduler->AttachGrid();
+    Reports->AttachLookups();
 }
 
 // ---------------------------------------------------------------- start-up

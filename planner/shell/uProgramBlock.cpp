@@ -11,6 +11,7 @@
 #include "planner/shell/uNotatki.h"
 #include "planner/data/uOpcjeProgramu.h"
 #include "planner/shell/uPoradaDnia.h"
+#include "planner/reports/uDMRaporty.h"
 #include "planner/shell/uabout.h"
 
 void CreateProgramWindows(const QStringList &args)
@@ -21,6 +22,7 @@ void CreateProgramWindows(const QStringList &args)
     fFiszka = new TfFiszka;
     CreateMessageDialogs();
     myDataBase = new TmyDataBase;
+    DMRaporty = new TDMRaporty;
     fMain->AttachGrids();
     fAbout = new TfAbout;
     fNotatki = new TfNotatki;
@@ -48,6 +50,7 @@ void FreeProgramWindows()
     freeWindow(fShowNotatka);
     freeWindow(fNotatki);
     freeWindow(fAbout);
+    freeWindow(DMRaporty);
     freeWindow(myDataBase);
     freeWindow(fFiszka);
     freeWindow(fPoradaDnia);

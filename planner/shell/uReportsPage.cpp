@@ -4,7 +4,10 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/data/uSessionState.h"
+#include "planner/data/uSettings.h"
+#include "planner/reports/uDMRaporty.h"
 #include "planner/shell/uShellTools.h"
+#include "foundation/uInfoForm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,7 +21,56 @@
 
 using shelltools::SpeedButton;
 
+// Keeps the key a look-up list shows over the reopenings of the data set
+// behind it (a reopened set resets its model, and the list would fall back
+// to its first row).
+class TLookupKey : public QObject
+{
+public:
+    TLookupKey(QComboBox *combo, const QVariant &none)
+        : QObject(combo), m_combo(combo), m_none(none), m_key(none)
+    {
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_restoring)
+                m_key = key();
+        });
+    }
+
+    // The list shows the field of the model's rows.
+    void attach(TDataSetModel *model, const QString &field)
+    {
+        m_restoring = true;
+        model->attachCombo(m_combo, field);
+        m_combo->setCurrentIndex(-1);
+        m_restoring = false;
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_restoring = true; });
+        // Connected after the list's own handler, so it runs after it. The
+        // field's column is known once the set has been opened.
+        connect(model, &QAbstractItemModel::modelReset, this, [this, model, field] {
+            m_combo->setModelColumn(qMax(0, model->columnOfField(field)));
+            TDataSetModel::selectKey(m_combo, m_key);
+            m_restoring = false;
+        });
+    }
+
+    QVariant key() const
+    {
+        auto *m = qobject_cast<TDataSetModel *>(m_combo->model());
+        const int row = m_combo->currentIndex();
+        return m && row >= 0 ? m->keyOfRow(row) : m_none;
+    }
+
+private:
+    QComboBox *m_combo;
+    QVariant m_none;
+    QVariant m_key;
+    bool m_restoring = false;
+};
+
 namespace {
+
+const QString kInformacja = QStringLiteral("Informacja");
+const QString kUwaga = QStringLiteral("Uwaga");
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
@@ -149,6 +201,42 @@ TReportsPage::TReportsPage(QWidget *parent)
     connect(SpeedButton2, &QToolButton::clicked, this, &TReportsPage::SpeedButton2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TReportsPage::SpeedButton1Click);
     connect(SpeedButton6, &QToolButton::clicked, this, &TReportsPage::SpeedButton6Click);
+    connect(DTPDataWydruku, &QDateEdit::dateChanged, this, &TReportsPage::DTPDataWydrukuChange);
+    connect(DTPfiltrUrlopOd, &QDateEdit::dateChanged, this, &TReportsPage::DTPfiltrUrlopOdChange);
+    connect(DTPfiltrUrlopDo, &QDateEdit::dateChanged, this, &TReportsPage::DTPfiltrUrlopDoChange);
+
+    FPlanKey = new TLookupKey(filtrPlanUrlopowy, 0);
+    FTeamKey = new TLookupKey(filtrZespol, 0);
+    FEmployeeKey = new TLookupKey(filtrPracownik, QString());
+    FFormEmployeeKey = new TLookupKey(filtrDlaPracownika, QString());
+}
+
+void TReportsPage::AttachLookups()
+{
+    FPlanKey->attach(myDataBase->DSHolidayPlans, QStringLiteral("IDYEAR"));
+    FTeamKey->attach(myDataBase->DSUnits, QStringLiteral("DESCRIPTION"));
+    FEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
+    FFormEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
+}
+
+int TReportsPage::PlanKey() const
+{
+    return FPlanKey->key().toInt();
+}
+
+int TReportsPage::TeamKey() const
+{
+    return FTeamKey->key().toInt();
+}
+
+QString TReportsPage::EmployeeKey() const
+{
+    return FEmployeeKey->key().toString();
+}
+
+QString TReportsPage::FormEmployeeKey() const
+{
+    return FFormEmployeeKey->key().toString();
 }
 
 void TReportsPage::Activate()
@@ -172,12 +260,133 @@ void TReportsPage::ResetFilters()
         d->setDate(today);
 }
 
-// The printouts come with the report routines.
-void TReportsPage::SpeedButton37Click() {}
-void TReportsPage::SpeedButton38Click() {}
-void TReportsPage::SpeedButton3Click() {}
-void TReportsPage::SpeedButton4Click() {}
-void TReportsPage::SpeedButton5Click() {}
+// --------------------------------------------------------------- printouts
+
+bool TReportsPage::checkPlan()
+{
+    if (PlanKey() != 0)
+        return true;
+    infoForm->ShowInfo(kInformacja, QStringLiteral("Nie wybrano planu uropowego, dla którego ma być generowany raport"));
+    return false;
+}
+
+void TReportsPage::setTeamName()
+{
+    DMRaporty->TeamName = TeamKey() != 0 ? filtrZespol->currentText() : QString();
+}
+
+void TReportsPage::openSummary()
+{
+    // A failure is reported by the database module; the preview still opens.
+    myDataBase->OpenSummary(PlanKey(), TeamKey(), EmployeeKey());
+}
+
+void TReportsPage::showReport(rpt::Report &report, const QString &templateName)
+{
+    try {
+        TDMRaporty::ShowReport(report, ProgramFolder() + QStringLiteral("/raporty/") + templateName, window());
+    } catch (const TReportAborted &) {
+        // The database error has been shown; nothing is previewed.
+    }
+}
+
+// Monthly leave schedule.
+void TReportsPage::SpeedButton37Click()
+{
+    if (!checkPlan())
+        return;
+    if (filtrMiesiac->currentIndex() <= 0) {
+        infoForm->ShowInfo(kInformacja, QStringLiteral("Nie wybrano w filtrze miesiąca, dla którego ma być generowany raport"));
+        return;
+    }
+    openSummary();
+    DMRaporty->ReportYear = PlanKey();
+    DMRaporty->MonthName = filtrMiesiac->currentText();
+    DMRaporty->ReportMonth = filtrMiesiac->currentIndex();
+    setTeamName();
+    showReport(DMRaporty->fGrafik, QStringLiteral("grafikMiesieczny.frf"));
+}
+
+// Leave-days summary: the whole year, or one month's days.
+void TReportsPage::SpeedButton38Click()
+{
+    if (!checkPlan())
+        return;
+    openSummary();
+    DMRaporty->ReportYear = PlanKey();
+    DMRaporty->MonthName.clear();
+    DMRaporty->ReportMonth = 0;
+    if (filtrMiesiac->currentIndex() > 0) {
+        DMRaporty->MonthName = filtrMiesiac->currentText();
+        DMRaporty->ReportMonth = filtrMiesiac->currentIndex();
+    }
+    setTeamName();
+    showReport(DMRaporty->rZestawienie, QStringLiteral("zestawienieDniUrlopow.frf"));
+}
+
+// Yearly leave schedule; the template's month prefixes set the month.
+void TReportsPage::SpeedButton3Click()
+{
+    if (!checkPlan())
+        return;
+    openSummary();
+    fb::DataSet &zest = myDataBase->DBFZest;
+    int count = 0;
+    for (zest.first(); !zest.eof(); zest.next())
+        ++count;
+    DMRaporty->EmployeeCount = count;
+    DMRaporty->ReportYear = PlanKey();
+    setTeamName();
+    showReport(DMRaporty->frGrafikRok, QStringLiteral("grafikRoczny.frf"));
+}
+
+// Child carer's statement.
+void TReportsPage::SpeedButton4Click()
+{
+    DMRaporty->FormEmployee = filtrDlaPracownika->currentIndex() >= 0 ? filtrDlaPracownika->currentText() : QString();
+    DMRaporty->FormPrintDate = dataWydruku->text();
+    showReport(DMRaporty->frDruki, QStringLiteral("oswiadczenieopiekuna.frf"));
+}
+
+// Leave application.
+void TReportsPage::SpeedButton5Click()
+{
+    DMRaporty->FormEmployee = filtrDlaPracownika->currentIndex() >= 0 ? filtrDlaPracownika->currentText() : QString();
+    DMRaporty->FormPrintDate = dataWydruku->text();
+    DMRaporty->FormLeaveKind = filtrRodzajWniosku->currentText();
+    // The occasion is written in by hand.
+    if (filtrRodzajWniosku->currentIndex() == 2)
+        DMRaporty->FormLeaveKind += QStringLiteral(" z tytułu ") + QString(72, u'.');
+    if (!IsDateText(filtrUrlopOd->text())) {
+        infoForm->ShowInfo(kUwaga, QStringLiteral("Niepoprawny format daty urlopu (Od). Popraw pole."));
+        filtrUrlopOd->setFocus();
+        return;
+    }
+    if (!IsDateText(filtrUrlopDo->text())) {
+        infoForm->ShowInfo(kUwaga, QStringLiteral("Niepoprawny format daty urlopu (Do). Popraw pole."));
+        filtrUrlopDo->setFocus();
+        return;
+    }
+    DMRaporty->FormLeaveFrom = filtrUrlopOd->text();
+    DMRaporty->FormLeaveTo = filtrUrlopDo->text();
+    DMRaporty->FormDayCount = filtrIleDni->text();
+    showReport(DMRaporty->frDruki, QStringLiteral("wniosekurlopowy.frf"));
+}
+
+void TReportsPage::DTPDataWydrukuChange(const QDate &date)
+{
+    dataWydruku->setText(date.toString(DateFormatText));
+}
+
+void TReportsPage::DTPfiltrUrlopOdChange(const QDate &date)
+{
+    filtrUrlopOd->setText(date.toString(DateFormatText));
+}
+
+void TReportsPage::DTPfiltrUrlopDoChange(const QDate &date)
+{
+    filtrUrlopDo->setText(date.toString(DateFormatText));
+}
 
 void TReportsPage::SpeedButton2Click()
 {

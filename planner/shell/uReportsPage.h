@@ -3,7 +3,10 @@
 #include <QWidget>
 
 class QComboBox;
+class QDate;
 class QDateEdit;
+class TLookupKey;
+namespace rpt { class Report; }
 class QLineEdit;
 class QTextEdit;
 class QToolButton;
@@ -16,7 +19,11 @@ class TReportsPage : public QWidget
 public:
     explicit TReportsPage(QWidget *parent);
 
-    // The lists behind the filters (the page has just been brought forward).
+    // The look-up lists show the plans, teams and employees of the database
+    // module (once, after it exists).
+    void AttachLookups();
+    // The lists behind the filters (the page has just been brought forward);
+    // the chosen keys stay.
     void Activate();
     // The filters as at start-up: the whole year, nothing chosen, today's date.
     void ResetFilters();
@@ -53,4 +60,25 @@ public slots:
     void SpeedButton2Click();
     void SpeedButton1Click();
     void SpeedButton6Click();
+    void DTPDataWydrukuChange(const QDate &date);
+    void DTPfiltrUrlopOdChange(const QDate &date);
+    void DTPfiltrUrlopDoChange(const QDate &date);
+
+public:
+    // Keys of the filters: 0 or the empty text when nothing is chosen.
+    int PlanKey() const;
+    int TeamKey() const;
+    QString EmployeeKey() const;
+    QString FormEmployeeKey() const;
+
+private:
+    bool checkPlan();
+    void setTeamName();
+    void openSummary();
+    void showReport(rpt::Report &report, const QString &templateName);
+
+    TLookupKey *FPlanKey = nullptr;
+    TLookupKey *FTeamKey = nullptr;
+    TLookupKey *FEmployeeKey = nullptr;
+    TLookupKey *FFormEmployeeKey = nullptr;
 };

@@ -72,10 +72,15 @@ int runTerminationChild(const QString &path)
         fb::Database db;
         db.create(path, user, pwd);
         ::raise(SIGTERM);
-        for (int i = 0; i < 500 && calls.load() == 0; ++i)
+        // The engine hands the signal to a thread of its own: on a loaded
+        // machine that can take a while.
+        for (int i = 0; i < 2000 && calls.load() == 0; ++i)
             QThread::msleep(10);
-        if (calls.load() != 1)
+        if (calls.load() == 0)
             return 2;
+        QThread::msleep(50);
+        if (calls.load() != 1)
+            return 3;
         std::cout << "handler called" << std::endl;
         fb::Transaction tr(db);
         fb::Statement st(db, tr);

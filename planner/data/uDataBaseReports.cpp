@@ -1,0 +1,63 @@
+// Report data: the days of a plan year that the schedules and the summary
+// print, read once per preparation instead of once per row.
+
+#include "planner/data/uDataBase.h"
+
+#include "planner/data/uDataBaseQuery.h"
+#include "planner/data/uErrorBox.h"
+
+#include <algorithm>
+
+namespace {
+
+void readDaysByEmployee(fb::Statement &q, QHash<QString, QList<int>> &out)
+{
+    for (; !q.eof(); q.next())
+        out[q.field(0).asString()].append(q.field(1).asInt());
+    // The query orders them already; the sort keeps the promise whatever
+    // the server does with equal keys.
+    for (auto it = out.begin(); it != out.end(); ++it)
+        std::sort(it->begin(), it->end());
+}
+
+} // namespace
+
+bool TmyDataBase::ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceCode)
+{
+    Days = TReportYearDays();
+    TReportYearDays read;
+    read.Year = Year;
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        {
+            TCursorGuard cursor(mySQL);
+            RunQuery(mySQL, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=:IDYEAR"), {Year});
+            for (; !mySQL.eof(); mySQL.next())
+                read.FreeDays.insert(mySQL.field(0).asInt());
+        }
+        {
+            TCursorGuard cursor(mySQL);
+            RunQuery(mySQL,
+                     QStringList{QStringLiteral("SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEEHOLIDAYS "),
+                                 QStringLiteral("WHERE IDYEAR=:IDYEAR "),
+                                 QStringLiteral("ORDER BY IDEMPLOYEE, SELECTEDDAY")},
+                     {Year});
+            readDaysByEmployee(mySQL, read.LeaveDays);
+        }
+        {
+            TCursorGuard cursor(mySQL);
+            RunQuery(mySQL,
+                     QStringList{QStringLiteral("SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEECONSTDAYS "),
+                                 QStringLiteral("WHERE IDYEAR=:IDYEAR "),
+                                 QStringLiteral("ORDER BY IDEMPLOYEE, SELECTEDDAY")},
+                     {Year});
+            readDaysByEmployee(mySQL, read.ConstDays);
+        }
+        tx.commit();
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, PlaceCode);
+        return false;
+    }
+    Days = std::move(read);
+    return true;
+}

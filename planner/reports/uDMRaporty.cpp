@@ -1,0 +1,389 @@
+#include "planner/reports/uDMRaporty.h"
+
+#include "dates/uDefinicje.h"
+#include "planner/data/uDataBase.h"
+
+#include <QDate>
+
+TDMRaporty *DMRaporty = nullptr;
+
+namespace {
+
+const QColor kGrey(0x80, 0x80, 0x80);
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+constexpr int kFrameLeftRight = rpt::FrameLeft | rpt::FrameRight;   // 5
+
+// A number that a template spells where one is expected; anything else is a
+// fault of the template and goes to the engine's caller.
+int number(const QString &text, const QString &whole)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw rpt::Error(QStringLiteral("Nieprawidłowy numer dnia lub miesiąca w polu wydruku \"%1\"").arg(whole));
+    return n;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+void hideLateDay(rpt::CellEvent &cell, QString &text, int day, int monthDays)
+{
+    text.clear();
+    cell.fill = kWhite;
+    cell.frame = day == monthDays + 1 ? kFrameLeftRight : 0;
+}
+
+} // namespace
+
+TDMRaporty::TDMRaporty()
+{
+    for (rpt::Report *r : {&rZestawienie, &fGrafik, &frGrafikRok})
+        r->OnBeginPage = [this](int) { rZestawienieBeginPage(); };
+
+    rZestawienie.setDataSet(QStringLiteral("dsZestawienie"), &dsZestawienie);
+    rZestawienie.OnGetValue = [this](const QString &name, QVariant &v) { v = rZestawienieGetValue(name); };
+    dsZestawienie.OnFirst = [this] { dsZestawienieFirst(); };
+    dsZestawienie.OnNext = [] { myDataBase->DBFZest.next(); };
+    dsZestawienie.OnCheckEOF = [] { return myDataBase->DBFZest.eof(); };
+
+    fGrafik.setDataSet(QStringLiteral("dsGrafik"), &dsGrafik);
+    fGrafik.OnGetValue = [this](const QString &name, QVariant &v) { v = fGrafikGetValue(name); };
+    fGrafik.OnBeforePrint = [this](rpt::CellEvent &c) { fGrafikEnterRect(c); };
+    dsGrafik.OnFirst = [this] { dsGrafikFirst(); };
+    dsGrafik.OnNext = [this] { dsGrafikNext(); };
+    dsGrafik.OnCheckEOF = [] { return myDataBase->DBFZest.eof(); };
+
+    // The yearly template's band of month M takes the rows of dsGrafikRok<M>.
+    for (int m = 1; m <= 12; ++m) {
+        rpt::RangeDataSet &ds = dsGrafikRok[m - 1];
+        frGrafikRok.setDataSet(QStringLiteral("dsGrafikRok%1").arg(m), &ds);
+        ds.OnFirst = [this, m] {
+            // Pages are counted on through all twelve months.
+            if (m == 1)
+                PageNo = 1;
+            MonthDataSetFirst(m);
+        };
+        ds.OnNext = [this, m] { MonthDataSetNext(m); };
+        ds.OnCheckEOF = [this, m] { return MonthDataSetEof(m); };
+    }
+    frGrafikRok.OnGetValue = fGrafik.OnGetValue;
+    frGrafikRok.OnBeforePrint = fGrafik.OnBeforePrint;
+
+    frDruki.OnGetValue = [this](const QString &name, QVariant &v) { v = frDrukiGetValue(name); };
+}
+
+// ------------------------------------------------------------------ values
+
+QString TDMRaporty::GetCommonVariable(const QString &Name) const
+{
+    QString result;
+    try {
+        if (Name == u"REPORTDATE")
+            result = CurrentDate().toString(DateFormatText);
+        else if (Name == u"PAGE")
+            result = QString::number(PageNo);
+        else if (Name == u"ROK")
+            result = QString::number(ReportYear);
+        else if (Name == u"MIESIAC")
+            result = MonthName;
+        else if (Name == u"ZESPOL" && TrimLen(TeamName) > 0)
+            result = QStringLiteral("Zespół: ") + TeamName;
+    } catch (...) {
+        result.clear();
+    }
+    return result;
+}
+
+QString TDMRaporty::rowText(const QString &Field) const
+{
+    return myDataBase->DBFZest.field(Field).asString();
+}
+
+int TDMRaporty::rowInt(const QString &Field) const
+{
+    return myDataBase->DBFZest.field(Field).asInt();
+}
+
+QString TDMRaporty::rowEmployeeId() const
+{
+    return rowText(QStringLiteral("IDEMPLOYEE"));
+}
+
+QString TDMRaporty::detailsText() const
+{
+    QString s;
+    auto add = [&s](int value, const QString &label) {
+        if (value > 0)
+            s += u'\r' + label + QString::number(value);
+    };
+    add(rowInt(QStringLiteral("NURSINGDAYS")), QStringLiteral("    Opieka nad dzieckiem: "));
+    add(rowInt(QStringLiteral("MATERNITYDAYS")), QStringLiteral("    Macierzyńskie / urlop ojcowski: "));
+    add(rowInt(QStringLiteral("UNPAIDDAYS")), QStringLiteral("    Urlop bezpłatny: "));
+    add(rowInt(QStringLiteral("SICKDAYS")), QStringLiteral("    Pobyt w szpitalu / choroba: "));
+    const int other = rowInt(QStringLiteral("OTHERDAYS"));
+    if (other > 0)
+        s += QStringLiteral("\r    Inne: ") + QString::number(other) + QStringLiteral(" (")
+             + rowText(QStringLiteral("OTHERDESCR")) + u')';
+    if (!s.isEmpty())
+        s = QStringLiteral("\r\r    Opis dodatkowych dni urlopu:") + s;
+    return s;
+}
+
+QString TDMRaporty::rZestawienieGetValue(const QString &Name)
+{
+    if (Name == u"EMPLOYEE")
+        return rowText(Name);
+    if (Name == u"DETALE")
+        return detailsText();
+    if (Name == u"THISYEARDAYS") {
+        const int v = rowInt(Name);
+        SumThisYear += v;
+        return QString::number(v);
+    }
+    if (Name == u"LASTYEARDAYS") {
+        const int v = rowInt(Name);
+        SumLastYear += v;
+        return QString::number(v);
+    }
+    if (Name == u"DAYSLEFT") {
+        // Every chosen day counts, days off included.
+        const int taken = int(yearDays().LeaveDays.value(rowEmployeeId()).size());
+        const int v = rowInt(QStringLiteral("THISYEARDAYS")) + rowInt(QStringLiteral("LASTYEARDAYS")) - taken;
+        SumDaysLeft += v;
+        return QString::number(v);
+    }
+    if (Name == u"SUM1")
+        return QString::number(SumThisYear);
+    if (Name == u"SUM2")
+        return QString::number(SumLastYear);
+    if (Name == u"SUM3")
+        return QString::number(SumDaysLeft);
+    if (Name == u"DNIURLOPU") {
+        QString list;
+        for (int day : yearDays().LeaveDays.value(rowEmployeeId())) {
+            if (ReportMonth != 0 && IntDateMonth(day) != ReportMonth)
+                continue;
+            if (!list.isEmpty())
+                list += u'\r';
+            list += IntDateToText(day, true);
+        }
+        return list;
+    }
+    return GetCommonVariable(Name);
+}
+
+QString TDMRaporty::DayMark(const TDayFlags &Flags)
+{
+    QString mark;
+    if (Flags.IsLeaveDay)
+        mark += u'V';
+    if (Flags.IsConstDay)
+        mark += u'!';
+    return mark;
+}
+
+QString TDMRaporty::fGrafikGetValue(const QString &Name)
+{
+    if (Name.startsWith(u"mc")) {
+        const int m = number(Name.mid(2, 2), Name);
+        const QString rest = Name.mid(4);
+        if (rest == u"EMPLOYEE")
+            return rowText(rest);
+        if (rest.startsWith(u'D')) {
+            const int d = number(rest.mid(1, 2), Name);
+            if (m < 1 || m > 12 || d < 1 || d > 31)
+                return QString();
+            return DayMark(MonthDayFlags[m].Flags[d]);
+        }
+        return GetCommonVariable(rest);
+    }
+    if (Name == u"EMPLOYEE")
+        return rowText(Name);
+    if (Name.startsWith(u'D')) {
+        const int d = number(Name.mid(1, 2), Name);
+        return d < 1 || d > 31 ? QString() : DayMark(DayFlags[d]);
+    }
+    return GetCommonVariable(Name);
+}
+
+QString TDMRaporty::frDrukiGetValue(const QString &Name) const
+{
+    if (Name == u"PRACOWNIK")
+        return FormEmployee;
+    if (Name == u"DATAWYDRUKU")
+        return FormPrintDate;
+    if (Name == u"RODZAJURLOPU")
+        return FormLeaveKind;
+    if (Name == u"URLOPOD")
+        return FormLeaveFrom;
+    if (Name == u"URLOPDO")
+        return FormLeaveTo;
+    if (Name == u"ILEDNI")
+        return FormDayCount;
+    return GetCommonVariable(Name);
+}
+
+// ------------------------------------------------------------ pages, cells
+
+void TDMRaporty::rZestawienieBeginPage()
+{
+    ++PageNo;
+}
+
+int TDMRaporty::daysInReportMonth() const
+{
+    // A month the template never named hides nothing.
+    const QDate first(ReportYear, ReportMonth, 1);
+    return first.isValid() ? first.daysInMonth() : 31;
+}
+
+void TDMRaporty::fGrafikEnterRect(rpt::CellEvent &Cell)
+{
+    if (Cell.lines.isEmpty())
+        return;
+    QString t = Cell.lines.first();
+    const QString whole = t;
+
+    // Month prefix of a plain text ("mc0230" prints as "30").
+    if (t.startsWith(u"mc")) {
+        ReportMonth = number(t.mid(2, 2), whole);
+        t = t.mid(4);
+    }
+    // Month prefix of a variable: examined without it, handed back with it.
+    QString monthChars;
+    bool variablePrefix = false;
+    if (t.startsWith(u"[mc")) {
+        monthChars = t.mid(3, 2);
+        ReportMonth = number(monthChars, whole);
+        t = u'[' + t.mid(5);
+        variablePrefix = true;
+    }
+
+    static const QStringList lateHeaders{QStringLiteral("28"), QStringLiteral("29"), QStringLiteral("30"),
+                                         QStringLiteral("31")};
+    static const QStringList lateCells{QStringLiteral("[D28]"), QStringLiteral("[D29]"), QStringLiteral("[D30]"),
+                                       QStringLiteral("[D31]")};
+    if (!t.isEmpty() && isDigit(t.at(0))) {
+        const int d = number(t, whole);
+        const int monthDays = daysInReportMonth();
+        if (lateHeaders.contains(t) && d > monthDays) {
+            hideLateDay(Cell, t, d, monthDays);
+        } else {
+            const QDate date(ReportYear, ReportMonth, d);
+            if (date.isValid() && date.dayOfWeek() >= 6)
+                Cell.fill = kGrey;
+        }
+    } else if (lateCells.contains(t)) {
+        const int d = number(t.mid(2, 2), whole);
+        const int monthDays = daysInReportMonth();
+        if (d > monthDays)
+            hideLateDay(Cell, t, d, monthDays);
+    }
+
+    // A day off shows no mark, also when it was chosen as leave.
+    if (t.startsWith(u"[D")) {
+        const int d = number(t.mid(2, 2), whole);
+        if (d >= 1 && d <= 31 && !DayFlags[d].IsWorkDay) {
+            t.clear();
+            Cell.fill = kGrey;
+        }
+    }
+
+    if (variablePrefix && !t.isEmpty())
+        t = QStringLiteral("[mc") + monthChars + t.mid(1);
+    Cell.lines[0] = t;
+}
+
+// -------------------------------------------------------------------- rows
+
+const TmyDataBase::TReportYearDays &TDMRaporty::yearDays()
+{
+    if (!FDaysValid || FDays.Year != ReportYear) {
+        // One message, then the preparation stops: a row-by-row retry would
+        // show the same failure once per employee.
+        if (!myDataBase->ReadReportYearDays(ReportYear, FDays, 162045))
+            throw TReportAborted();
+        FDaysValid = true;
+    }
+    return FDays;
+}
+
+void TDMRaporty::LoadEmployeeMonthDays(int Month)
+{
+    DayFlags.fill(TDayFlags());
+    if (myDataBase->DBFZest.eof())
+        return;
+    const TmyDataBase::TReportYearDays &days = yearDays();
+    if (Month < 1 || Month > 12)
+        return;
+    for (int day : days.FreeDays)
+        if (IntDateMonth(day) == Month)
+            DayFlags[IntDateDay(day)].IsWorkDay = false;
+    const QString id = rowEmployeeId();
+    for (int day : days.LeaveDays.value(id))
+        if (IntDateMonth(day) == Month)
+            DayFlags[IntDateDay(day)].IsLeaveDay = true;
+    for (int day : days.ConstDays.value(id))
+        if (IntDateMonth(day) == Month)
+            DayFlags[IntDateDay(day)].IsConstDay = true;
+}
+
+void TDMRaporty::dsZestawienieFirst()
+{
+    PageNo = 1;
+    SumThisYear = 0;
+    SumLastYear = 0;
+    SumDaysLeft = 0;
+    FDaysValid = false;
+    myDataBase->DBFZest.first();
+}
+
+void TDMRaporty::dsGrafikFirst()
+{
+    PageNo = 1;
+    FDaysValid = false;
+    myDataBase->DBFZest.first();
+    LoadEmployeeMonthDays(ReportMonth);
+}
+
+void TDMRaporty::dsGrafikNext()
+{
+    myDataBase->DBFZest.next();
+    if (!myDataBase->DBFZest.eof())
+        LoadEmployeeMonthDays(ReportMonth);
+}
+
+void TDMRaporty::MonthDataSetFirst(int M)
+{
+    if (M == 1)
+        FDaysValid = false;
+    myDataBase->DBFZest.first();
+    MonthDayFlags[M].RowNo = 1;
+    LoadEmployeeMonthDays(M);
+    MonthDayFlags[M].Flags = DayFlags;
+}
+
+void TDMRaporty::MonthDataSetNext(int M)
+{
+    myDataBase->DBFZest.next();
+    ++MonthDayFlags[M].RowNo;
+    if (!MonthDataSetEof(M)) {
+        LoadEmployeeMonthDays(M);
+        MonthDayFlags[M].Flags = DayFlags;
+    }
+}
+
+bool TDMRaporty::MonthDataSetEof(int M) const
+{
+    // All twelve share the one query, so each ends by its own counter.
+    return MonthDayFlags[M].RowNo > EmployeeCount;
+}
+
+void TDMRaporty::ShowReport(rpt::Report &Report, const QString &FileName, QWidget *Parent)
+{
+    Report.loadFromFile(FileName);
+    Report.showPreview(Parent);
+}
