@@ -13,6 +13,7 @@
 #include "planner/data/uErrorBox.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uManageDB.h"
+#include "platform/fb/FbConnectionLost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -470,6 +471,47 @@ private slots:
         QVERIFY(myDataBase->OpenEmployees());
         QCOMPARE(column(myDataBase->DBFEmployees, "IDEMPLOYEE"), QStringLiteral("A01,B01,C01,D01,E01"));
         myDataBase->FBDataBase.detach();
+    }
+
+    // Last: the server goes away under a connected planner.
+    void serverGoingDown()
+    {
+        QVERIFY(myDataBase->ConnectDatabase(m_location, user(), password()));
+        fb::Database raw;
+        raw.attach(m_location, user(), password());
+        fb::Transaction tr(raw);
+        tr.start();
+        m_dialogs->clear();
+        m_server.stop();
+        QVERIFY(!m_server.running());
+
+        // A lost connection is told apart from other errors.
+        fb::Statement st(raw, tr);
+        bool lost = false;
+        try {
+            st.setSql(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES"));
+            st.execute(true);
+        } catch (const fb::Error &e) {
+            lost = fb::IsConnectionLost(e);
+            QVERIFY2(lost, qPrintable(e.message()));
+        }
+        QVERIFY(lost);
+        raw.detach();
+
+        // The planner's write fails, reported, and nothing pretends success.
+        TEmployeeRecord r;
+        r.IdEmployee = QStringLiteral("F01");
+        r.Surname = QStringLiteral("Filipiak");
+        r.Act = QStringLiteral("T");
+        QCOMPARE(myDataBase->InsertEmployee(r), TmyDataBase::TWriteResult::Failed);
+        QCOMPARE(m_dialogs->captions(), QStringList{QStringLiteral("Błąd")});
+        QVERIFY(TestSupport::errorLog(m_userData).contains(QStringLiteral("[0000000009]")));
+
+        // Start-up with the server down: not connected, no box from the settings.
+        m_dialogs->clear();
+        QCOMPARE(ConnectFromSettings(), int(DBSettingsNotConnected));
+        QCOMPARE(m_dialogs->texts(), QStringList());
+        QVERIFY(!myDataBase->FBDataBase.connected());
     }
 };
 
