@@ -280,6 +280,34 @@ public:
     // Days then holds nothing.
     bool ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceCode);
     // --- end report data ---
+    // --- leave planning operations (uDataBasePlanning.cpp) ---
+    // Each one is one transaction of DBFTransaction: whole or nothing. Server
+    // errors are shown with the operation's place code.
+
+    enum class TPlanCreate { Done, Exists, InsertFailed, CopyFailed };
+    // A new plan of Year (status 1, no folder). With SourceYear above 0 the
+    // same transaction gives it SourcePlanDir, status 2 and the source's
+    // employees with the remaining days carried over; a failure of the copy
+    // leaves no plan at all. Exists (-803) is not shown here.
+    TPlanCreate CreateHolidayPlan(int Year, int SourceYear, const QString &SourcePlanDir);
+    bool DeleteHolidayPlan(int Year);
+    bool StorePlanDir(int Year, const QString &PlanDir);
+    // Replaces the days off of the year.
+    bool SaveFreeDays(int Year, const QList<int> &Days);
+    // Adds the employees with the default entitlement; one who is in the
+    // plan already (-803) is passed over.
+    bool AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisYearDays);
+    bool RemoveEmployeeFromPlan(int Year, const QString &Id);
+    // The seven counts and the description of the row of E.IdYear; the save
+    // counter (E.CheckSum) is not written: a plan import may have raised it.
+    bool UpdateEmployeeEntitlement(const TEntitlementRecord &E);
+    // Column set by the batch change for the entry Index (6 or anything
+    // else: OTHERDAYS).
+    static QString BatchColumn(int Index);
+    bool BatchSetDays(int Year, int ColumnIndex, int Days, const QStringList &Ids);
+    // Replaces the employee's leave days and unchangeable days of the year.
+    bool SaveEmployeeDays(int Year, const QString &Id, const QList<int> &Chosen, const QList<int> &Fixed);
+    // --- end leave planning operations ---
 
     // Display texts.
     static QString PlanStatusText(int Status);      // blank for 0 or below

@@ -2,6 +2,7 @@
 
 #include "platform/fb/FbDataSet.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -75,8 +76,17 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     }
 }
 
+void TDataSetModel::setHighlightedTitle(int column)
+{
+    m_highlighted = column;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ForegroundRole && orientation == Qt::Horizontal && m_highlighted >= 0)
+        return QColor(section == m_highlighted ? Qt::white : Qt::black);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)

@@ -44,6 +44,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // The column whose title is painted white (the sort column); the other
+    // titles are black. -1: no title coloured.
+    void setHighlightedTitle(int column);
+    int highlightedTitle() const { return m_highlighted; }
+
     // Field name shown in a column, and the column showing a field (-1 none).
     QString fieldOfColumn(int column) const;
     int columnOfField(const QString &field) const;
@@ -74,4 +79,5 @@ private:
     QString m_keyField;
     QList<QPointer<QTableView>> m_views;
     bool m_syncing = false;
+    int m_highlighted = -1;
 };

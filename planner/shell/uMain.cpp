@@ -19,7 +19,9 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/planning/uPlanConfig.h"
 #include "planner/shell/uPlansPage.h"
+#include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uRegisterPage.h"
 #include "planner/shell/uReportsPage.h"
 #include "planner/shell/uSchedulerPage.h"
@@ -327,6 +329,8 @@ void TfMain::setupGridStorage()
     GridStorage->AddDBGrid(Register->osobowaGrid, QStringLiteral("osobowaGrid"));
     GridStorage->AddDBGrid(Plans->planGrid, QStringLiteral("planGrid"));
     GridStorage->AddDBGrid(Scheduler->terminarzGrid, QStringLiteral("terminarzGrid"));
+    if (fPlanConfig)
+        GridStorage->AddDBGrid(fPlanConfig->calendarGrid, QStringLiteral("calendarGrid"));
     GridStorage->Load();
 }
 
@@ -462,7 +466,8 @@ void TfMain::FormPaint()
     showTipOfTheDay();
     if (!EmployeeMode && configPP.sprawdzajNotatki)
         showNoteReminders();
-    // Due deadlines join here once their list window exists.
+    if (!EmployeeMode && !Restricted() && configPP.sprawdzajTerminy)
+        CheckTerms(false);
 }
 
 // ---------------------------------------------------------------- handlers

@@ -14,6 +14,7 @@
 #include "planner/shell/uNotatki.h"
 #include "planner/shell/uPlansPage.h"
 #include "planner/shell/uPoradaDnia.h"
+#include "planner/shell/uBiblioteka.h"
 #include "planner/shell/uRegisterPage.h"
 #include "planner/shell/uReportsPage.h"
 #include "planner/shell/uSchedulerPage.h"
@@ -91,7 +92,7 @@ void TfMain::SBSlownikiClick()
 {
     if (FAdmin.Denied(__func__))
         return;
-    // The dictionaries window is opened here once it exists.
+    fBiblioteka->Execute(0);
 }
 
 void TfMain::SBNotatnikClick()

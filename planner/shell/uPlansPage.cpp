@@ -105,19 +105,22 @@ void TPlansPage::AttachGrid()
     planGrid->setColumnWidth(1, 251);
 }
 
-// The commands below come with the plan windows; those an employee login may
-// not use are refused by the table of administrator-only commands.
+// Those an employee login may not use are refused by the table of
+// administrator-only commands; preview, export and import come with their own
+// windows.
 
 void TPlansPage::SBStworzClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands.Create();
 }
 
 void TPlansPage::SBSkopiujClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands.CreateFromExisting();
 }
 
 void TPlansPage::SBOtworzClick() {}
@@ -126,12 +129,14 @@ void TPlansPage::SBKonfigurujClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands.Configure();
 }
 
 void TPlansPage::SBEdytujKalendarzClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands.EditDaysOff();
 }
 
 void TPlansPage::SBEksportujClick()
@@ -146,10 +151,14 @@ void TPlansPage::SBImportujClick()
         return;
 }
 
-void TPlansPage::SBOpenDirClick() {}
+void TPlansPage::SBOpenDirClick()
+{
+    Commands.OpenDir();
+}
 
 void TPlansPage::SBSkasujPlanClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands.Delete();
 }

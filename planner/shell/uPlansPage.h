@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/planning/uPlanCommands.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -22,10 +24,10 @@ public:
     // Puts the plans list of the database module behind the grid.
     void AttachGrid();
 
-    // Copy of a plan in progress: the source year and folder.
+    // The plan commands; they carry the copy source (FCopySourceYear,
+    // FCopySourcePlanDir) from "Utwórz z istniejącego" to the create it runs.
     bool FCopyMode = false;
-    int FCopySourceYear = 0;
-    QString FCopySourcePlanDir;
+    TPlanCommands Commands;
 
     QToolButton *SBStworz = nullptr;
     QToolButton *SBSkopiuj = nullptr;

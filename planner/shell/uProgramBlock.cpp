@@ -9,7 +9,9 @@
 #include "planner/shell/uMain.h"
 #include "planner/data/uManageDB.h"
 #include "planner/shell/uNotatki.h"
+#include "planner/shell/uRegisterCommands.h"
 #include "planner/data/uOpcjeProgramu.h"
+#include "planner/planning/uPlanCommands.h"
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/reports/uDMRaporty.h"
 #include "planner/shell/uabout.h"
@@ -30,6 +32,8 @@ void CreateProgramWindows(const QStringList &args)
     fLogin = new TfLogin;
     fOpcjeProgramu = new TfOpcjeProgramu;
     fManageDB = new TfManageDB;
+    CreatePlanningWindows();
+    CreateRegisterWindows();
 }
 
 namespace {
@@ -50,7 +54,9 @@ void FreeProgramWindows()
     freeWindow(fShowNotatka);
     freeWindow(fNotatki);
     freeWindow(fAbout);
+    FreeRegisterWindows();
     freeWindow(DMRaporty);
+    FreePlanningWindows();
     freeWindow(myDataBase);
     freeWindow(fFiszka);
     freeWindow(fPoradaDnia);

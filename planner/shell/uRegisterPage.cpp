@@ -3,12 +3,14 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/shell/uAdminCommands.h"
+#include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uShellTools.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,9 +51,22 @@ TRegisterPage::TRegisterPage(const TAdminCommands &admin, QWidget *parent)
     connect(edytuj2, &QAction::triggered, this, &TRegisterPage::SBEdytujClick);
     connect(Usun2, &QAction::triggered, this, &TRegisterPage::SBUsunClick);
     connect(Szukaj1, &QAction::triggered, this, &TRegisterPage::SBSzukajClick);
-    ServeGrid(osobowaGrid);
-
     buildBottomBar();
+
+    Commands = new TRegisterCommands(osobowaGrid, this);
+    Commands->ActivePage = [this] {
+        auto *pages = qobject_cast<QStackedWidget *>(parentWidget());
+        QWidget *shown = pages ? pages->currentWidget() : nullptr;
+        if (shown == this)
+            return TRegisterCommands::TPage::Employees;
+        if (shown && shown->objectName() == QLatin1String("terminarzTab"))
+            return TRegisterCommands::TPage::Deadlines;
+        return TRegisterCommands::TPage::Other;
+    };
+    Commands->Restricted = [this] { return FAdmin.Restricted(); };
+    Commands->EditEnabled = [this] { return SBEdytuj->isEnabled(); };
+    Commands->DeleteEnabled = [this] { return SBUsun->isEnabled(); };
+    ServeGrid(osobowaGrid);
 }
 
 void TRegisterPage::buildBottomBar()
@@ -87,6 +102,8 @@ void TRegisterPage::ServeGrid(QTableView *grid)
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint &p) { PopupMenu1->popup(grid->viewport()->mapToGlobal(p)); });
     connect(grid, &QAbstractItemView::doubleClicked, this, &TRegisterPage::SBEdytujClick);
+    if (grid != osobowaGrid)
+        Commands->SetDeadlineGrid(grid);
 }
 
 void TRegisterPage::EnableEditButtons(bool view, bool edit)
@@ -121,49 +138,56 @@ void TRegisterPage::AttachGrid()
         osobowaGrid->setColumnWidth(i, widths[i]);
 }
 
-// The commands below come with the register windows; under an employee login
-// the table of administrator-only commands refuses them.
+// Under an employee login the table of administrator-only commands refuses
+// the commands below.
 
 void TRegisterPage::SBPodgladClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBPodgladClick();
 }
 
 void TRegisterPage::SBDodajClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBDodajClick();
 }
 
 void TRegisterPage::SBEdytujClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBEdytujClick();
 }
 
 void TRegisterPage::SBUsunClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBUsunClick();
 }
 
 void TRegisterPage::SBKopiujClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBKopiujClick();
 }
 
 void TRegisterPage::SBSzukajClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBSzukajClick();
 }
 
 void TRegisterPage::SBCsvClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    Commands->SBCsvClick();
 }
 
 void TRegisterPage::ImportujpracownikowClick()

@@ -8,6 +8,7 @@ class QMenu;
 class QTableView;
 class QToolButton;
 class TAdminCommands;
+class TRegisterCommands;
 
 // Employees page of the main window, and the register commands shared by
 // the employees and deadlines pages: the bottom command bar and the grids'
@@ -26,8 +27,8 @@ public:
     // The command bar's buttons: view and search, and the editing ones.
     void EnableEditButtons(bool view, bool edit);
 
-    // A search goes on from the current row.
-    bool FFindFromCurrent = false;
+    // The commands' routines and state (copy mode, search position).
+    TRegisterCommands *Commands = nullptr;
 
     QTableView *osobowaGrid = nullptr;
     QMenu *PopupMenu1 = nullptr;

@@ -3,6 +3,7 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/shell/uAdminCommands.h"
+#include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uShellTools.h"
 
 #include <QTableView>
@@ -47,4 +48,5 @@ void TSchedulerPage::SprawdzterminyClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    CheckTerms(true);
 }

@@ -635,6 +635,8 @@ private slots:
         QVERIFY(fMain->FormCloseQuery());
         TKXIniFile ini(SettingsFileName());
         QCOMPARE(ini.ReadString(QStringLiteral("DBGRID"), QStringLiteral("planGrid"), QString()), QStringLiteral("40,123,60"));
+        // The plan configuration's grid is kept with the main window's.
+        QVERIFY(ini.ReadString(QStringLiteral("DBGRID"), QStringLiteral("calendarGrid"), QString()).startsWith(QStringLiteral("218,68,126,60,")));
         QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("mainWinWidth"), 0), 777);
         QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("mainWinHeight"), 0), 555);
 

@@ -1,0 +1,103 @@
+#include "planner/planning/uBatchEdit.h"
+
+#include "foundation/KXWidgets.h"
+#include "foundation/uInfoForm.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uDataSetModel.h"
+#include "planner/planning/uNumberBox.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+
+#include <algorithm>
+
+TfBatchEdit *fBatchEdit = nullptr;
+
+TfBatchEdit::TfBatchEdit(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fBatchEdit"));
+    setWindowTitle(QStringLiteral("Edytuj wymiar urlopu"));
+    resize(520, 520);
+    auto *top = new QVBoxLayout(this);
+    top->addWidget(kxw::Heading(this, "Label1", QStringLiteral("Edytuj wymiar dla wskazanych")));
+    auto *line = new QHBoxLayout;
+    fSERIA = new QComboBox(this);
+    fSERIA->setObjectName(QStringLiteral("fSERIA"));
+    fSERIA->setToolTip(QStringLiteral("Wybierz serię danych"));
+    fSERIA->addItems({QStringLiteral("Wymiar urlopu"), QStringLiteral("Ilość urlopu zaległego"),
+                      QStringLiteral("Opieka nad dzieckiem"), QStringLiteral("Macierzyńskie / ojcowski"),
+                      QStringLiteral("Urlop bezpłatny"), QStringLiteral("Pobyt w szpitalu / choroba"),
+                      QStringLiteral("Inne")});
+    fSERIA->setCurrentIndex(-1);
+    fDAYS = new TNumberBox(this, "fDAYS", 0, 365, -1);
+    fDAYS->SetNumber(26);
+    DBZastosuj = kxw::SpeedButton(this, "DBZastosuj", QStringLiteral("Zastosuj zmiany"), QString(), false);
+    line->addWidget(fSERIA);
+    line->addWidget(fDAYS);
+    line->addWidget(new QLabel(QStringLiteral("dni"), this));
+    line->addWidget(DBZastosuj);
+    line->addStretch();
+    top->addLayout(line);
+
+    employeesGrid = new QTableView(this);
+    employeesGrid->setObjectName(QStringLiteral("employeesGrid"));
+    employeesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    employeesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    employeesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    employeesGrid->verticalHeader()->hide();
+    if (myDataBase) {
+        TDataSetModel *m = myDataBase->DSEmployeesSettingsBatch;
+        m->setColumns({{QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")}});
+        m->attachView(employeesGrid);
+        // Several rows are marked with Ctrl.
+        employeesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        employeesGrid->setColumnWidth(0, 400);
+    }
+    top->addWidget(employeesGrid, 1);
+    top->addWidget(new QLabel(QStringLiteral("WAŻNE: Przytrzymaj <ctrl> by zaznaczyć kilku pracowników"), this));
+    auto *bottom = new QHBoxLayout;
+    SpeedButton1 = kxw::SpeedButton(this, "SpeedButton1", QStringLiteral("Zamknij"), QString(), false);
+    bottom->addStretch();
+    bottom->addWidget(SpeedButton1);
+    top->addLayout(bottom);
+    connect(DBZastosuj, &QToolButton::clicked, this, &TfBatchEdit::DBZastosujClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+void TfBatchEdit::showEvent(QShowEvent *e)
+{
+    if (!e->spontaneous() && fSERIA->currentIndex() < 0)
+        fSERIA->setCurrentIndex(0);
+    QDialog::showEvent(e);
+}
+
+void TfBatchEdit::DBZastosujClick()
+{
+    fb::DataSet &ds = myDataBase->DBFEmployeesSettingsBatch;
+    if (!ds.active() || ds.isEmpty())
+        return;
+    const int days = fDAYS->TypedValue();
+    if (days < 0) {
+        infoForm->ShowInfo(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format liczby dni."));
+        return;
+    }
+    QStringList ids;
+    QList<int> rows;
+    for (const QModelIndex &i : employeesGrid->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    const int col = ds.fieldIndex(QStringLiteral("IDEMPLOYEE"));
+    for (int r : rows)
+        ids << ds.value(r, col).asString();
+    if (ids.isEmpty() && !ds.eof())
+        ids << ds.field("IDEMPLOYEE").asString();
+    if (!myDataBase->BatchSetDays(PlanYear, fSERIA->currentIndex(), days, ids))
+        return;
+    myDataBase->OpenEmployeesSettings(PlanYear, 0);
+    infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Gotowe!"));
+}

@@ -1,0 +1,315 @@
+#include "planner/planning/uEditCalendar.h"
+
+#include "dates/uDefinicje.h"
+#include "foundation/KXWidgets.h"
+#include "foundation/uInfoForm.h"
+#include "planfile/UTCalendarSelector.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uErrors.h"
+#include "planner/data/uSessionState.h"
+#include "planner/data/uSettings.h"
+#include "planner/planning/uEditHolidayDays.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+
+TfEditCalendar *fEditCalendar = nullptr;
+
+namespace {
+
+const QColor kPanelColor(0xC0, 0xD0, 0xF0);
+const QColor kMarkingPanelColor(0xC2, 0xFF, 0xAE);
+const QColor kOverLimitColor(0xFF, 0x00, 0x00);
+
+const QString kMarkOn = QStringLiteral("&Włącz tryb oznaczania niezmienialnych dni urlopu");
+const QString kMarkOff = QStringLiteral("&Wyłącz tryb oznaczania niezmienialnych dni urlopu");
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
+{
+    auto *b = kxw::SpeedButton(parent, name, text, hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return b;
+}
+
+QLabel *makeLegend(QWidget *parent, const char *name, const QString &text, const QColor &c)
+{
+    auto *l = makeLabel(parent, name, text);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, c);
+    l->setPalette(pal);
+    l->setAutoFillBackground(true);
+    l->setMargin(3);
+    return l;
+}
+
+// A day of the plan year, when the value is one.
+bool dayOf(int value, int year, int &month, int &day)
+{
+    month = IntDateMonth(value);
+    day = IntDateDay(value);
+    return IntDateYear(value) == year && QDate::isValid(year, month, day);
+}
+
+} // namespace
+
+TfEditCalendar::TfEditCalendar(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fEditCalendar"));
+    const QString title = QStringLiteral("Edycja planu urlopowego");
+    setWindowTitle(title);
+    resize(982, 712);
+
+    auto *top = new QVBoxLayout(this);
+    auto *titleLine = new QHBoxLayout;
+    auto *titleLabel = kxw::Heading(this, "Label1", title);
+    yearName = makeLabel(this, "yearName", QString());
+    yearName->setFont(titleLabel->font());
+    titleLine->addWidget(titleLabel);
+    titleLine->addStretch();
+    titleLine->addWidget(yearName);
+    top->addLayout(titleLine);
+
+    labelEmployee = makeLabel(this, "labelEmployee", QString());
+    top->addWidget(labelEmployee);
+
+    auto *counts = new QHBoxLayout;
+    labelThisYear = makeLabel(this, "labelThisYear", QString());
+    labelLastYear = makeLabel(this, "labelLastYear", QString());
+    labelSummary = makeLabel(this, "labelSummary", QString());
+    labelLeft = makeLabel(this, "labelLeft", QString());
+    for (QLabel *l : {labelThisYear, labelLastYear, labelSummary, labelLeft}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    counts->addWidget(makeLabel(this, "Label2", QStringLiteral("Urlop należny:")));
+    counts->addWidget(labelThisYear);
+    counts->addWidget(makeLabel(this, "Label3", QStringLiteral("Urlop zaległy:")));
+    counts->addWidget(labelLastYear);
+    counts->addWidget(makeLabel(this, "Label5", QStringLiteral("Urlopu do wykorzystania łącznie:")));
+    counts->addWidget(labelSummary);
+    counts->addWidget(makeLabel(this, "Label6", QStringLiteral("Pozostało:")));
+    counts->addWidget(labelLeft);
+    SpeedButton7 = kxw::SpeedButton(this, "SpeedButton7", QString(), QString());
+    SpeedButton7->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    counts->addWidget(SpeedButton7);
+    counts->addStretch();
+    top->addLayout(counts);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    panelCalendar = new QWidget;
+    panelCalendar->setObjectName(QStringLiteral("panelCalendar"));
+    panelCalendar->setFixedSize(1185, 529);
+    panelCalendar->setAutoFillBackground(true);
+    ScrollBox1->setWidget(panelCalendar);
+    top->addWidget(ScrollBox1, 1);
+
+    auto *bottom = new QHBoxLayout;
+    SBZapisz = makeButton(this, "SBZapisz", QStringLiteral("&Zapisz zmiany"),
+                          QStringLiteral("Zapisuje zmiany wprowadzone w kalendarzu"));
+    SBZapisz->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    SBAnuluj = makeButton(this, "SBAnuluj", QStringLiteral("&Anuluj zmiany"), QStringLiteral("Anuluje wprowadzone zmiany"));
+    SBAnuluj->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    SBNiezmienialne = makeButton(this, "SBNiezmienialne", kMarkOn,
+                                 QStringLiteral("&Włącz tryb oznaczania dni urlopu, które nie powinny być zmieniane"));
+    SBNiezmienialne->setIcon(SBZapisz->icon());
+    const TCalendarColors colors;
+    StaticText1 = makeLegend(this, "StaticText1", QStringLiteral("Dni niezmienialne"), colors.FixedChosenColor);
+    StaticText2 = makeLegend(this, "StaticText2", QStringLiteral("Dni urlopu"), colors.ChosenColor);
+    bottom->addWidget(SBNiezmienialne);
+    bottom->addWidget(StaticText1);
+    bottom->addWidget(StaticText2);
+    bottom->addStretch();
+    bottom->addWidget(SBZapisz);
+    bottom->addWidget(SBAnuluj);
+    top->addLayout(bottom);
+
+    connect(SBZapisz, &QToolButton::clicked, this, &TfEditCalendar::SBZapiszClick);
+    connect(SBAnuluj, &QToolButton::clicked, this, &TfEditCalendar::SBAnulujClick);
+    connect(SBNiezmienialne, &QToolButton::clicked, this, &TfEditCalendar::SBNiezmienialneClick);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TfEditCalendar::SpeedButton7Click);
+
+    SetPanelColor(kPanelColor);
+    YearCalendar = new TYearCalendarSelector(panelCalendar);
+    YearCalendar->OnDayChange = [this](bool chosen) { DayToggled(chosen); };
+}
+
+TfEditCalendar::~TfEditCalendar()
+{
+    delete YearCalendar;
+}
+
+void TfEditCalendar::SetPanelColor(const QColor &c)
+{
+    QPalette pal = panelCalendar->palette();
+    pal.setColor(QPalette::Window, c);
+    panelCalendar->setPalette(pal);
+}
+
+void TfEditCalendar::showEvent(QShowEvent *e)
+{
+    if (!e->spontaneous())
+        FormShow();
+    QDialog::showEvent(e);
+}
+
+void TfEditCalendar::FormShow()
+{
+    yearName->setText(QString::number(PlanYear));
+    YearCalendar->HideYear();
+
+    MarkUnchangeableMode = false;
+    SetPanelColor(kPanelColor);
+    SBNiezmienialne->setIcon(SBZapisz->icon());
+    SBNiezmienialne->setText(kMarkOn);
+
+    TYearDays year;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= 31; ++d)
+            year[m][d] = TDayState{quint8(d), 1, 0, 0};
+
+    // Whatever could not be read leaves the form unable to save: saving would
+    // replace the stored days with the part that was shown.
+    bool loaded = myDataBase->OpenSingleEmployeeSettings(PlanYear, EmployeeId);
+    fb::DataSet &emp = myDataBase->DBFSingleEmployeeSettings;
+    int lastYear = 0, thisYear = 0;
+    if (loaded && !emp.isEmpty()) {
+        labelEmployee->setText(emp.field("EMPLOYEE").asString());
+        lastYear = emp.field("LASTYEARDAYS").asInt();
+        thisYear = emp.field("THISYEARDAYS").asInt();
+    } else {
+        labelEmployee->setText(QString());
+        loaded = false;
+    }
+    labelLastYear->setText(QString::number(lastYear));
+    labelThisYear->setText(QString::number(thisYear));
+    DaysLeft = lastYear + thisYear;
+    labelSummary->setText(QString::number(DaysLeft));
+
+    int m = 0, d = 0;
+    if (myDataBase->OpenCalendar(PlanYear)) {
+        fb::DataSet &ds = myDataBase->DBFCalendar;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            if (dayOf(ds.value(r, 0).asInt(), PlanYear, m, d)) {
+                year[m][d].Active = 0;
+                year[m][d].Fixed = 0;
+            }
+    } else {
+        loaded = false;
+    }
+    if (myDataBase->OpenEmployeeHolidays(PlanYear, EmployeeId)) {
+        fb::DataSet &ds = myDataBase->DBFEmployeeHolidays;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            if (dayOf(ds.value(r, 0).asInt(), PlanYear, m, d)) {
+                year[m][d].Selected = 1;
+                --DaysLeft;
+            }
+    } else {
+        loaded = false;
+    }
+    if (myDataBase->OpenEmployeeConstDays(PlanYear, EmployeeId)) {
+        fb::DataSet &ds = myDataBase->DBFEmployeeConstDays;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            if (dayOf(ds.value(r, 0).asInt(), PlanYear, m, d))
+                year[m][d].Fixed = 1;
+    } else {
+        loaded = false;
+    }
+    m_loaded = loaded;
+    ShowDaysLeft();
+
+    YearCalendar->SetYearData(PlanYear, year);
+    YearCalendar->ShowYear(false);
+
+    const bool editable = !EmployeeMode;
+    panelCalendar->setEnabled(editable);
+    SBZapisz->setEnabled(editable && m_loaded);
+    SBNiezmienialne->setEnabled(editable);
+}
+
+void TfEditCalendar::ShowDaysLeft()
+{
+    labelLeft->setText(QString::number(DaysLeft));
+    QPalette pal = labelLeft->palette();
+    pal.setColor(QPalette::WindowText,
+                 DaysLeft < 0 ? kOverLimitColor : labelSummary->palette().color(QPalette::WindowText));
+    labelLeft->setPalette(pal);
+}
+
+void TfEditCalendar::DayToggled(bool chosen)
+{
+    DaysLeft += chosen ? -1 : 1;
+    ShowDaysLeft();
+}
+
+void TfEditCalendar::SBZapiszClick()
+{
+    // The handler checks for itself: a disabled button is not the only guard.
+    if (EmployeeMode || !m_loaded)
+        return;
+    if (DaysLeft < 0 && configPP.sprawdzZakresUrlopu) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"),
+                           QStringLiteral("Wybrano więcej dni urlopu niż przysługujący limit. Popraw grafik."));
+        return;
+    }
+    TYearDays year;
+    YearCalendar->GetYearData(year);
+    QList<int> chosen, fixed;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= 31; ++d) {
+            if (!QDate::isValid(PlanYear, m, d))
+                continue;
+            if (year[m][d].Selected)
+                chosen << EncodeIntDate(d, m, PlanYear);
+            if (year[m][d].Fixed)
+                fixed << EncodeIntDate(d, m, PlanYear);
+        }
+    myDataBase->SaveEmployeeDays(PlanYear, EmployeeId, chosen, fixed);
+    accept();
+}
+
+void TfEditCalendar::SBAnulujClick()
+{
+    reject();
+}
+
+void TfEditCalendar::SBNiezmienialneClick()
+{
+    if (EmployeeMode)
+        return;
+    if (MarkUnchangeableMode) {
+        MarkUnchangeableMode = false;
+        SBNiezmienialne->setIcon(SBZapisz->icon());
+        SBNiezmienialne->setText(kMarkOn);
+        SetPanelColor(kPanelColor);
+    } else {
+        MarkUnchangeableMode = true;
+        SBNiezmienialne->setIcon(SBAnuluj->icon());
+        SBNiezmienialne->setText(kMarkOff);
+        SetPanelColor(kMarkingPanelColor);
+    }
+}
+
+void TfEditCalendar::SpeedButton7Click()
+{
+    if (!myDataBase->OpenEmployeesSettings(PlanYear, 0))
+        return;
+    if (!myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), EmployeeId))
+        return;
+    fEditHolidayDays->setData();
+    SetFormEditable(fEditHolidayDays, false);
+    fEditHolidayDays->exec();
+    SetFormEditable(fEditHolidayDays, true);
+}

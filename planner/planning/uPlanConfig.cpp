@@ -1,0 +1,347 @@
+#include "planner/planning/uPlanConfig.h"
+
+#include "foundation/KXWidgets.h"
+#include "foundation/uInfoForm.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uDataSetModel.h"
+#include "planner/data/uErrors.h"
+#include "planner/planning/uNumberBox.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+
+#include <algorithm>
+
+TfPlanConfig *fPlanConfig = nullptr;
+
+TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fPlanConfig"));
+    setWindowTitle(QStringLiteral("Konfiguracja planu urlopowego"));
+    resize(1100, 620);
+    auto *top = new QVBoxLayout(this);
+    auto *titleLine = new QHBoxLayout;
+    auto *title = kxw::Heading(this, "Label1", QStringLiteral("Konfiguruj plan urlopowy / dodaj pracowników"));
+    nameYear = new QLabel(this);
+    nameYear->setObjectName(QStringLiteral("nameYear"));
+    nameYear->setFont(title->font());
+    titleLine->addWidget(title);
+    titleLine->addStretch();
+    titleLine->addWidget(nameYear);
+    top->addLayout(titleLine);
+
+    auto *middle = new QHBoxLayout;
+    // Left: employees outside the plan.
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Pokaż pracowników zespołu:"), this));
+    auto *teamLine = new QHBoxLayout;
+    fIDDICUNIT = new QComboBox(this);
+    fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
+    fIDDICUNIT->setToolTip(QStringLiteral("Wybierz zespół, dla którego pokazać pracowników"));
+    if (myDataBase)
+        myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
+    SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QString(), QStringLiteral("Pokaż wszystkich pracowników"));
+    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    teamLine->addWidget(fIDDICUNIT, 1);
+    teamLine->addWidget(SpeedButton2);
+    left->addLayout(teamLine);
+    left->addWidget(new QLabel(QStringLiteral("Pracownicy nie przypisani do planu:"), this));
+    emploreeToAdd = new QListWidget(this);
+    emploreeToAdd->setObjectName(QStringLiteral("emploreeToAdd"));
+    emploreeToAdd->setToolTip(QStringLiteral("Lista pracowników, którzy nie zostali dodani do planu urlopowego"));
+    emploreeToAdd->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    emploreeToAdd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    emploreeToAdd->installEventFilter(this);
+    left->addWidget(emploreeToAdd, 1);
+    left->addWidget(new QLabel(QStringLiteral("*) Aby zaznaczyć kilku pracowników użyj klawiszy <ctrl> lub <shift>"), this));
+    middle->addLayout(left, 2);
+
+    // Middle: commands.
+    auto *cmds = new QVBoxLayout;
+    cmds->addWidget(new QLabel(QStringLiteral("Domyślny wymiar urlopu:"), this));
+    holidaySize = new TNumberBox(this, "holidaySize", 0, 365, -1);
+    holidaySize->setToolTip(QStringLiteral("Domyśly wymiar urlopu jaki będzie użyty podczas dodawania pracowników do planu"));
+    holidaySize->SetNumber(26);
+    cmds->addWidget(holidaySize);
+    SpeedButton7 = kxw::SpeedButton(this, "SpeedButton7", QStringLiteral("Dodaj do planu >>"),
+                                    QStringLiteral("Dodaj wskazanego pracownika do planu (Możesz również dodawać "
+                                                   "klikając dwukrotnie na nazwisku pracownika)"), false);
+    SpeedButton9 = kxw::SpeedButton(this, "SpeedButton9", QStringLiteral("Edytuj wymiar urlopu"),
+                                    QStringLiteral("Edytuj wymiar urlopu dla wskazanego pracownika (również "
+                                                   "klawisz <enter> na liście po prawej)"), false);
+    SpeedButton3 = kxw::SpeedButton(this, "SpeedButton3", QStringLiteral("Zmień wymiar hurtowo"),
+                                    QStringLiteral("Zmień wymiar urlopu dla zaznaczonych pracowników"), false);
+    SpeedButton8 = kxw::SpeedButton(this, "SpeedButton8", QStringLiteral("<< Usuń z planu"),
+                                    QStringLiteral("Usuń wskazanego pracownika z planu (również klawisz <del> "
+                                                   "na liście po prawo)"), false);
+    for (QToolButton *b : {SpeedButton7, SpeedButton9, SpeedButton3, SpeedButton8}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        cmds->addWidget(b);
+    }
+    cmds->addStretch();
+    middle->addLayout(cmds);
+
+    // Right: the plan's employees.
+    auto *right = new QVBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("Pracownicy w planie urlopowym"), this));
+    calendarGrid = new QTableView(this);
+    calendarGrid->setObjectName(QStringLiteral("calendarGrid"));
+    calendarGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    calendarGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    calendarGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    calendarGrid->verticalHeader()->hide();
+    calendarGrid->installEventFilter(this);
+    if (myDataBase) {
+        TDataSetModel *m = myDataBase->DSEmployeesSettings;
+        m->setColumns({{QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")},
+                       {QStringLiteral("LASTYEARDAYS"), QStringLiteral("Zaległy")},
+                       {QStringLiteral("THISYEARDAYS"), QStringLiteral("Wymiar urlopu")},
+                       {QStringLiteral("NURSINGDAYS"), QStringLiteral("Opieka")},
+                       {QStringLiteral("MATERNITYDAYS"), QStringLiteral("Macierz.")},
+                       {QStringLiteral("UNPAIDDAYS"), QStringLiteral("Bezpłat.")},
+                       {QStringLiteral("SICKDAYS"), QStringLiteral("Choroba")},
+                       {QStringLiteral("OTHERDAYS"), QStringLiteral("Inne")},
+                       {QStringLiteral("OTHERDESCR"), QStringLiteral("Inne: opis")}});
+        m->attachView(calendarGrid);
+        const int widths[] = {218, 68, 126, 60};
+        for (int c = 0; c < 4; ++c)
+            calendarGrid->setColumnWidth(c, widths[c]);
+        calendarGrid->setColumnWidth(8, 218);
+    }
+    // A moved column goes back where it was.
+    calendarGrid->horizontalHeader()->setSectionsMovable(false);
+    right->addWidget(calendarGrid, 1);
+    middle->addLayout(right, 5);
+    top->addLayout(middle, 1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    edytuj2 = PopupMenu1->addAction(QStringLiteral("Edytuj pozycję"));
+    edytuj2->setObjectName(QStringLiteral("edytuj2"));
+    edytuj2->setShortcut(QKeySequence(Qt::Key_F2));
+    Usun2 = PopupMenu1->addAction(QStringLiteral("Usuń pozycję"));
+    Usun2->setObjectName(QStringLiteral("Usun2"));
+    Usun2->setShortcut(QKeySequence(Qt::Key_Delete));
+    for (QAction *a : {edytuj2, Usun2}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        calendarGrid->addAction(a);
+    }
+    calendarGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(calendarGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu1->popup(calendarGrid->viewport()->mapToGlobal(p)); });
+
+    // Bottom: the plan folder.
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto *bottom = new QHBoxLayout(Panel3);
+    bottom->addWidget(new QLabel(QStringLiteral("Lokalizacja plików planu urlopowego"), Panel3));
+    fPLANDIR = new QLineEdit(Panel3);
+    fPLANDIR->setObjectName(QStringLiteral("fPLANDIR"));
+    fPLANDIR->setMaxLength(200);
+    fPLANDIR->setToolTip(QStringLiteral("Lokalizacja plików planu urlopowego poszczególnych pracowników"));
+    fPLANDIR->installEventFilter(this);
+    OpenSlowniki1 = kxw::SpeedButton(Panel3, "OpenSlowniki1", QString(),
+                                     QStringLiteral("Wskaż lokalizację plików planu urlopowego poszczególnych pracowników"));
+    OpenSlowniki1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SpeedButton1 = kxw::SpeedButton(Panel3, "SpeedButton1", QStringLiteral("OK"), QString(), false);
+    bottom->addWidget(fPLANDIR, 1);
+    bottom->addWidget(OpenSlowniki1);
+    bottom->addWidget(SpeedButton1);
+    top->addWidget(Panel3);
+
+    connect(fIDDICUNIT, &QComboBox::activated, this, [this](int) { fIDDICUNITCloseUp(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, &TfPlanConfig::SpeedButton2Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TfPlanConfig::SpeedButton7Click);
+    connect(emploreeToAdd, &QListWidget::itemDoubleClicked, this, [this] { SpeedButton7Click(); });
+    connect(SpeedButton9, &QToolButton::clicked, this, &TfPlanConfig::SpeedButton9Click);
+    connect(edytuj2, &QAction::triggered, this, &TfPlanConfig::SpeedButton9Click);
+    connect(calendarGrid, &QAbstractItemView::doubleClicked, this, [this] { SpeedButton9Click(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, &TfPlanConfig::SpeedButton3Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TfPlanConfig::SpeedButton8Click);
+    connect(Usun2, &QAction::triggered, this, &TfPlanConfig::SpeedButton8Click);
+    connect(OpenSlowniki1, &QToolButton::clicked, this, &TfPlanConfig::OpenSlowniki1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &QDialog::accept);
+}
+
+void TfPlanConfig::SetTeam(int team)
+{
+    m_team = team;
+    TDataSetModel::selectKey(fIDDICUNIT, team);
+}
+
+int TfPlanConfig::Team() const
+{
+    return m_team;
+}
+
+void TfPlanConfig::showEvent(QShowEvent *e)
+{
+    if (!e->spontaneous())
+        FormShow();
+    QDialog::showEvent(e);
+}
+
+void TfPlanConfig::FormShow()
+{
+    // The team list shows the team's name whatever the set was like when
+    // the list was attached.
+    if (auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model()))
+        fIDDICUNIT->setModelColumn(std::max(0, m->columnOfField(QStringLiteral("DESCRIPTION"))));
+    TDataSetModel::selectKey(fIDDICUNIT, m_team);
+    Changed = false;
+    fPLANDIR->setText(PlanDir);
+    Refill();
+    nameYear->setText(QStringLiteral("Plan na rok ") + QString::number(PlanYear));
+}
+
+void TfPlanConfig::Refill()
+{
+    myDataBase->OpenEmplOutsidePlan(PlanYear, m_team);
+    myDataBase->OpenEmployeesSettings(PlanYear, 0);
+    emploreeToAdd->clear();
+    fb::DataSet &ds = myDataBase->DBFEmplOutsidePlan;
+    if (!ds.active())
+        return;
+    const int id = ds.fieldIndex(QStringLiteral("IDEMPLOYEE"));
+    const int name = ds.fieldIndex(QStringLiteral("EMPLOYEE"));
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        auto *item = new QListWidgetItem(ds.value(r, name).asString(), emploreeToAdd);
+        item->setData(Qt::UserRole, ds.value(r, id).asString());
+    }
+}
+
+QString TfPlanConfig::currentEmployee() const
+{
+    fb::DataSet &ds = myDataBase->DBFEmployeesSettings;
+    if (!ds.active() || ds.isEmpty() || ds.eof())
+        return QString();
+    return ds.field("IDEMPLOYEE").asString();
+}
+
+void TfPlanConfig::fIDDICUNITCloseUp()
+{
+    auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model());
+    m_team = (m && fIDDICUNIT->currentIndex() >= 0) ? m->keyOfRow(fIDDICUNIT->currentIndex()).toInt() : 0;
+    Refill();
+}
+
+void TfPlanConfig::SpeedButton2Click()
+{
+    if (fPLANDIR->text() != PlanDir)
+        fPLANDIRExit();
+    SetTeam(-1);
+    Refill();
+}
+
+void TfPlanConfig::addEmployee(QListWidget *list)
+{
+    if (!holidaySize->InRange()) {
+        infoForm->ShowInfo(QStringLiteral("Błąd"), QStringLiteral("Niepoprawna ilość dni urlopu."));
+        return;
+    }
+    QStringList ids;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            ids << list->item(i)->data(Qt::UserRole).toString();
+    if (ids.isEmpty())
+        return;
+    if (myDataBase->AddEmployeesToPlan(PlanYear, ids, holidaySize->TypedValue()))
+        Refill();
+}
+
+void TfPlanConfig::SpeedButton7Click()
+{
+    addEmployee(emploreeToAdd);
+    Changed = true;
+}
+
+void TfPlanConfig::SpeedButton8Click()
+{
+    const QString id = currentEmployee();
+    if (id.isEmpty())
+        return;
+    if (!myDataBase->RemoveEmployeeFromPlan(PlanYear, id))
+        return;
+    Refill();
+    Changed = true;
+}
+
+void TfPlanConfig::SpeedButton9Click()
+{
+    const QString id = currentEmployee();
+    if (id.isEmpty())
+        return;
+    fEditHolidayDays->setData();
+    fEditHolidayDays->exec();
+    if (!fEditHolidayDays->Accepted)
+        return;
+    TEntitlementRecord e;
+    e.IdYear = PlanYear;
+    e.IdEmployee = id;
+    e.LastYearDays = fEditHolidayDays->fLASTYEARDAYS->TypedValue();
+    e.ThisYearDays = fEditHolidayDays->fTHISYEARDAYS->TypedValue();
+    e.NursingDays = fEditHolidayDays->fNURSINGDAYS->TypedValue();
+    e.MaternityDays = fEditHolidayDays->fMATERNITYDAYS->TypedValue();
+    e.UnpaidDays = fEditHolidayDays->fUNPAIDDAYS->TypedValue();
+    e.SickDays = fEditHolidayDays->fSICKDAYS->TypedValue();
+    e.OtherDays = fEditHolidayDays->fOTHERDAYS->TypedValue();
+    e.OtherDescr = fEditHolidayDays->fOTHERDESCR->text();
+    if (!myDataBase->UpdateEmployeeEntitlement(e))
+        return;
+    myDataBase->OpenEmployeesSettings(PlanYear, 0);
+    myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), id);
+    Changed = true;
+}
+
+void TfPlanConfig::SpeedButton3Click()
+{
+    myDataBase->OpenEmployeesSettingsBatch(PlanYear);
+    fBatchEdit->PlanYear = PlanYear;
+    fBatchEdit->exec();
+}
+
+void TfPlanConfig::OpenSlowniki1Click()
+{
+    fSelectDir->exec();
+    if (!fSelectDir->Accepted)
+        return;
+    fPLANDIR->setText(fSelectDir->Directory());
+    Changed = true;
+}
+
+void TfPlanConfig::fPLANDIRExit()
+{
+    PlanDir = fPLANDIR->text();
+    if (!DirExists(PlanDir))
+        infoForm->ShowInfo(QStringLiteral("Uwaga"), QStringLiteral("Podana ścieżka nieistnieje. Podaj poprawną lokalizację"));
+}
+
+bool TfPlanConfig::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fPLANDIR && event->type() == QEvent::FocusOut) {
+        // Leaving the folder panel for another control of this window; not a
+        // dialog or menu coming up over it.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
+            fPLANDIRExit();
+    } else if (watched == calendarGrid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SpeedButton9Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

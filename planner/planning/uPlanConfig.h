@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QAction;
+class QLabel;
+class QShowEvent;
+class QTableView;
+class QToolButton;
+class QWidget;
+class TNumberBox;
+
+#include "planner/planning/uBatchEdit.h"
+#include "planner/planning/uEditHolidayDays.h"
+#include "planner/planning/uSelectDir.h"
+
+// Who takes part in one year's plan and with how many days, and the plan's
+// folder. Every change is written at once, each in a transaction of its own.
+class TfPlanConfig : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfPlanConfig(QWidget *parent = nullptr);
+
+    int PlanYear = 0;
+    QString PlanDir;
+    bool Changed = false;
+
+    QLabel *nameYear = nullptr;
+    QComboBox *fIDDICUNIT = nullptr;
+    QToolButton *SpeedButton2 = nullptr;   // all teams
+    QListWidget *emploreeToAdd = nullptr;
+    TNumberBox *holidaySize = nullptr;
+    QToolButton *SpeedButton7 = nullptr;   // add
+    QToolButton *SpeedButton9 = nullptr;   // edit
+    QToolButton *SpeedButton3 = nullptr;   // batch
+    QToolButton *SpeedButton8 = nullptr;   // remove
+    QTableView *calendarGrid = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *edytuj2 = nullptr;
+    QAction *Usun2 = nullptr;
+    QWidget *Panel3 = nullptr;             // bottom panel with the folder
+    QLineEdit *fPLANDIR = nullptr;
+    QToolButton *OpenSlowniki1 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;   // "OK"
+
+    // The team choice (0 or below: everybody).
+    void SetTeam(int team);
+    int Team() const;
+
+    void FormShow();
+    void Refill();
+    void addEmployee(QListWidget *list);
+    void fIDDICUNITCloseUp();
+    void SpeedButton2Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void SpeedButton3Click();
+    void OpenSlowniki1Click();
+    void fPLANDIRExit();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString currentEmployee() const;
+    int m_team = 0;
+};
+
+extern TfPlanConfig *fPlanConfig;

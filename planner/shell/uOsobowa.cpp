@@ -1,0 +1,237 @@
+#include "planner/shell/uOsobowa.h"
+
+#include "foundation/KXWidgets.h"
+#include "foundation/uInfoForm.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uDataSetModel.h"
+#include "planner/data/uPasswordRules.h"
+#include "planner/data/uSettings.h"
+#include "planner/shell/uBiblioteka.h"
+#include "planner/shell/uShellTools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfOsobowa *fOsobowa = nullptr;
+
+namespace {
+
+QLineEdit *field(QWidget *parent, const char *name, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+} // namespace
+
+TfOsobowa::TfOsobowa(QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("fOsobowa"));
+    setWindowTitle(QStringLiteral("Kartoteka osobowa"));
+    setModal(true);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(kxw::Heading(this, "Label1", QStringLiteral("Katroteka osobowa")));
+
+    fIDEMPLOYEE = field(this, "fIDEMPLOYEE", 20);
+    fSURNAME = field(this, "fSURNAME", 50);
+    fNAME = field(this, "fNAME", 30);
+    fPWD = field(this, "fPWD", 13);
+    fPWD->setEchoMode(QLineEdit::Password);
+    shelltools::SetHint(fPWD, QStringLiteral("Hasło używane do logowania się do planu urlopowego"));
+    fEMAIL = field(this, "fEMAIL", 100);
+    fIDDICUNIT = new QComboBox(this);
+    fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
+    if (myDataBase)
+        myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
+    SpeedButton2 = shelltools::SpeedButton(this, "SpeedButton2", QStringLiteral("X"),
+                                           QStringLiteral("Nie wskazuj żadnego zespołu"));
+    OpenSlowniki1 = shelltools::SpeedButton(this, "OpenSlowniki1", QStringLiteral("[...]"),
+                                            QStringLiteral("Edytuj słowniki"));
+    fFILENAME = field(this, "fFILENAME", 200);
+    shelltools::SetHint(fFILENAME, QStringLiteral("Nazwa pliku pod jaką zapisywany będzie plan urlopów pracownika"));
+    fACT = new QCheckBox(QStringLiteral("Pracownik zwolniony"), this);
+    fACT->setObjectName(QStringLiteral("fACT"));
+    shelltools::SetHint(fACT, QStringLiteral("Zaznacz to pole, jeśli pracownik już nie pracuje i nie powinien być "
+                                             "uwzględniany w tworzeniu planu"));
+
+    auto *grid = new QGridLayout;
+    auto addRow = [&](int row, const char *name, const QString &text, QWidget *w) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row, 1);
+    };
+    addRow(0, "Label2", QStringLiteral("Numer ewidencyjny"), fIDEMPLOYEE);
+    addRow(1, "Label3", QStringLiteral("Nazwisko"), fSURNAME);
+    addRow(2, "Label4", QStringLiteral("Imię"), fNAME);
+    addRow(3, "Label5", QStringLiteral("Hasło"), fPWD);
+    addRow(4, "Label6", QStringLiteral("Email"), fEMAIL);
+    auto *team = new QHBoxLayout;
+    team->addWidget(fIDDICUNIT, 1);
+    team->addWidget(SpeedButton2);
+    team->addWidget(OpenSlowniki1);
+    auto *teamLabel = new QLabel(QStringLiteral("Zespół"), this);
+    teamLabel->setObjectName(QStringLiteral("Label7"));
+    grid->addWidget(teamLabel, 5, 0);
+    grid->addLayout(team, 5, 1);
+    addRow(6, "Label8", QStringLiteral("Nazwa pliku planu"), fFILENAME);
+    auto *note = new QLabel(QStringLiteral("np. imię_nazwisko (bez rozszerzenia)"), this);
+    note->setObjectName(QStringLiteral("Label9"));
+    grid->addWidget(note, 7, 1);
+    grid->addWidget(fACT, 8, 1);
+    lay->addLayout(grid);
+
+    auto *bottom = new QHBoxLayout;
+    SpeedButton4 = shelltools::SpeedButton(this, "SpeedButton4", QStringLiteral("&Zapisz"), QStringLiteral("Zapisz zmiany"));
+    SpeedButton6 = shelltools::SpeedButton(this, "SpeedButton6", QStringLiteral("&Anuluj"), QStringLiteral("Anuluj zmiany"));
+    bottom->addStretch();
+    bottom->addWidget(SpeedButton4);
+    bottom->addWidget(SpeedButton6);
+    lay->addLayout(bottom);
+    resize(460, 340);
+
+    for (QLineEdit *e : {fIDEMPLOYEE, fSURNAME, fNAME, fPWD, fEMAIL, fFILENAME})
+        e->installEventFilter(this);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TfOsobowa::SpeedButton4Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TfOsobowa::SpeedButton6Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TfOsobowa::SpeedButton2Click);
+    connect(OpenSlowniki1, &QToolButton::clicked, this, &TfOsobowa::OpenSlowniki1Click);
+}
+
+int TfOsobowa::UnitKey() const
+{
+    bool ok = false;
+    const int key = fIDDICUNIT->currentData(Qt::UserRole).toInt(&ok);
+    return fIDDICUNIT->currentIndex() < 0 || !ok ? -1 : key;
+}
+
+void TfOsobowa::SetUnitKey(int key)
+{
+    TDataSetModel::selectKey(fIDDICUNIT, key);
+}
+
+QChar TfOsobowa::FileNameChar(QChar c)
+{
+    static const QString refused = QStringLiteral(" \"*+,/:;<=>?[]\\^|");
+    return refused.contains(c) ? QChar(u'_') : c;
+}
+
+bool TfOsobowa::refuse(const QString &text, QWidget *w)
+{
+    infoForm->ShowInfo(QStringLiteral("Uwaga"), text);
+    w->setFocus();
+    return false;
+}
+
+void TfOsobowa::SpeedButton4Click()
+{
+    const QString pwd = fPWD->text();
+    // An empty field keeps a stored password; typed blanks are a password.
+    const bool keepsStored = pwd.isEmpty() && HasStoredPassword;
+    if (configPP.sprawdzHaslo && pwd.trimmed().isEmpty() && !keepsStored) {
+        refuse(QStringLiteral("Nie podano hasła dostępu do pliku planu urlopowego dla pracownika. Popraw pole"), fPWD);
+        return;
+    }
+    if (!EncodesInCp1250(pwd)) {
+        refuse(PasswordCharsetMessage(), fPWD);
+        return;
+    }
+    if (fIDEMPLOYEE->text().contains(u'"')) {
+        refuse(QStringLiteral("Numer ewidencyjny nie może zawierać znaku cudzysłowia: \". Popraw pole"), fIDEMPLOYEE);
+        return;
+    }
+    if (fIDEMPLOYEE->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Nie wprowadzono numeru ewidencyjnego. Popraw pole"), fIDEMPLOYEE);
+        return;
+    }
+    if (fSURNAME->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Nie wprowadzono nazwiska. Popraw pole"), fSURNAME);
+        return;
+    }
+    if (fFILENAME->text().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Brak nazwy pliku kalendarza. Popraw pole"), fFILENAME);
+        return;
+    }
+    fIDEMPLOYEE->setText(fIDEMPLOYEE->text().trimmed());
+    Saved = true;
+    accept();
+}
+
+void TfOsobowa::SpeedButton6Click()
+{
+    reject();
+}
+
+void TfOsobowa::SpeedButton2Click()
+{
+    SetUnitKey(-1);
+}
+
+void TfOsobowa::OpenSlowniki1Click()
+{
+    const int key = UnitKey();
+    fBiblioteka->Execute(0);
+    // A team added there can be chosen at once.
+    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+    SetUnitKey(key);
+}
+
+void TfOsobowa::fFILENAMEEnter()
+{
+    if (fFILENAME->text().isEmpty() && !fFILENAME->isReadOnly())
+        fFILENAME->setText(fNAME->text() + u'_' + fSURNAME->text());
+}
+
+void TfOsobowa::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    Saved = false;
+    if (fIDEMPLOYEE->isEnabled()) {
+        fIDEMPLOYEE->setFocus();
+        fIDEMPLOYEE->selectAll();
+    } else {
+        fSURNAME->setFocus();
+    }
+}
+
+bool TfOsobowa::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fFILENAME && event->type() == QEvent::FocusIn)
+        fFILENAMEEnter();
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            SpeedButton4Click();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            SpeedButton6Click();
+            return true;
+        }
+        if (watched == fFILENAME && !k->text().isEmpty() && !fFILENAME->isReadOnly()) {
+            QString typed = k->text();
+            bool changed = false;
+            for (QChar &c : typed) {
+                const QChar f = FileNameChar(c);
+                changed = changed || f != c;
+                c = f;
+            }
+            if (changed) {
+                fFILENAME->insert(typed);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+// The employee dialog: collects and checks one employee's fields; the
+// caller fills it, shows it and writes what it holds when Saved.
+class TfOsobowa : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfOsobowa(QWidget *parent = nullptr);
+
+    QLineEdit *fIDEMPLOYEE = nullptr;
+    QLineEdit *fSURNAME = nullptr;
+    QLineEdit *fNAME = nullptr;
+    QLineEdit *fPWD = nullptr;
+    QLineEdit *fEMAIL = nullptr;
+    QComboBox *fIDDICUNIT = nullptr;
+    QToolButton *SpeedButton2 = nullptr;     // no team
+    QToolButton *OpenSlowniki1 = nullptr;    // "[...]"
+    QLineEdit *fFILENAME = nullptr;
+    QCheckBox *fACT = nullptr;
+    QToolButton *SpeedButton4 = nullptr;     // "&Zapisz"
+    QToolButton *SpeedButton6 = nullptr;     // "&Anuluj"
+
+    bool Saved = false;
+    // A password is stored for the row being edited or copied: an empty
+    // password field keeps it.
+    bool HasStoredPassword = false;
+
+    // The team chosen in the look-up, -1 for none.
+    int UnitKey() const;
+    void SetUnitKey(int key);
+
+    // A character typed into the file name, as it is inserted.
+    static QChar FileNameChar(QChar c);
+
+public slots:
+    void SpeedButton4Click();
+    void SpeedButton6Click();
+    void SpeedButton2Click();
+    void OpenSlowniki1Click();
+    void fFILENAMEEnter();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool refuse(const QString &text, QWidget *field);
+};
+
+extern TfOsobowa *fOsobowa;

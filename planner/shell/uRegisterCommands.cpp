@@ -1,0 +1,678 @@
+#include "planner/shell/uRegisterCommands.h"
+
+#include "foundation/KXDialogLook.h"
+#include "foundation/KXPasswordHash.h"
+#include "foundation/uInfoForm.h"
+#include "foundation/uKXExportToCSV.h"
+#include "foundation/uQuestionForm.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uDataSetModel.h"
+#include "planner/data/uCommonRoutines.h"
+#include "planner/data/uErrorBox.h"
+#include "planner/data/uFormTools.h"
+#include "planner/data/uSettings.h"
+#include "planner/shell/uBiblioteka.h"
+#include "planner/shell/uEditBibliotekaAll.h"
+#include "planner/shell/uOsobowa.h"
+#include "planner/shell/uScheduler.h"
+#include "planner/shell/uShellTools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TReminderWindow ReminderWindow(TIntDate today, int daysAhead, int daysAfter)
+{
+    TReminderWindow w;
+    w.Upper = IntDateAddDays(today, daysAhead);
+    w.Lower = daysAfter == 0 ? 0 : IntDateAddDays(today, -(daysAfter + 1));
+    return w;
+}
+
+// ---------------------------------------------------------------- find dialog
+
+TFindDialog::TFindDialog(QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("FindText"));
+    setWindowTitle(QStringLiteral("Znajdź"));
+    setModal(false);
+    auto *lay = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    auto *l = new QLabel(QStringLiteral("Znajdź:"), this);
+    FindWhat = new QLineEdit(this);
+    FindWhat->setObjectName(QStringLiteral("FindWhat"));
+    l->setBuddy(FindWhat);
+    FindButton = shelltools::SpeedButton(this, "FindButton", QStringLiteral("&Znajdź następny"));
+    row->addWidget(l);
+    row->addWidget(FindWhat, 1);
+    row->addWidget(FindButton);
+    lay->addLayout(row);
+    // The search always matches the case as typed.
+    MatchCase = new QCheckBox(QStringLiteral("&Uwzględniaj wielkość liter"), this);
+    MatchCase->setObjectName(QStringLiteral("MatchCase"));
+    MatchCase->setChecked(true);
+    MatchCase->setEnabled(false);
+    lay->addWidget(MatchCase);
+    connect(FindButton, &QToolButton::clicked, this, [this] { emit Find(FindWhat->text()); });
+    connect(FindWhat, &QLineEdit::returnPressed, this, [this] { emit Find(FindWhat->text()); });
+}
+
+// ---------------------------------------------------------------- commands
+
+TRegisterCommands::TRegisterCommands(QTableView *osobowaGrid, QWidget *window)
+    : QObject(window), m_osobowaGrid(osobowaGrid), m_window(window)
+{
+    setObjectName(QStringLiteral("RegisterCommands"));
+    FindText = new TFindDialog(window);
+    connect(FindText, &TFindDialog::Find, this, &TRegisterCommands::FindTextFind);
+    if (m_osobowaGrid) {
+        m_osobowaGrid->horizontalHeader()->setSectionsClickable(true);
+        m_osobowaGrid->installEventFilter(this);
+    }
+    if (m_osobowaGrid)
+        connect(m_osobowaGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                &TRegisterCommands::osobowaGridTitleClick);
+}
+
+void TRegisterCommands::SetDeadlineGrid(QTableView *grid)
+{
+    m_terminarzGrid = grid;
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->installEventFilter(this);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TRegisterCommands::terminarzGridTitleClick);
+}
+
+TRegisterCommands::TPage TRegisterCommands::page() const
+{
+    return Restricted() ? TPage::Other : ActivePage();
+}
+
+QTableView *TRegisterCommands::gridOf(TPage p) const
+{
+    return p == TPage::Employees ? m_osobowaGrid : p == TPage::Deadlines ? m_terminarzGrid : nullptr;
+}
+
+fb::DataSet *TRegisterCommands::setOf(TPage p) const
+{
+    if (p == TPage::Employees)
+        return &myDataBase->DBFEmployees;
+    if (p == TPage::Deadlines)
+        return &myDataBase->DBFScheduler;
+    return nullptr;
+}
+
+namespace {
+
+bool hasCurrentRow(const fb::DataSet &ds)
+{
+    return ds.active() && !ds.isEmpty() && !ds.eof();
+}
+
+void info(const QString &caption, const QString &text)
+{
+    infoForm->ShowInfo(caption, text);
+}
+
+} // namespace
+
+// --- employees
+
+void TRegisterCommands::employeeSetField()
+{
+    fb::DataSet &ds = myDataBase->DBFEmployees;
+    fOsobowa->fIDEMPLOYEE->setText(ds.field("IDEMPLOYEE").asString());
+    // The stored password is never shown: an empty field keeps it.
+    FStoredPassword = ds.field("PWD").asString();
+    fOsobowa->HasStoredPassword = !FStoredPassword.isEmpty();
+    fOsobowa->fPWD->clear();
+    bool ok = false;
+    const int unit = ds.field("IDDICUNIT").value().toInt(&ok);
+    if (ok)
+        fOsobowa->SetUnitKey(unit);
+    fOsobowa->fACT->setChecked(ds.field("ACT").asString() != QLatin1String("T"));
+    fOsobowa->fSURNAME->setText(ds.field("SURNAME").asString());
+    fOsobowa->fNAME->setText(ds.field("NAME").asString());
+    fOsobowa->fEMAIL->setText(ds.field("EMAIL").asString());
+    fOsobowa->fFILENAME->setText(ds.field("FILENAME").asString());
+}
+
+TEmployeeRecord TRegisterCommands::employeeRecord() const
+{
+    TEmployeeRecord r;
+    r.IdEmployee = fOsobowa->fIDEMPLOYEE->text();
+    r.Surname = fOsobowa->fSURNAME->text();
+    r.Name = fOsobowa->fNAME->text();
+    r.Email = fOsobowa->fEMAIL->text();
+    r.IdDicUnit = fOsobowa->UnitKey();
+    r.FileName = fOsobowa->fFILENAME->text();
+    const QString typed = fOsobowa->fPWD->text();
+    if (typed.isEmpty())
+        r.Pwd = fOsobowa->HasStoredPassword ? FStoredPassword : QString();
+    else
+        r.Pwd = pwdhash::Make(typed);
+    r.Act = fOsobowa->fACT->isChecked() ? QStringLiteral("N") : QStringLiteral("T");
+    return r;
+}
+
+void TRegisterCommands::employeeDodaj()
+{
+    fb::DataSet &ds = myDataBase->DBFEmployees;
+    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+    if (FCopyMode && hasCurrentRow(ds)) {
+        employeeSetField();
+        fOsobowa->fIDEMPLOYEE->setEnabled(true);
+        fOsobowa->fIDEMPLOYEE->clear();
+        fOsobowa->fFILENAME->clear();
+    } else {
+        fOsobowa->fIDEMPLOYEE->setEnabled(true);
+        fOsobowa->fIDEMPLOYEE->clear();
+        fOsobowa->fPWD->clear();
+        FStoredPassword.clear();
+        fOsobowa->HasStoredPassword = false;
+        fOsobowa->SetUnitKey(-1);
+        fOsobowa->fACT->setChecked(false);
+        for (QLineEdit *e : {fOsobowa->fSURNAME, fOsobowa->fNAME, fOsobowa->fEMAIL, fOsobowa->fFILENAME})
+            e->clear();
+    }
+    FCopyMode = false;
+    for (;;) {
+        fOsobowa->Saved = false;
+        kxlook::RunModal(fOsobowa);
+        if (!fOsobowa->Saved)
+            return;
+        const QString fileName = fOsobowa->fFILENAME->text();
+        if (myDataBase->RecordExists(fileName, QStringLiteral("EMPLOYEES"), QStringLiteral("FILENAME"))) {
+            info(QStringLiteral("Uwaga"),
+                 QStringLiteral("Nazwa pliku została już przypisana innemu pracownikowi. Podaj inną nazwę."));
+            continue;
+        }
+        if (!IsUsableFileName(fileName)) {
+            info(QStringLiteral("Uwaga"), QStringLiteral("Niepoprawna nazwa pliku. Podaj inną nazwę."));
+            continue;
+        }
+        const TEmployeeRecord r = employeeRecord();
+        switch (myDataBase->InsertEmployee(r, 9)) {
+        case TmyDataBase::TWriteResult::Done:
+            myDataBase->OpenEmployees();
+            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), r.IdEmployee);
+            return;
+        case TmyDataBase::TWriteResult::Duplicate:
+            info(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
+            continue;
+        case TmyDataBase::TWriteResult::Failed:
+            continue;
+        }
+    }
+}
+
+void TRegisterCommands::employeeEdytuj()
+{
+    fb::DataSet &ds = myDataBase->DBFEmployees;
+    fOsobowa->fIDEMPLOYEE->setEnabled(false);
+    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+    if (!hasCurrentRow(ds))
+        return;
+    const QString oldId = ds.field("IDEMPLOYEE").asString();
+    const QString oldFile = ds.field("FILENAME").asString();
+    employeeSetField();
+    for (;;) {
+        fOsobowa->Saved = false;
+        kxlook::RunModal(fOsobowa);
+        if (!fOsobowa->Saved)
+            return;
+        const QString id = fOsobowa->fIDEMPLOYEE->text();
+        if (id != oldId) {
+            if (myDataBase->RecordExists(id, QStringLiteral("EMPLOYEES"), QStringLiteral("IDEMPLOYEE")))
+                info(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
+            continue;
+        }
+        const QString fileName = fOsobowa->fFILENAME->text();
+        if (fileName != oldFile) {
+            if (myDataBase->RecordExists(fileName, QStringLiteral("EMPLOYEES"), QStringLiteral("FILENAME"))) {
+                info(QStringLiteral("Uwaga"),
+                     QStringLiteral("Nazwa pliku została już przypisana innemu pracownikowi. Podaj inną nazwę."));
+                continue;
+            }
+            if (!IsUsableFileName(fileName)) {
+                info(QStringLiteral("Uwaga"), QStringLiteral("Niepoprawna nazwa pliku. Podaj inną nazwę."));
+                continue;
+            }
+        }
+        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done) {
+            myDataBase->OpenEmployees();
+            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), id);
+        }
+        return;
+    }
+}
+
+// --- deadlines
+
+void TRegisterCommands::schedulerSetField()
+{
+    fb::DataSet &ds = myDataBase->DBFScheduler;
+    myDataBase->ReopenDataSet(myDataBase->DBFTermClass);
+    myDataBase->ReopenDataSet(myDataBase->DBFEmployeesPrompt);
+    fScheduler->SetKindKey(0);
+    bool ok = false;
+    const int kind = ds.field("SIDDICCLASS").value().toInt(&ok);
+    if (ok)
+        fScheduler->SetKindKey(kind);
+    fScheduler->fACT->setChecked(ds.field("SACT").asString() == QLatin1String("T"));
+    fScheduler->fDATESINCE->setText(IntDateToText(ds.field("DATESINCE").asInt(), true));
+    fScheduler->SetEmployeeKey(QString());
+    fScheduler->SetEmployeeKey(ds.field("SIDEMPLOYEE").asString());
+    fScheduler->fDESCRIPTION->setPlainText(ds.field("SDESCRIPTION").asString());
+    fScheduler->fOTHER->setText(ds.field("SOTHER").asString());
+}
+
+TDeadlineRecord TRegisterCommands::deadlineRecord() const
+{
+    TDeadlineRecord r;
+    r.IdDicClass = fScheduler->KindKey();
+    r.Act = fScheduler->fACT->isChecked() ? QStringLiteral("T") : QStringLiteral("N");
+    r.DateSince = TextToIntDate(fScheduler->fDATESINCE->text(), true);
+    r.IdEmployee = fScheduler->EmployeeKey();
+    r.Description = fScheduler->fDESCRIPTION->toPlainText().trimmed();
+    r.Other = fScheduler->fOTHER->text();
+    return r;
+}
+
+void TRegisterCommands::schedulerDodaj()
+{
+    fb::DataSet &ds = myDataBase->DBFScheduler;
+    if (FCopyMode && hasCurrentRow(ds)) {
+        schedulerSetField();
+    } else {
+        myDataBase->ReopenDataSet(myDataBase->DBFTermClass);
+        myDataBase->ReopenDataSet(myDataBase->DBFEmployeesPrompt);
+        fScheduler->SetKindKey(0);
+        fScheduler->fACT->setChecked(true);
+        fScheduler->fDATESINCE->setText(BlankDateText);
+        fScheduler->SetEmployeeKey(QString());
+        fScheduler->fDESCRIPTION->clear();
+        fScheduler->fOTHER->clear();
+    }
+    FCopyMode = false;
+    fScheduler->Saved = false;
+    kxlook::RunModal(fScheduler);
+    if (!fScheduler->Saved)
+        return;
+    TDeadlineRecord r = deadlineRecord();
+    r.IdTerm = myDataBase->GetNewKey(2);
+    if (r.IdTerm == -1) {
+        ShowError(QStringLiteral("Nie udało się pobrać nowego klucza dla tabeli Scheduler"), true, 262110);
+        return;
+    }
+    if (myDataBase->InsertDeadline(r, 262110) != TmyDataBase::TWriteResult::Done)
+        return;
+    const int key = r.IdTerm;
+    myDataBase->OpenScheduler();
+    myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
+}
+
+void TRegisterCommands::schedulerEdytuj()
+{
+    fb::DataSet &ds = myDataBase->DBFScheduler;
+    if (!hasCurrentRow(ds))
+        return;
+    const int key = ds.field("IDTERM").asInt();
+    schedulerSetField();
+    fScheduler->Saved = false;
+    kxlook::RunModal(fScheduler);
+    if (!fScheduler->Saved)
+        return;
+    TDeadlineRecord r = deadlineRecord();
+    r.IdTerm = key;
+    if (myDataBase->UpdateDeadline(r, 262112) != TmyDataBase::TWriteResult::Done)
+        return;
+    myDataBase->OpenScheduler();
+    myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
+}
+
+void TRegisterCommands::previewRecord(const QString &which)
+{
+    if (which == QLatin1String("osobowa")) {
+        myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+        if (!hasCurrentRow(myDataBase->DBFEmployees))
+            return;
+        employeeSetField();
+        SetFormEditable(fOsobowa, false);
+        kxlook::RunModal(fOsobowa);
+        SetFormEditable(fOsobowa, true);
+    } else if (which == QLatin1String("terminarz")) {
+        if (!hasCurrentRow(myDataBase->DBFScheduler))
+            return;
+        schedulerSetField();
+        SetFormEditable(fScheduler, false);
+        kxlook::RunModal(fScheduler);
+        SetFormEditable(fScheduler, true);
+    }
+}
+
+// --- sorting
+
+namespace {
+
+void sortBy(TmyDataBase::TqueryParam &q, const QString &field)
+{
+    if (field == q.SortField)
+        q.SortAsc = !q.SortAsc;
+    q.SortField = field;
+}
+
+QString fieldOfColumn(QTableView *grid, int column)
+{
+    auto *m = qobject_cast<TDataSetModel *>(grid->model());
+    return m ? m->fieldOfColumn(column) : QString();
+}
+
+// Every title black, the clicked one white.
+void markSortTitle(QTableView *grid, int column)
+{
+    if (auto *m = qobject_cast<TDataSetModel *>(grid->model()))
+        m->setHighlightedTitle(column);
+}
+
+} // namespace
+
+void TRegisterCommands::osobowaGridTitleClick(int column)
+{
+    const QString field = fieldOfColumn(m_osobowaGrid, column);
+    if (field.isEmpty() || Restricted())
+        return;
+    sortBy(myDataBase->EmployeeQuery, field);
+    myDataBase->OpenEmployees();
+    markSortTitle(m_osobowaGrid, column);
+}
+
+void TRegisterCommands::terminarzGridTitleClick(int column)
+{
+    const QString field = fieldOfColumn(m_terminarzGrid, column);
+    if (field.isEmpty() || Restricted())
+        return;
+    sortBy(myDataBase->SchedulerQuery, field);
+    myDataBase->OpenScheduler();
+    markSortTitle(m_terminarzGrid, column);
+}
+
+// --- due deadlines
+
+QStringList TRegisterCommands::DueLines(fb::DataSet &due)
+{
+    QStringList lines;
+    for (int row = 0; row < due.recordCount(); ++row) {
+        auto text = [&](const char *name) {
+            return due.value(row, due.fieldIndex(QLatin1String(name))).asString();
+        };
+        lines << QStringLiteral("Termin na dzień: ")
+                     + IntDateToText(due.value(row, due.fieldIndex(QStringLiteral("DATESINCE"))).asInt(), true);
+        if (!text("CLASSNAME").isEmpty())
+            lines << QStringLiteral("Rodzaj terminu: ") + text("CLASSNAME");
+        if (!text("EMPLOYEE").isEmpty())
+            lines << QStringLiteral("Osoba: ") + text("EMPLOYEE");
+        QString description = text("SDESCRIPTION").trimmed();
+        description.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        lines << description;
+        lines << QString();
+        lines << QString(51, u'-');
+    }
+    return lines;
+}
+
+void TRegisterCommands::checkTerms(bool ReportWhenNone)
+{
+    if (!Restricted())
+        CheckTerms(ReportWhenNone);
+}
+
+void CheckTerms(bool ReportWhenNone)
+{
+    const QDate d = CurrentDate();
+    const TReminderWindow w = ReminderWindow(EncodeIntDate(d.day(), d.month(), d.year()), configPP.dataWsteczna,
+                                             configPP.dataWstecznaMin);
+    fSprawdzenieDat->output->clear();
+    if (!myDataBase->OpenDueTerms(w.Upper, w.Lower))
+        return;
+    const QStringList lines = TRegisterCommands::DueLines(myDataBase->DBFCheckScheduler);
+    myDataBase->DBFCheckScheduler.close();
+    if (!lines.isEmpty()) {
+        fSprawdzenieDat->output->setPlainText(lines.join(u'\n'));
+        kxlook::RunModal(fSprawdzenieDat);
+    } else if (ReportWhenNone) {
+        info(QStringLiteral("Informacja"), QStringLiteral("Nie znaleziono żadnych terminów."));
+    }
+}
+
+// --- generic commands
+
+void TRegisterCommands::SBPodgladClick()
+{
+    switch (page()) {
+    case TPage::Employees: previewRecord(QStringLiteral("osobowa")); break;
+    case TPage::Deadlines: previewRecord(QStringLiteral("terminarz")); break;
+    case TPage::Other: break;
+    }
+}
+
+void TRegisterCommands::SBDodajClick()
+{
+    switch (page()) {
+    case TPage::Employees: employeeDodaj(); break;
+    case TPage::Deadlines: schedulerDodaj(); break;
+    case TPage::Other: break;
+    }
+}
+
+void TRegisterCommands::SBKopiujClick()
+{
+    if (page() == TPage::Other || !EditEnabled())
+        return;
+    FCopyMode = true;
+    SBDodajClick();
+    FCopyMode = false;
+}
+
+void TRegisterCommands::SBEdytujClick()
+{
+    if (page() == TPage::Other)
+        return;
+    if (!EditEnabled()) {
+        SBPodgladClick();
+        return;
+    }
+    if (page() == TPage::Employees)
+        employeeEdytuj();
+    else
+        schedulerEdytuj();
+}
+
+void TRegisterCommands::SBUsunClick()
+{
+    const TPage p = page();
+    if (p == TPage::Other || !DeleteEnabled())
+        return;
+    fb::DataSet &ds = *setOf(p);
+    if (!hasCurrentRow(ds))
+        return;
+    if (configPP.pytajPrzedKasowaniem
+        && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
+        return;
+    if (p == TPage::Employees) {
+        if (myDataBase->DeleteEmployee(ds.field("IDEMPLOYEE").asString(), 16))
+            myDataBase->OpenEmployees();
+    } else {
+        if (myDataBase->DeleteDeadline(ds.field("IDTERM").asInt(), 262055))
+            myDataBase->OpenScheduler();
+    }
+}
+
+void TRegisterCommands::SBSzukajClick()
+{
+    const TPage p = page();
+    if (p == TPage::Other)
+        return;
+    setOf(p)->first();
+    FFindFromCurrent = true;
+    FindText->show();
+    FindText->raise();
+    FindText->activateWindow();
+}
+
+QString TRegisterCommands::AsciiUpper(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+QString TRegisterCommands::RowText(QTableView *grid, int row)
+{
+    QString text;
+    QAbstractItemModel *m = grid->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            text += m->data(m->index(row, c), Qt::DisplayRole).toString();
+    return text;
+}
+
+void TRegisterCommands::FindTextFind(const QString &text)
+{
+    const TPage p = page();
+    if (p == TPage::Other)
+        return;
+    fb::DataSet &ds = *setOf(p);
+    QTableView *grid = gridOf(p);
+    if (ds.eof())
+        return;
+    if (FFindFromCurrent)
+        FFindFromCurrent = false;
+    else
+        ds.next();
+    const QString wanted = AsciiUpper(text);
+    for (;;) {
+        if (ds.eof()) {
+            ds.first();
+            info(QStringLiteral("Informacja"),
+                 QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej pozycji tabeli. "
+                                "Spróbuj przeszukać listę od początku."));
+            return;
+        }
+        if (AsciiUpper(RowText(grid, ds.recNo())).contains(wanted))
+            return;
+        ds.next();
+    }
+}
+
+QString TRegisterCommands::CsvCell(const QString &text)
+{
+    QString out = text;
+    out.replace(u'`', u'\'');
+    out.replace(u'"', u'`');
+    return out;
+}
+
+QList<QStringList> TRegisterCommands::GridSheet(QTableView *grid)
+{
+    QList<QStringList> sheet;
+    auto *m = qobject_cast<TDataSetModel *>(grid->model());
+    if (!m || !m->dataSet())
+        return sheet;
+    fb::DataSet &ds = *m->dataSet();
+    QList<int> fields;
+    QStringList titles;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        titles << m->headerData(c, Qt::Horizontal).toString();
+        fields << ds.fieldIndex(m->fieldOfColumn(c));
+    }
+    sheet << titles;
+    const int remembered = ds.recNo();
+    ds.disableControls();
+    for (ds.first(); !ds.eof(); ds.next()) {
+        QStringList cells;
+        for (int f : fields)
+            cells << CsvCell(f < 0 ? QString() : ds.value(ds.recNo(), f).asString());
+        sheet << cells;
+    }
+    ds.moveTo(remembered);
+    ds.enableControls();
+    return sheet;
+}
+
+void TRegisterCommands::SBCsvClick()
+{
+    const TPage p = page();
+    if (Restricted())
+        return;
+    const QString base = p == TPage::Employees ? QStringLiteral("Pracownicy")
+                         : p == TPage::Deadlines ? QStringLiteral("Terminy")
+                                                 : QStringLiteral("nazwa_tabeli");
+    QFileDialog dlg(m_window, QStringLiteral("Eksportuj dane do arkusza .CSV"));
+    dlg.setObjectName(QStringLiteral("CSVFileName"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("csv"));
+    dlg.setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});
+    dlg.selectFile(base + QStringLiteral(".csv"));
+    if (kxlook::RunModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    QTableView *grid = gridOf(p);
+    if (!grid)
+        return;
+    if (TKXExportToCSV::ExportGrid(GridSheet(grid), dlg.selectedFiles().constFirst()))
+        info(QStringLiteral("Informacja"), QStringLiteral("Eksport zakończony poprawnie"));
+    else
+        info(QStringLiteral("Informacja"), QStringLiteral("Nie udało się wyeksportować danych"));
+}
+
+bool TRegisterCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_osobowaGrid || watched == m_terminarzGrid)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SBEdytujClick();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- windows
+
+void CreateRegisterWindows()
+{
+    fEditBibliotekaAll = new TfEditBibliotekaAll;
+    fBiblioteka = new TfBiblioteka;
+    fOsobowa = new TfOsobowa;
+    fScheduler = new TfScheduler;
+    fSprawdzenieDat = new TfSprawdzenieDat;
+}
+
+void FreeRegisterWindows()
+{
+    delete fSprawdzenieDat;
+    fSprawdzenieDat = nullptr;
+    delete fScheduler;
+    fScheduler = nullptr;
+    delete fOsobowa;
+    fOsobowa = nullptr;
+    delete fBiblioteka;
+    fBiblioteka = nullptr;
+    delete fEditBibliotekaAll;
+    fEditBibliotekaAll = nullptr;
+}
