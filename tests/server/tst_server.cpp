@@ -50,33 +50,6 @@ const char *resultText(TmyDataBase::TWriteResult r)
     return "?";
 }
 
-// One write of a statement holder's text by the module's write discipline.
-TmyDataBase::TWriteResult writeHolder(TmyDataBase &db, const QStringList &sql, const QVariantList &params,
-                                      const QStringList &names)
-{
-    try {
-        fb::TransactionGuard tx(db.DBFTransaction);
-        db.DBFWorkingSQL.setSql(sql);
-        db.DBFWorkingSQL.prepare();
-        for (int i = 0; i < names.size(); ++i) {
-            if (params.at(i).typeId() == QMetaType::Int)
-                db.DBFWorkingSQL.param(names.at(i)) = params.at(i).toInt();
-            else
-                db.DBFWorkingSQL.param(names.at(i)) = params.at(i).toString();
-        }
-        db.DBFWorkingSQL.execute();
-        db.DBFWorkingSQL.close();
-        tx.commit();
-        return TmyDataBase::TWriteResult::Done;
-    } catch (const fb::Error &e) {
-        db.DBFWorkingSQL.close();
-        if (e.sqlCode() == fb::kDuplicateKey)
-            return TmyDataBase::TWriteResult::Duplicate;
-        WriteErrorLog(QStringLiteral("[test] ") + e.message());
-        return TmyDataBase::TWriteResult::Failed;
-    }
-}
-
 QString column(fb::DataSet &ds, const char *name)
 {
     QStringList out;
@@ -129,12 +102,16 @@ int runPlanner(const QString &location)
             const bool ok = db.StoreLoginSwitches(a.value(1) == QLatin1String("1"), false);
             answer = QLatin1String(ok ? "Done" : "Failed") + u'\t' + QString::number(t.elapsed());
         } else if (cmd == QLatin1String("plan")) {
-            answer = QString::fromLatin1(resultText(
-                writeHolder(db, db.DBFUHolidayPlans.insertSql, {a.value(1).toInt()}, {QStringLiteral("IDYEAR")})));
-        } else if (cmd == QLatin1String("day")) {
-            answer = QString::fromLatin1(resultText(writeHolder(
-                db, db.DBFUEmployeeHolidays.insertSql, {a.value(1).toInt(), a.value(2), a.value(3).toInt()},
-                {QStringLiteral("IDYEAR"), QStringLiteral("IDEMPLOYEE"), QStringLiteral("SELECTEDDAY")})));
+            switch (db.CreateHolidayPlan(a.value(1).toInt(), 0, QString())) {
+            case TmyDataBase::TPlanCreate::Done: answer = QStringLiteral("Done"); break;
+            case TmyDataBase::TPlanCreate::Exists: answer = QStringLiteral("Exists"); break;
+            default: answer = QStringLiteral("Failed"); break;
+            }
+        } else if (cmd == QLatin1String("savedays")) {
+            QList<int> chosen;
+            for (const QString &d : a.value(3).split(u',', Qt::SkipEmptyParts))
+                chosen << d.toInt();
+            answer = QLatin1String(db.SaveEmployeeDays(a.value(1).toInt(), a.value(2), chosen, {}) ? "Done" : "Failed");
         } else if (cmd == QLatin1String("employees")) {
             answer = db.OpenEmployees() ? column(db.DBFEmployees, "IDEMPLOYEE") : QStringLiteral("Failed");
         } else if (cmd == QLatin1String("plans")) {
@@ -341,13 +318,16 @@ private slots:
         QCOMPARE(m_b.read(), QStringLiteral("Done"));
         QCOMPARE(m_a.ask(QStringLiteral("plan\t2025")), QStringLiteral("Done"));
         QCOMPARE(m_b.ask(QStringLiteral("plan\t2026")), QStringLiteral("Done"));
-        QCOMPARE(m_a.ask(QStringLiteral("day\t2025\tB01\t20250714")), QStringLiteral("Done"));
-        QCOMPARE(m_b.ask(QStringLiteral("day\t2025\tB01\t20250715")), QStringLiteral("Done"));
+        m_a.send(QStringLiteral("savedays\t2025\tA01\t20250714"));
+        m_b.send(QStringLiteral("savedays\t2025\tB01\t20250715,20250716"));
+        QCOMPARE(m_a.read(), QStringLiteral("Done"));
+        QCOMPARE(m_b.read(), QStringLiteral("Done"));
         // Each sees the other's committed rows in its lists.
         for (Planner *p : {&m_a, &m_b}) {
             QCOMPARE(p->ask(QStringLiteral("employees")), QStringLiteral("A01,B01"));
             QCOMPARE(p->ask(QStringLiteral("plans")), QStringLiteral("2025,2026"));
-            QCOMPARE(p->ask(QStringLiteral("days\t2025\tB01")), QStringLiteral("14-07-2025,15-07-2025"));
+            QCOMPARE(p->ask(QStringLiteral("days\t2025\tA01")), QStringLiteral("14-07-2025"));
+            QCOMPARE(p->ask(QStringLiteral("days\t2025\tB01")), QStringLiteral("15-07-2025,16-07-2025"));
         }
         // The administrator's own connection too.
         TestSupport::Sql check(m_location);
@@ -364,6 +344,12 @@ private slots:
         QCOMPARE(results.count(QStringLiteral("Done")), 1);
         QCOMPARE(results.count(QStringLiteral("Duplicate")), 1);
         const QString winner = results[0] == QLatin1String("Done") ? QStringLiteral("Czajka") : QStringLiteral("Cieślak");
+        // The same with a plan of the same year.
+        m_a.send(QStringLiteral("plan\t2027"));
+        m_b.send(QStringLiteral("plan\t2027"));
+        const QStringList plans = {m_a.read(), m_b.read()};
+        QCOMPARE(plans.count(QStringLiteral("Done")), 1);
+        QCOMPARE(plans.count(QStringLiteral("Exists")), 1);
 
         // And while the other's insert is not committed yet: the second waits,
         // then gets the duplicate key when the first commits.
@@ -379,6 +365,7 @@ private slots:
                               QStringLiteral("C01|") + winner, QStringLiteral("D01|Pierwszy")}));
         for (Planner *p : {&m_a, &m_b})
             QCOMPARE(p->ask(QStringLiteral("employees")), QStringLiteral("A01,B01,C01,D01"));
+        QCOMPARE(check.value(QStringLiteral("SELECT COUNT(*) FROM HOLIDAYPLANS WHERE IDYEAR = 2027")), QStringLiteral("1"));
     }
 
     void waitingWriteTimesOut()
