@@ -58,6 +58,8 @@ int runPlanner(const QString &location)
         QString answer;
         if (cmd == QLatin1String("quit")) {
             break;
+        } else if (cmd == QLatin1String("login")) {
+            answer = QLatin1String(db.CheckLogin(a.value(1), a.value(2)) ? "Done" : "Refused");
         } else if (cmd == QLatin1String("timeout")) {
             db.SetLockTimeout(a.value(1).toInt());
             answer = QStringLiteral("OK");

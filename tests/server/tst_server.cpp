@@ -15,6 +15,7 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uManageDB.h"
 #include "platform/fb/FbConnectionLost.h"
+#include "velmora_config.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -149,6 +150,14 @@ private slots:
     {
         QVERIFY2(m_a.start(m_location), "first planner did not connect");
         QVERIFY2(m_b.start(m_location), "second planner did not connect");
+        // Both log in at once with the administrator's account.
+        const QString login = QStringLiteral("login\t") + QString::fromUtf8(velmora::config::adminLogin) + u'\t'
+            + QString::fromUtf8(velmora::config::adminPassword);
+        m_a.send(login);
+        m_b.send(login);
+        QCOMPARE(m_a.read(), QStringLiteral("Done"));
+        QCOMPARE(m_b.read(), QStringLiteral("Done"));
+        QCOMPARE(m_b.ask(login + QStringLiteral("x")), QStringLiteral("Refused"));
         // Both write at once.
         m_a.send(QStringLiteral("emp\tA01\tAdamczyk"));
         m_b.send(QStringLiteral("emp\tB01\tBielecka"));
