@@ -306,7 +306,7 @@ public:
     };
     // The plan's employees (Team above 0 filters by team) ordered by
     // SURNAME, NAME, IDEMPLOYEE with their chosen and unchangeable days, and
-    // the year's days off: three reads in one transaction, however many
+    // the year's days off: four reads in one transaction, however many
     // employees. Place code 211401.
     bool ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QList<int> &FreeDays);
     // STATUS and PLANDIR of the plan; false when there is none or it cannot

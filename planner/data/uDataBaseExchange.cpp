@@ -7,6 +7,7 @@
 #include "planner/data/uErrorBox.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -18,13 +19,12 @@ const QString kRowsOfTeam = QStringLiteral(
     "SELECT S.IDEMPLOYEE, NAME, SURNAME, LASTYEARDAYS, THISYEARDAYS "
     "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
     "WHERE IDYEAR=:IDYEAR AND IDDICUNIT=:IDDICUNIT ORDER BY SURNAME, NAME, S.IDEMPLOYEE");
-// Days stored on a day off are not part of the plan.
+// Days stored on a day off (of any year's calendar) are not part of the
+// plan; they are left out here rather than by a subquery per stored day.
 const QString kChosenDays = QStringLiteral(
-    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEEHOLIDAYS H WHERE IDYEAR=:IDYEAR "
-    "AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY=H.SELECTEDDAY) ORDER BY SELECTEDDAY");
+    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEEHOLIDAYS WHERE IDYEAR=:IDYEAR ORDER BY SELECTEDDAY");
 const QString kFixedDays = QStringLiteral(
-    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEECONSTDAYS H WHERE IDYEAR=:IDYEAR "
-    "AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY=H.SELECTEDDAY) ORDER BY SELECTEDDAY");
+    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEECONSTDAYS WHERE IDYEAR=:IDYEAR ORDER BY SELECTEDDAY");
 
 } // namespace
 
@@ -35,6 +35,14 @@ bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QL
     try {
         fb::TransactionGuard tx(DBFMySqlTransaction);
         TCursorGuard cursor(mySQL);
+        QSet<int> daysOff;
+        RunQuery(mySQL, QStringLiteral("SELECT IDYEAR, FREEDAY FROM CALENDAR ORDER BY FREEDAY"));
+        for (; !mySQL.eof(); mySQL.next()) {
+            const int day = mySQL.field("FREEDAY").asInt();
+            daysOff.insert(day);
+            if (mySQL.field("IDYEAR").asInt() == Year)
+                FreeDays.append(day);
+        }
         if (Team > 0)
             RunQuery(mySQL, kRowsOfTeam, {Year, Team});
         else
@@ -53,19 +61,18 @@ bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QL
         }
         RunQuery(mySQL, kChosenDays, {Year});
         for (; !mySQL.eof(); mySQL.next()) {
+            const int day = mySQL.field("SELECTEDDAY").asInt();
             const auto it = rowOf.constFind(mySQL.field("IDEMPLOYEE").asString());
-            if (it != rowOf.constEnd())
-                Rows[*it].SelectedDays.append(mySQL.field("SELECTEDDAY").asInt());
+            if (it != rowOf.constEnd() && !daysOff.contains(day))
+                Rows[*it].SelectedDays.append(day);
         }
         RunQuery(mySQL, kFixedDays, {Year});
         for (; !mySQL.eof(); mySQL.next()) {
+            const int day = mySQL.field("SELECTEDDAY").asInt();
             const auto it = rowOf.constFind(mySQL.field("IDEMPLOYEE").asString());
-            if (it != rowOf.constEnd())
-                Rows[*it].FixedDays.append(mySQL.field("SELECTEDDAY").asInt());
+            if (it != rowOf.constEnd() && !daysOff.contains(day))
+                Rows[*it].FixedDays.append(day);
         }
-        RunQuery(mySQL, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=:IDYEAR ORDER BY FREEDAY"), {Year});
-        for (; !mySQL.eof(); mySQL.next())
-            FreeDays.append(mySQL.field("FREEDAY").asInt());
         // A row listed twice carries the days of the first.
         for (TPlanGridRow &r : Rows) {
             const int first = rowOf.value(r.IdEmployee);

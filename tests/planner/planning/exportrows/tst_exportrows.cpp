@@ -133,6 +133,27 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("61110")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("Pracownik P002 nie ma poprawnej nazwy pliku planu.")));
     }
+
+    // The preview's read leaves out the days stored on a day off of any
+    // year's calendar, as the employee's own data sets do.
+    void previewReadLeavesOutDaysOff()
+    {
+        TestSupport::Sql sql(m_db);
+        sql.exec(QStringLiteral("INSERT INTO CALENDAR (IDYEAR, FREEDAY) VALUES (2023, 20240315)"));
+        QList<TmyDataBase::TPlanGridRow> rows;
+        QList<int> freeDays;
+        const bool ok = myDataBase->ReadPlanGrid(2024, 0, rows, freeDays);
+        sql.exec(QStringLiteral("DELETE FROM CALENDAR WHERE IDYEAR = 2023"));
+        QVERIFY(ok);
+        QCOMPARE(freeDays, QList<int>({20240101, 20240501, 20240506}));
+        QStringList ids;
+        for (const auto &r : rows)
+            ids << r.IdEmployee;
+        QCOMPARE(ids, QStringList({QStringLiteral("P001"), QStringLiteral("P002"), QStringLiteral("P003")}));
+        QCOMPARE(rows.at(0).SelectedDays, QList<int>({20240105, 20240210}));
+        QCOMPARE(rows.at(0).FixedDays, QList<int>({20240210}));
+        QVERIFY(rows.at(1).SelectedDays.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestExportRows)
