@@ -145,21 +145,23 @@ bool TmyDataBase::StoreImportedPlan(int Year, const QString &Id, const QList<int
     try {
         fb::TransactionGuard tx(DBFTransaction);
         TCursorGuard cursor(DBFWorkingSQL);
-        auto run = [&](const QStringList &sql, int day) {
+        // Each statement is prepared once and run for every day: a plan
+        // holds dozens of days and an import hundreds of plans.
+        auto run = [&](const QStringList &sql, const QList<int> &days) {
             DBFWorkingSQL.setSql(sql);
             DBFWorkingSQL.prepare();
-            DBFWorkingSQL.param("IDYEAR") = Year;
-            DBFWorkingSQL.param("IDEMPLOYEE") = Id;
-            if (day > 0)
-                DBFWorkingSQL.param("SELECTEDDAY") = day;
-            DBFWorkingSQL.execute();
+            for (int day : days) {
+                DBFWorkingSQL.param("IDYEAR") = Year;
+                DBFWorkingSQL.param("IDEMPLOYEE") = Id;
+                if (day > 0)
+                    DBFWorkingSQL.param("SELECTEDDAY") = day;
+                DBFWorkingSQL.execute();
+            }
         };
-        run(DBFUEmployeeHolidays.deleteSql, 0);
-        for (int d : Selected)
-            run(DBFUEmployeeHolidays.insertSql, d);
-        run(DBFUEmployeeConstDays.deleteSql, 0);
-        for (int d : Fixed)
-            run(DBFUEmployeeConstDays.insertSql, d);
+        run(DBFUEmployeeHolidays.deleteSql, {0});
+        run(DBFUEmployeeHolidays.insertSql, Selected);
+        run(DBFUEmployeeConstDays.deleteSql, {0});
+        run(DBFUEmployeeConstDays.insertSql, Fixed);
         DBFWorkingSQL.setSql(QStringLiteral(
             "UPDATE EMPLOYEESSETTINGS SET CHECKSUM=:CHECKSUM WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE"));
         DBFWorkingSQL.prepare();
