@@ -17,6 +17,10 @@ constexpr int kFrameLeftRight = rpt::FrameLeft | rpt::FrameRight;   // 5
 // fault of the template and goes to the engine's caller.
 int number(QStringView text, QStringView whole)
 {
+    // Two digits, the usual case, read at once.
+    if (text.size() == 2 && text[0].isDigit() && text[1].isDigit() && text[0].unicode() < 0x80
+        && text[1].unicode() < 0x80)
+        return (text[0].unicode() - u'0') * 10 + (text[1].unicode() - u'0');
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok)

@@ -5,6 +5,7 @@
 #include "platform/report/ReportRenderer.h"
 
 #include <QPair>
+#include <QVarLengthArray>
 #include <utility>
 
 namespace rpt {
@@ -107,6 +108,10 @@ private:
     {
         PreparedPage p;
         p.size = m_t.pageSize();
+        // Pages of one report hold much alike: room for as many cells as the
+        // last one spares growing a list of large cells step by step.
+        if (!m_out.pages.isEmpty())
+            p.cells.reserve(m_out.pages.last().cells.size());
         m_out.pages.append(p);
         m_y = m_content.top();
         m_hasBody = false;
@@ -214,7 +219,8 @@ private:
     // Fills [NAME] variables in; each distinct name is asked once per cell.
     QString substitute(const QStringList &lines)
     {
-        QList<QPair<QString, QString>> asked;
+        // A cell names few variables: kept off the heap.
+        Asked asked;
         QString out;
         for (qsizetype l = 0; l < lines.size(); ++l) {
             if (l > 0)
@@ -243,7 +249,8 @@ private:
         return out;
     }
 
-    QString value(const QString &name, QList<QPair<QString, QString>> &asked)
+    using Asked = QVarLengthArray<QPair<QString, QString>, 4>;
+    QString value(const QString &name, Asked &asked)
     {
         if (name == QLatin1String("PAGE#")) {
             m_markPending = true;
@@ -260,7 +267,7 @@ private:
         if (m_report.OnGetValue)
             m_report.OnGetValue(name, v);
         asked.append({name, valueText(v)});
-        return asked.last().second;
+        return asked.back().second;
     }
 
     // The cells are moved onto the page: a schedule has hundreds of
