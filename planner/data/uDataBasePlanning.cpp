@@ -5,18 +5,6 @@
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrors.h"
 
-namespace {
-
-QStringList lines(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *s : l)
-        out << QString::fromLatin1(s);
-    return out;
-}
-
-} // namespace
-
 TmyDataBase::TPlanCreate TmyDataBase::CreateHolidayPlan(int Year, int SourceYear,
                                                         const QString &SourcePlanDir)
 {
@@ -162,7 +150,7 @@ bool TmyDataBase::UpdateEmployeeEntitlement(const TEntitlementRecord &E)
     return RunInTransaction(DBFTransaction, 102127, [&] {
         // The save counter belongs to the plan file: an import may raise it
         // while the dialog is open, so it is not written back here.
-        DBFWorkingSQL.setSql(lines({
+        DBFWorkingSQL.setSql(SqlLines({
             "UPDATE EMPLOYEESSETTINGS SET LASTYEARDAYS = :LASTYEARDAYS, THISYEARDAYS = :THISYEARDAYS,",
             "  NURSINGDAYS = :NURSINGDAYS, MATERNITYDAYS = :MATERNITYDAYS, UNPAIDDAYS = :UNPAIDDAYS,",
             "  SICKDAYS = :SICKDAYS, OTHERDAYS = :OTHERDAYS, OTHERDESCR = :OTHERDESCR",

@@ -28,6 +28,15 @@ private:
     fb::Statement &m_s;
 };
 
+// The lines of a fixed statement text (plain ASCII) as a statement takes them.
+inline QStringList SqlLines(std::initializer_list<const char *> l)
+{
+    QStringList out;
+    for (const char *s : l)
+        out << QString::fromLatin1(s);
+    return out;
+}
+
 // Sets the text, binds the values by position (a null QVariant binds NULL,
 // whole numbers as numbers, everything else as text) and executes with the
 // first row fetched. The statement's transaction must be active. Throws
