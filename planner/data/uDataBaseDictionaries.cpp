@@ -46,7 +46,7 @@ bool TmyDataBase::DeleteDictionaryEntry(int IdDictionary, int PlaceCode)
 
 bool TmyDataBase::ReadDictionaryEntry(int IdDictionary, TDictionaryEntry &Entry, int PlaceCode)
 {
-    return ReadInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
         RunQuery(mySQL,
                  QStringLiteral("SELECT IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2 "
                                 "FROM DICTIONARY WHERE IDDICTIONARY = :ID"),

@@ -63,7 +63,7 @@ bool TmyDataBase::DeleteEmployee(const QString &Id, int PlaceCode)
 
 bool TmyDataBase::ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode)
 {
-    return ReadInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
         RunQuery(mySQL,
                  QStringLiteral("SELECT IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT "
                                 "FROM EMPLOYEES WHERE IDEMPLOYEE = :ID"),

@@ -32,7 +32,7 @@ bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QL
 {
     Rows.clear();
     FreeDays.clear();
-    const bool read = ReadInTransaction(DBFMySqlTransaction, mySQL, 211401, [&] {
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 211401, [&] {
         if (Team > 0)
             RunQuery(mySQL, kRowsOfTeam, {Year, Team});
         else
@@ -85,7 +85,7 @@ bool TmyDataBase::ReadPlanRow(int Year, int &Status, QString &PlanDir)
 {
     Status = 0;
     PlanDir.clear();
-    return ReadInTransaction(DBFMySqlTransaction, mySQL, 211402, [&] {
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, 211402, [&] {
         RunQuery(mySQL, QStringLiteral("SELECT STATUS, PLANDIR FROM HOLIDAYPLANS WHERE IDYEAR=:IDYEAR"), {Year});
         if (mySQL.eof())
             return false;
@@ -98,7 +98,7 @@ bool TmyDataBase::ReadPlanRow(int Year, int &Status, QString &PlanDir)
 bool TmyDataBase::ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries)
 {
     Entries.clear();
-    const bool read = ReadInTransaction(DBFMySqlTransaction, mySQL, 211603, [&] {
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 211603, [&] {
         RunQuery(mySQL,
                  QStringLiteral("SELECT S.IDEMPLOYEE, FILENAME, CHECKSUM "
                                 "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "

@@ -147,7 +147,7 @@ bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
 QString TmyDataBase::GetEmployeeDayList(int Year, const QString &EmployeeId, int Month)
 {
     QString list;
-    ReadInTransaction(DBFMySqlTransaction, mySQL, 161712, [&] {
+    QueryInTransaction(DBFMySqlTransaction, mySQL, 161712, [&] {
         RunQuery(mySQL,
                  QStringList{QStringLiteral("SELECT SELECTEDDAY FROM EMPLOYEEHOLIDAYS "),
                              QStringLiteral("WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE "),
@@ -170,7 +170,7 @@ QString TmyDataBase::GetEmployeeDayList(int Year, const QString &EmployeeId, int
 int TmyDataBase::CountEmployeeHolidays(int Year, const QString &EmployeeId)
 {
     int result = 0;
-    const bool read = ReadInTransaction(DBFMySqlTransaction, mySQL, 162021, [&] {
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 162021, [&] {
         RunQuery(mySQL,
                  QStringList{QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS "),
                              QStringLiteral("WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE")},
@@ -216,7 +216,7 @@ TmyDataBase::TWriteResult TmyDataBase::UpdateEntitlement(const TEntitlementRecor
 
 bool TmyDataBase::ReadEntitlement(int Year, const QString &EmployeeId, TEntitlementRecord &Record, int PlaceCode)
 {
-    return ReadInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
         RunQuery(mySQL,
                  QStringList{QStringLiteral("SELECT IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS,"),
                              QStringLiteral(" MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM"),

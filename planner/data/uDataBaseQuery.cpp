@@ -108,12 +108,12 @@ bool RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql,
     return RunInTransaction(t, placeCode, [&] { ExecuteHolderText(q, sql, params); });
 }
 
-bool ReadInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TReadBody &read)
+bool QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TQueryBody &body)
 {
     bool result = false;
     const bool committed = RunInTransaction(t, placeCode, [&] {
         TCursorGuard cursor(q);
-        result = read();
+        result = body();
     });
     return committed && result;
 }

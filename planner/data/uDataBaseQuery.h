@@ -78,8 +78,8 @@ TmyDataBase::TWriteResult WriteRecord(fb::Transaction &t, fb::Statement &q, cons
 bool RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
                    const TStatementStep &params);
 
-// A read of code-built statements on q in its own transaction of t: read
-// runs with q's cursor guarded and gives the result (whether the row was
+// Code-built statements on q in their own transaction of t: body runs with
+// q's cursor guarded and gives the result (for a read, whether the row was
 // found); any fb::Error is shown with the place code and gives false.
-using TReadBody = std::function<bool()>;
-bool ReadInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TReadBody &read);
+using TQueryBody = std::function<bool()>;
+bool QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TQueryBody &body);

@@ -81,7 +81,7 @@ bool TmyDataBase::DeleteDeadline(int IdTerm, int PlaceCode)
 
 bool TmyDataBase::ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCode)
 {
-    return ReadInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
         RunQuery(mySQL,
                  QStringLiteral("SELECT IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT "
                                 "FROM SCHEDULER WHERE IDTERM = :ID"),
