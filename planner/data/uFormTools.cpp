@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -91,4 +92,11 @@ void SetFormEditable(QWidget *form, bool editable)
             b->setVisible(true);
         }
     }
+}
+
+QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setBuddy(field);
+    return l;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QTableWidget;
 class QWidget;
 
@@ -19,3 +20,7 @@ bool SaveRowsToCsv(const QList<QStringList> &rows, const QString &fileName);
 // read-only, combo boxes, check boxes and date editors get disabled, tool
 // buttons get hidden; then "&OK" and "&Anuluj" buttons swap (see the .cpp).
 void SetFormEditable(QWidget *form, bool editable);
+
+// A label standing for a field: tied to it, so that its mnemonic and screen
+// readers reach the field.
+QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent);

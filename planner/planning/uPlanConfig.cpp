@@ -6,6 +6,7 @@
 #include "planner/data/uDataSetModel.h"
 #include "planner/data/uErrors.h"
 #include "planner/planning/uNumberBox.h"
+#include "planner/data/uFormTools.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -45,7 +46,8 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     auto *middle = new QHBoxLayout;
     // Left: employees outside the plan.
     auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Pokaż pracowników zespołu:"), this));
+    auto *teamLabel = new QLabel(QStringLiteral("Pokaż pracowników zespołu:"), this);
+    left->addWidget(teamLabel);
     auto *teamLine = new QHBoxLayout;
     fIDDICUNIT = new QComboBox(this);
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
@@ -54,6 +56,7 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
         myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
     SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QString(), QStringLiteral("Pokaż wszystkich pracowników"));
     SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    teamLabel->setBuddy(fIDDICUNIT);
     teamLine->addWidget(fIDDICUNIT, 1);
     teamLine->addWidget(SpeedButton2);
     left->addLayout(teamLine);
@@ -70,8 +73,8 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
 
     // Middle: commands.
     auto *cmds = new QVBoxLayout;
-    cmds->addWidget(new QLabel(QStringLiteral("Domyślny wymiar urlopu:"), this));
     holidaySize = new TNumberBox(this, "holidaySize", 0, 365, -1);
+    cmds->addWidget(BuddyLabel(QStringLiteral("Domyślny wymiar urlopu:"), holidaySize, this));
     holidaySize->setToolTip(QStringLiteral("Domyśly wymiar urlopu jaki będzie użyty podczas dodawania pracowników do planu"));
     holidaySize->SetNumber(26);
     cmds->addWidget(holidaySize);
@@ -146,8 +149,8 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto *bottom = new QHBoxLayout(Panel3);
-    bottom->addWidget(new QLabel(QStringLiteral("Lokalizacja plików planu urlopowego"), Panel3));
     fPLANDIR = new QLineEdit(Panel3);
+    bottom->addWidget(BuddyLabel(QStringLiteral("Lokalizacja plików planu urlopowego"), fPLANDIR, Panel3));
     fPLANDIR->setObjectName(QStringLiteral("fPLANDIR"));
     fPLANDIR->setMaxLength(200);
     fPLANDIR->setToolTip(QStringLiteral("Lokalizacja plików planu urlopowego poszczególnych pracowników"));

@@ -31,6 +31,8 @@ TfEditBibliotekaAll::TfEditBibliotekaAll(QWidget *parent)
     FUzup1 = new QLineEdit(this);
     FUzup1->setObjectName(QStringLiteral("FUzup1"));
     FUzup1->setMaxLength(20);
+    LOpisPola1->setBuddy(FOpis);
+    LOpisPola2->setBuddy(FUzup1);
     grid->addWidget(LOpisPola1, 0, 0);
     grid->addWidget(FOpis, 1, 0);
     grid->addWidget(LOpisPola2, 2, 0);
