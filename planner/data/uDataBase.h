@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Insert, update and delete texts of one table (a statement holder). A
 // parameter whose name begins KEY carries the row's key as it was before the
 // change; every other column takes the parameter of its own name.
@@ -77,6 +79,30 @@ public:
     bool DeleteEmployee(const QString &Id, int PlaceCode = 16);
     // False when there is no such row or it cannot be read (reported).
     bool ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode = 9);
+
+    // --- employee import (uDataBaseImport.cpp) ---
+    // What the verification of a sheet compares its rows with, read at once:
+    // register numbers and plan-file names as the server compares them
+    // (EmployeeNumberKey), and the teams (ZESPO) by their exact names.
+    struct TImportReferences {
+        QSet<QString> Numbers;
+        QSet<QString> FileNames;
+        QHash<QString, int> Teams;   // name -> IDDICTIONARY (the lowest key of a name)
+    };
+    // False, with the server's text in Error, when they cannot be read.
+    bool ReadImportReferences(TImportReferences &Refs, QString &Error);
+    struct TImportOutcome {
+        int Added = 0;          // rows stored (0 unless committed)
+        int FailedRow = -1;     // index into Rows of the row the server refused
+        bool Duplicate = false; // refused as a duplicate key (-803)
+        bool Cancelled = false; // stopped by Progress
+        QString Message;        // the server's text
+    };
+    // Inserts all rows in one transaction: every row is stored or none.
+    // Progress(done) is called every few rows; false stops and rolls back.
+    TImportOutcome ImportEmployees(const QList<TEmployeeRecord> &Rows,
+                                   const std::function<bool(int)> &Progress = {});
+    // --- end employee import ---
 
     // --- deadlines (uDataBaseTerms.cpp) ---
     TWriteResult InsertDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
@@ -255,6 +281,40 @@ public:
 
     // Stores a plan's status; 2 becomes 6 for a plan already past status 2.
     bool SetPlanStatus(int Year, int Status);
+
+    // --- plan preview, export and import (uDataBaseExchange.cpp) ---
+    // One employee's row of the plan preview.
+    struct TPlanGridRow {
+        QString IdEmployee;
+        QString Name;
+        QString Surname;
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        QList<int> SelectedDays;   // integer dates, days off left out
+        QList<int> FixedDays;
+    };
+    // The plan's employees (Team above 0 filters by team) ordered by
+    // SURNAME, NAME, IDEMPLOYEE with their chosen and unchangeable days, and
+    // the year's days off: three reads in one transaction, however many
+    // employees. Place code 211401.
+    bool ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QList<int> &FreeDays);
+    // STATUS and PLANDIR of the plan; false when there is none or it cannot
+    // be read (place code 211402).
+    bool ReadPlanRow(int Year, int &Status, QString &PlanDir);
+    // Every employee of the plan with the plan-file name and save counter,
+    // ordered by SURNAME, NAME, IDEMPLOYEE. Place code 211603.
+    struct TPlanFileEntry {
+        QString IdEmployee;
+        QString FileName;
+        int CheckSum = 0;
+    };
+    bool ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries);
+    // Replaces the employee's chosen and unchangeable days of the year and
+    // stores the file's save counter, in one transaction: all or nothing. A
+    // failure is shown with the error box prefix, place code 61114.
+    bool StoreImportedPlan(int Year, const QString &Id, const QList<int> &Selected, const QList<int> &Fixed,
+                           int CheckSum);
+    // --- end plan preview, export and import ---
 
     // --- report data (uDataBaseReports.cpp) ---
     // The days of one plan year that the printouts show, read in one go so

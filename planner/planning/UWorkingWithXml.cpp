@@ -4,6 +4,18 @@
 #include "planner/data/uErrors.h"
 #include "foundation/uKXTools.h"
 
+#include <QDate>
+
+namespace {
+// A stored value that is no real date of the plan year never goes into a
+// file: the import would refuse the file on its way back.
+void AppendDayOfYear(QStringList &days, int value, int year)
+{
+    if (value / 10000 == year && QDate(year, value / 100 % 100, value % 100).isValid())
+        days.append(QString::number(value));
+}
+} // namespace
+
 TWorkingWithXML::TWorkingWithXML(int year) : FIdYear(year)
 {
 }
@@ -49,29 +61,30 @@ bool TWorkingWithXML::ReadEmployeeData(const QString &id, bool withDays)
             found = false;
         }
         // Another row's file name and password must never stand in for a
-        // missing employee's.
+        // missing employee's. One row is read, not the whole register: an
+        // export runs this for hundreds of employees.
+        TEmployeeRecord reg;
         if (found)
-            found = myDataBase->OpenEmployees()
-                    && myDataBase->LocateString(myDataBase->DBFEmployees, QStringLiteral("IDEMPLOYEE"), id);
+            found = myDataBase->ReadEmployee(id, reg, 61107);
         if (!found) {
             ShowError(QStringLiteral("Nie odnaleziono danych pracownika ") + id
                           + QStringLiteral(" w planie urlopowym. Plan dla tego pracownika nie zostanie wygenerowany."),
                       false, 61106);
             return false;
         }
-        e.FileName = myDataBase->DBFEmployees.field(QStringLiteral("FILENAME")).asString();
-        e.Password = myDataBase->DBFEmployees.field(QStringLiteral("PWD")).asString();
+        e.FileName = reg.FileName;
+        e.Password = reg.Pwd;
 
         if (withDays) {
             if (myDataBase->OpenEmployeeHolidays(FIdYear, id)) {
                 fb::DataSet &days = myDataBase->DBFEmployeeHolidays;
                 for (days.first(); !days.eof(); days.next())
-                    e.SelectedDays.append(QString::number(days.field(QStringLiteral("SELECTEDDAY")).asInt()));
+                    AppendDayOfYear(e.SelectedDays, days.field(QStringLiteral("SELECTEDDAY")).asInt(), FIdYear);
             }
             if (myDataBase->OpenEmployeeConstDays(FIdYear, id)) {
                 fb::DataSet &days = myDataBase->DBFEmployeeConstDays;
                 for (days.first(); !days.eof(); days.next())
-                    e.UnchangeableDays.append(QString::number(days.field(QStringLiteral("SELECTEDDAY")).asInt()));
+                    AppendDayOfYear(e.UnchangeableDays, days.field(QStringLiteral("SELECTEDDAY")).asInt(), FIdYear);
             }
         }
     } catch (const fb::Error &err) {
@@ -90,6 +103,15 @@ bool TWorkingWithXML::WritePlanFile(const QString &id, bool withDays)
 {
     if (!ReadEmployeeData(id, withDays))
         return false;
+    // Without a name of its own the file would land on another employee's
+    // or outside the plan folder.
+    if (!IsSafeFileNameComponent(FEmployeeData.FileName)) {
+        ShowError(QStringLiteral("Pracownik ") + id
+                      + QStringLiteral(" nie ma poprawnej nazwy pliku planu. Plan dla tego pracownika nie zostanie "
+                                       "wygenerowany."),
+                  false, 61110);
+        return false;
+    }
     const QString text = planfile::BuildPlanText(FIdYear, FEmployeeData, FEmployeeData.CheckSum,
                                                  FPlanData.FreeDays, FPlanData.Comment, FPlanData.CheckRange);
     const QString path = PlanFilePath(FEmployeeData.FileName);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The planner's view of the plan as a whole, as its plan files carry it.
 struct TPlanCommonData
 {
@@ -33,7 +35,32 @@ public:
     // Fills the employee data from an unscrambled plan text.
     bool ParsePlan(const QString &text);
 
+    // Told before each employee (done of total) and once at the end; false
+    // stops the run before the next employee.
+    using TProgress = std::function<bool(int done, int total)>;
+
+    // One file per employee into the plan folder; true when every file was
+    // written. A missing folder (61102) writes nothing; the first file that
+    // cannot be written (61101) ends the run.
+    bool ExportPlans(const QStringList &ids, const QString &comment, bool addDays, bool checkRange,
+                     const TProgress &progress = {});
+    // Stores each employee's file, one transaction per employee; true when at
+    // least one was stored. An unreadable file is skipped (61103) and counted;
+    // a damaged file (61104), another employee's (61105), another year's
+    // (61108), one with a day that is no date of the year (61109), a failed
+    // store (61114) or a stop by progress ends the run: Stopped() then holds
+    // and the employees not yet stored stay as they were.
+    bool ImportPlans(const QStringList &ids, const TProgress &progress = {});
+    // The employees whose file holds a save counter other than the stored
+    // one; files that cannot be used are counted and named in SkippedFiles.
+    bool FindChangedPlans(QStringList &ids, const TProgress &progress = {});
+
     int SkippedCount() const { return FSkippedCount; }
+    // Files the last import or scan could not use (names, in order).
+    QStringList SkippedFiles() const { return FSkippedFiles; }
+    // The last import ended before its last employee.
+    bool Stopped() const { return FStopped; }
+    int StoredCount() const { return FStoredCount; }
 
     // The path of an employee's plan file in the plan folder.
     QString PlanFilePath(const QString &fileName) const;
@@ -42,4 +69,13 @@ public:
     TEmployeeCommonData FEmployeeData;
     int FIdYear = 0;
     int FSkippedCount = 0;
+    QStringList FSkippedFiles;
+    bool FStopped = false;
+    int FStoredCount = 0;
+
+private:
+    enum class TFileCheck { Usable, Unreadable, Damaged, OtherEmployee, OtherYear, BadDay };
+    // Reads, unscrambles and checks one employee's file into FEmployeeData;
+    // detail names the year or day found for the messages.
+    TFileCheck ReadPlanFile(const QString &id, const QString &path, QString &detail);
 };

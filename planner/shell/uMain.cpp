@@ -19,6 +19,9 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/planning/uCalendar.h"
+#include "planner/planning/uEditCalendar.h"
+#include "planner/planning/uPlanConfig.h"
 #include "planner/shell/uPlansPage.h"
 #include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uRegisterPage.h"
@@ -328,6 +331,8 @@ void TfMain::setupGridStorage()
     GridStorage->AddDBGrid(Register->osobowaGrid, QStringLiteral("osobowaGrid"));
     GridStorage->AddDBGrid(Plans->planGrid, QStringLiteral("planGrid"));
     GridStorage->AddDBGrid(Scheduler->terminarzGrid, QStringLiteral("terminarzGrid"));
+    if (fPlanConfig)
+        GridStorage->AddDBGrid(fPlanConfig->calendarGrid, QStringLiteral("calendarGrid"));
     GridStorage->Load();
 }
 
@@ -346,8 +351,11 @@ bool TfMain::FormShow()
     // Grid layouts, settings, the window's stored size and the caption.
     setupGridStorage();
     LoadSettings();
-    if (configPP.mainWinWidth >= 0)
-        resize(configPP.mainWinWidth, configPP.mainWinHeight);
+    shelltools::ApplyStoredSize(this, configPP.mainWinWidth, configPP.mainWinHeight);
+    // The preview is made on first use and sized then.
+    shelltools::ApplyStoredSize(fPlanConfig, configPP.PlanConfWinWidth, configPP.PlanConfWinHeight);
+    shelltools::ApplyStoredSize(fCalendar, configPP.CalendarWinWidth, configPP.CalendarWinHeight);
+    shelltools::ApplyStoredSize(fEditCalendar, configPP.EditCalWinWidth, configPP.EditCalWinHeight);
     FStarting = false;
     setWindowTitle(QStringLiteral("Velmora RQ+ ") + configPP.Version);
 

@@ -10,7 +10,10 @@
 #include "planner/data/uErrors.h"
 #include "planner/data/uOpcjeProgramu.h"
 #include "planner/data/uSettings.h"
+#include "foundation/MapiSendMail.h"
+#include "planner/shell/uAddOnInstaller.h"
 #include "planner/shell/uFiszka.h"
+#include "planner/shell/uHelpCommands.h"
 #include "planner/shell/uNotatki.h"
 #include "planner/shell/uPlansPage.h"
 #include "planner/shell/uPoradaDnia.h"
@@ -166,6 +169,7 @@ void TfMain::instalujDodatki1Click()
 {
     if (FAdmin.Denied(__func__))
         return;
+    RunAddOnInstaller(this, *FFileOperations);
 }
 
 void TfMain::toolClick(int slot)
@@ -178,7 +182,19 @@ void TfMain::toolClick(int slot)
         ShowError(QStringLiteral("Nie udało się uruchomić programu: ") + command, false, 2124063);
 }
 
-// Help commands that leave the planner; they come with the help routines.
-void TfMain::Pomoc2Click() {}
-void TfMain::Pomoctechniczna1Click() {}
-void TfMain::Otwrzlogbdwerrorlog1Click() {}
+void TfMain::Pomoc2Click()
+{
+    helpcmd::OpenManual();
+}
+
+void TfMain::Pomoctechniczna1Click()
+{
+    TMapiSendMail mail;
+    helpcmd::FillSupportMail(mail);
+    helpcmd::SendSupportMail(mail);
+}
+
+void TfMain::Otwrzlogbdwerrorlog1Click()
+{
+    helpcmd::OpenErrorLog();
+}

@@ -4,6 +4,11 @@
 #include "planner/data/uDataSetModel.h"
 #include "planner/shell/uAdminCommands.h"
 #include "planner/shell/uShellTools.h"
+#include "planner/planning/uEditCalendar.h"
+#include "planner/planning/uEmployeesPlans.h"
+#include "planner/planning/uPlanExchange.h"
+#include "planner/data/uSettings.h"
+#include "foundation/uInfoForm.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -123,7 +128,45 @@ void TPlansPage::SBSkopiujClick()
     Commands.CreateFromExisting();
 }
 
-void TPlansPage::SBOtworzClick() {}
+bool TPlansPage::CurrentPlan(int &Year, int &Status) const
+{
+    fb::DataSet &plans = myDataBase->DBFHolidayPlans;
+    if (!plans.active() || plans.eof())
+        return false;
+    Year = plans.field("IDYEAR").asInt();
+    Status = plans.field("STATUS").asInt();
+    return Year > 0;
+}
+
+void TPlansPage::RefreshPlans(int Year)
+{
+    if (myDataBase->OpenHolidayPlans())
+        myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), Year);
+}
+
+void TPlansPage::SBOtworzClick()
+{
+    int year = 0;
+    int status = 0;
+    if (!CurrentPlan(year, status))
+        return;
+    if (!fEmployeesPlans) {
+        fEmployeesPlans = new TfEmployeesPlans(window());
+        connect(fEmployeesPlans, &QObject::destroyed, [] { fEmployeesPlans = nullptr; });
+        shelltools::ApplyStoredSize(fEmployeesPlans, configPP.EmplPlanWinWidth, configPP.EmplPlanWinHeight);
+    }
+    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+    fEmployeesPlans->SetTeamKey(0);
+    fEmployeesPlans->PlanYear = year;
+    fEmployeesPlans->exec();
+    configPP.EmplPlanWinWidth = fEmployeesPlans->width();
+    configPP.EmplPlanWinHeight = fEmployeesPlans->height();
+    if (fEditCalendar) {
+        configPP.EditCalWinWidth = fEditCalendar->width();
+        configPP.EditCalWinHeight = fEditCalendar->height();
+    }
+    SaveSettings(true);
+}
 
 void TPlansPage::SBKonfigurujClick()
 {
@@ -143,12 +186,56 @@ void TPlansPage::SBEksportujClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    int year = 0;
+    int status = 0;
+    if (!CurrentPlan(year, status))
+        return;
+    if (status < 2) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Musisz uprzednio dodać pracowników do planu."));
+        return;
+    }
+    if (!fExportPlan) {
+        fExportPlan = new TfExportPlan(window());
+        connect(fExportPlan, &QObject::destroyed, [] { fExportPlan = nullptr; });
+    }
+    fExportPlan->PlanYear = year;
+    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+    fExportPlan->SetTeamKey(0);
+    fExportPlan->exec();
+    if (fExportPlan->Done) {
+        myDataBase->SetPlanStatus(year, 3);
+        RefreshPlans(year);
+    }
 }
 
 void TPlansPage::SBImportujClick()
 {
     if (FAdmin.Denied(__func__))
         return;
+    int year = 0;
+    int status = 0;
+    if (!CurrentPlan(year, status))
+        return;
+    if (status < 3) {
+        infoForm->ShowInfo(QStringLiteral("Informacja"),
+                           QStringLiteral("Musisz uprzednio wygenerować plany do edycji dla poszczególnych "
+                                          "pracowników."));
+        return;
+    }
+    if (!fImportPlan) {
+        fImportPlan = new TfImportPlan(window());
+        connect(fImportPlan, &QObject::destroyed, [] { fImportPlan = nullptr; });
+    }
+    fImportPlan->PlanYear = year;
+    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+    fImportPlan->SetTeamKey(0);
+    fImportPlan->exec();
+    // Stored days show in the list's status only after a run that read
+    // every chosen plan.
+    if (fImportPlan->Done) {
+        myDataBase->SetPlanStatus(year, 4);
+        RefreshPlans(year);
+    }
 }
 
 void TPlansPage::SBOpenDirClick()

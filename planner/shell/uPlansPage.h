@@ -57,5 +57,9 @@ public slots:
     void SBSkasujPlanClick();
 
 private:
+    // IDYEAR and STATUS of the list's current row; false when it has none.
+    bool CurrentPlan(int &Year, int &Status) const;
+    // Reopens the list on the plan's year.
+    void RefreshPlans(int Year);
     const TAdminCommands &FAdmin;
 };

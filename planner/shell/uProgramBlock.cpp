@@ -5,6 +5,7 @@
 #include "planner/shell/Ushownotatka.h"
 #include "planner/data/uDataBase.h"
 #include "planner/shell/uFiszka.h"
+#include "planner/shell/uImportPracownik.h"
 #include "planner/data/uLogin.h"
 #include "planner/shell/uMain.h"
 #include "planner/data/uManageDB.h"
@@ -34,6 +35,7 @@ void CreateProgramWindows(const QStringList &args)
     fManageDB = new TfManageDB;
     CreatePlanningWindows();
     CreateRegisterWindows();
+    fImportPracownik = new TfImportPracownik;
 }
 
 namespace {
@@ -48,6 +50,7 @@ void freeWindow(T *&w)
 void FreeProgramWindows()
 {
     freeWindow(fMain);
+    freeWindow(fImportPracownik);
     freeWindow(fManageDB);
     freeWindow(fOpcjeProgramu);
     freeWindow(fLogin);

@@ -3,6 +3,9 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/shell/uAdminCommands.h"
+#include "foundation/KXDialogLook.h"
+#include "planner/shell/uImportPracownik.h"
+#include "planner/shell/uMain.h"
 #include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uShellTools.h"
 
@@ -192,6 +195,10 @@ void TRegisterPage::SBCsvClick()
 
 void TRegisterPage::ImportujpracownikowClick()
 {
-    if (FAdmin.Denied(__func__))
+    if (FAdmin.Denied(__func__) || !fImportPracownik)
         return;
+    kxlook::RunModal(fImportPracownik);
+    // The employee page shows what was added.
+    if (fMain)
+        fMain->SBOsobowaClick();
 }

@@ -73,4 +73,10 @@ void SetupGrid(QTableView *grid)
     TKXUtilities::GridMouseWheel(grid);
 }
 
+void ApplyStoredSize(QWidget *w, int width, int height)
+{
+    if (w && width >= 0 && height >= 0)
+        w->resize(width, height);
+}
+
 } // namespace shelltools

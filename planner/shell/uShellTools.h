@@ -30,4 +30,8 @@ QAction *MenuItem(QMenu *menu, const char *name, const QString &caption);
 // their designed order, the mouse wheel moving the current row.
 void SetupGrid(QTableView *grid);
 
+// A window's stored size: a width of 0 or more gives the stored width and
+// height; -1 (never stored) leaves the designed size.
+void ApplyStoredSize(QWidget *w, int width, int height);
+
 } // namespace shelltools

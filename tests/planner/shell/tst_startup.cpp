@@ -20,6 +20,9 @@
 #include "planner/shell/uFiszka.h"
 #include "planner/data/uLogin.h"
 #include "planner/shell/uMain.h"
+#include "planner/planning/uPlanConfig.h"
+#include "planner/planning/uEditCalendar.h"
+#include "planner/planning/uCalendar.h"
 #include "planner/shell/uPlansPage.h"
 #include "planner/shell/uRegisterPage.h"
 #include "planner/shell/uSchedulerPage.h"
@@ -610,6 +613,35 @@ private slots:
         QCOMPARE(NoteSlot(5).Text, QStringLiteral("long ago"));
     }
 
+    // The start-up gives the windows of the plans page their stored sizes;
+    // a window never stored keeps its designed size.
+    void startupRestoresStoredWindowSizes()
+    {
+        freshUserData();
+        databaseInSettings();
+        {
+            TKXIniFile ini(SettingsFileName());
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("PlanConfWinWidth"), 1301);
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("PlanConfWinHeight"), 901);
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("CalendarWinWidth"), 1302);
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("CalendarWinHeight"), 902);
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("EditCalWinWidth"), 1303);
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("EditCalWinHeight"), 903);
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("EmplPlanWinWidth"), -1);
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("EmplPlanWinHeight"), -1);
+            QVERIFY(ini.UpdateFile());
+        }
+        createWindows();
+        const QSize designed = fEditCalendar->size();
+        TestSupport::ModalDriver pilot;
+        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        QVERIFY(fMain->FormShow());
+        QCOMPARE(fPlanConfig->size(), QSize(1301, 901));
+        QCOMPARE(fCalendar->size(), QSize(1302, 902));
+        QCOMPARE(fEditCalendar->size(), QSize(1303, 903));
+        QVERIFY(designed != QSize(1303, 903));
+    }
+
     // Closing writes the window size and the grids' column widths; a
     // settings file that cannot be written is logged and closing goes on.
     void closingSavesSizesAndWidths()
@@ -635,6 +667,8 @@ private slots:
         QVERIFY(fMain->FormCloseQuery());
         TKXIniFile ini(SettingsFileName());
         QCOMPARE(ini.ReadString(QStringLiteral("DBGRID"), QStringLiteral("planGrid"), QString()), QStringLiteral("40,123,60"));
+        // The plan configuration's grid is kept with the main window's.
+        QVERIFY(ini.ReadString(QStringLiteral("DBGRID"), QStringLiteral("calendarGrid"), QString()).startsWith(QStringLiteral("218,68,126,60,")));
         QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("mainWinWidth"), 0), 777);
         QCOMPARE(ini.ReadInteger(QStringLiteral("OPTIONS"), QStringLiteral("mainWinHeight"), 0), 555);
 

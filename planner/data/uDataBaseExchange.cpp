@@ -1,0 +1,169 @@
+// Plan preview, export and import: the reads of a whole plan and the store of
+// one employee's imported plan.
+
+#include "planner/data/uDataBase.h"
+
+#include "planner/data/uDataBaseQuery.h"
+#include "planner/data/uErrorBox.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kRowsAll = QStringLiteral(
+    "SELECT S.IDEMPLOYEE, NAME, SURNAME, LASTYEARDAYS, THISYEARDAYS "
+    "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
+    "WHERE IDYEAR=:IDYEAR ORDER BY SURNAME, NAME, S.IDEMPLOYEE");
+const QString kRowsOfTeam = QStringLiteral(
+    "SELECT S.IDEMPLOYEE, NAME, SURNAME, LASTYEARDAYS, THISYEARDAYS "
+    "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
+    "WHERE IDYEAR=:IDYEAR AND IDDICUNIT=:IDDICUNIT ORDER BY SURNAME, NAME, S.IDEMPLOYEE");
+// Days stored on a day off are not part of the plan.
+const QString kChosenDays = QStringLiteral(
+    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEEHOLIDAYS H WHERE IDYEAR=:IDYEAR "
+    "AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY=H.SELECTEDDAY) ORDER BY SELECTEDDAY");
+const QString kFixedDays = QStringLiteral(
+    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEECONSTDAYS H WHERE IDYEAR=:IDYEAR "
+    "AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY=H.SELECTEDDAY) ORDER BY SELECTEDDAY");
+
+} // namespace
+
+bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QList<int> &FreeDays)
+{
+    Rows.clear();
+    FreeDays.clear();
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        if (Team > 0)
+            RunQuery(mySQL, kRowsOfTeam, {Year, Team});
+        else
+            RunQuery(mySQL, kRowsAll, {Year});
+        QHash<QString, int> rowOf;
+        for (; !mySQL.eof(); mySQL.next()) {
+            TPlanGridRow r;
+            r.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
+            r.Name = mySQL.field("NAME").asString();
+            r.Surname = mySQL.field("SURNAME").asString();
+            r.LastYearDays = mySQL.field("LASTYEARDAYS").asInt();
+            r.ThisYearDays = mySQL.field("THISYEARDAYS").asInt();
+            if (!rowOf.contains(r.IdEmployee))
+                rowOf.insert(r.IdEmployee, int(Rows.size()));
+            Rows.append(r);
+        }
+        RunQuery(mySQL, kChosenDays, {Year});
+        for (; !mySQL.eof(); mySQL.next()) {
+            const auto it = rowOf.constFind(mySQL.field("IDEMPLOYEE").asString());
+            if (it != rowOf.constEnd())
+                Rows[*it].SelectedDays.append(mySQL.field("SELECTEDDAY").asInt());
+        }
+        RunQuery(mySQL, kFixedDays, {Year});
+        for (; !mySQL.eof(); mySQL.next()) {
+            const auto it = rowOf.constFind(mySQL.field("IDEMPLOYEE").asString());
+            if (it != rowOf.constEnd())
+                Rows[*it].FixedDays.append(mySQL.field("SELECTEDDAY").asInt());
+        }
+        RunQuery(mySQL, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=:IDYEAR ORDER BY FREEDAY"), {Year});
+        for (; !mySQL.eof(); mySQL.next())
+            FreeDays.append(mySQL.field("FREEDAY").asInt());
+        // A row listed twice carries the days of the first.
+        for (TPlanGridRow &r : Rows) {
+            const int first = rowOf.value(r.IdEmployee);
+            if (&Rows[first] != &r) {
+                r.SelectedDays = Rows[first].SelectedDays;
+                r.FixedDays = Rows[first].FixedDays;
+            }
+        }
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        Rows.clear();
+        FreeDays.clear();
+        ShowError(e.message(), true, 211401);
+        return false;
+    }
+}
+
+bool TmyDataBase::ReadPlanRow(int Year, int &Status, QString &PlanDir)
+{
+    Status = 0;
+    PlanDir.clear();
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL, QStringLiteral("SELECT STATUS, PLANDIR FROM HOLIDAYPLANS WHERE IDYEAR=:IDYEAR"), {Year});
+        const bool found = !mySQL.eof();
+        if (found) {
+            Status = mySQL.field("STATUS").asInt();
+            PlanDir = mySQL.field("PLANDIR").asString();
+        }
+        tx.commit();
+        return found;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 211402);
+        return false;
+    }
+}
+
+bool TmyDataBase::ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries)
+{
+    Entries.clear();
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL,
+                 QStringLiteral("SELECT S.IDEMPLOYEE, FILENAME, CHECKSUM "
+                                "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
+                                "WHERE IDYEAR=:IDYEAR ORDER BY SURNAME, NAME, S.IDEMPLOYEE"),
+                 {Year});
+        for (; !mySQL.eof(); mySQL.next()) {
+            TPlanFileEntry e;
+            e.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
+            e.FileName = mySQL.field("FILENAME").asString();
+            e.CheckSum = mySQL.field("CHECKSUM").asInt();
+            Entries.append(e);
+        }
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        Entries.clear();
+        ShowError(e.message(), true, 211603);
+        return false;
+    }
+}
+
+bool TmyDataBase::StoreImportedPlan(int Year, const QString &Id, const QList<int> &Selected,
+                                    const QList<int> &Fixed, int CheckSum)
+{
+    try {
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        auto run = [&](const QStringList &sql, int day) {
+            DBFWorkingSQL.setSql(sql);
+            DBFWorkingSQL.prepare();
+            DBFWorkingSQL.param("IDYEAR") = Year;
+            DBFWorkingSQL.param("IDEMPLOYEE") = Id;
+            if (day > 0)
+                DBFWorkingSQL.param("SELECTEDDAY") = day;
+            DBFWorkingSQL.execute();
+        };
+        run(DBFUEmployeeHolidays.deleteSql, 0);
+        for (int d : Selected)
+            run(DBFUEmployeeHolidays.insertSql, d);
+        run(DBFUEmployeeConstDays.deleteSql, 0);
+        for (int d : Fixed)
+            run(DBFUEmployeeConstDays.insertSql, d);
+        DBFWorkingSQL.setSql(QStringLiteral(
+            "UPDATE EMPLOYEESSETTINGS SET CHECKSUM=:CHECKSUM WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE"));
+        DBFWorkingSQL.prepare();
+        DBFWorkingSQL.param("CHECKSUM") = CheckSum;
+        DBFWorkingSQL.param("IDYEAR") = Year;
+        DBFWorkingSQL.param("IDEMPLOYEE") = Id;
+        DBFWorkingSQL.execute();
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, 61114);
+        return false;
+    }
+}

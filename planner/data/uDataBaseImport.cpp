@@ -1,0 +1,81 @@
+// Employee import: the references a sheet is verified against and the
+// all-or-nothing insert of its rows.
+
+#include "planner/data/uDataBase.h"
+
+#include "planner/data/uDataBaseQuery.h"
+#include "planner/data/uEmployeeRules.h"
+
+bool TmyDataBase::ReadImportReferences(TImportReferences &Refs, QString &Error)
+{
+    Refs = TImportReferences();
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL, QStringLiteral("SELECT IDEMPLOYEE, FILENAME FROM EMPLOYEES"));
+        for (; !mySQL.eof(); mySQL.next()) {
+            Refs.Numbers.insert(EmployeeNumberKey(mySQL.field("IDEMPLOYEE").asString()));
+            const QString file = EmployeeNumberKey(mySQL.field("FILENAME").asString());
+            if (!file.isEmpty())
+                Refs.FileNames.insert(file);
+        }
+        mySQL.close();
+        RunQuery(mySQL,
+                 QStringLiteral("SELECT IDDICTIONARY, DESCRIPTION FROM DICTIONARY WHERE IDTYPE = :T "
+                                "ORDER BY IDDICTIONARY"),
+                 {QStringLiteral("ZESPO")});
+        for (; !mySQL.eof(); mySQL.next()) {
+            const QString name = mySQL.field("DESCRIPTION").asString();
+            if (!Refs.Teams.contains(name))
+                Refs.Teams.insert(name, mySQL.field("IDDICTIONARY").asInt());
+        }
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        Error = e.message();
+        return false;
+    }
+}
+
+TmyDataBase::TImportOutcome TmyDataBase::ImportEmployees(const QList<TEmployeeRecord> &Rows,
+                                                         const std::function<bool(int)> &Progress)
+{
+    TImportOutcome out;
+    int current = -1;
+    try {
+        fb::TransactionGuard tx(DBFTransaction);
+        TCursorGuard cursor(DBFWorkingSQL);
+        DBFWorkingSQL.setSql(DBFUEmployees.insertSql);
+        DBFWorkingSQL.prepare();
+        for (current = 0; current < Rows.size(); ++current) {
+            const TEmployeeRecord &r = Rows.at(current);
+            DBFWorkingSQL.param("IDEMPLOYEE") = r.IdEmployee;
+            DBFWorkingSQL.param("SURNAME") = r.Surname;
+            DBFWorkingSQL.param("NAME") = r.Name;
+            if (r.IdDicUnit > 0)
+                DBFWorkingSQL.param("IDDICUNIT") = r.IdDicUnit;
+            else   // no team: NULL, as the employee dialog stores it
+                DBFWorkingSQL.param("IDDICUNIT").setNull();
+            DBFWorkingSQL.param("EMAIL") = r.Email;
+            DBFWorkingSQL.param("FILENAME") = r.FileName;
+            DBFWorkingSQL.param("PWD") = r.Pwd;
+            DBFWorkingSQL.param("ACT") = r.Act;
+            DBFWorkingSQL.execute();
+            if (Progress && current % 100 == 99 && !Progress(current + 1)) {
+                out.Cancelled = true;
+                out.FailedRow = current;
+                return out;   // the guard rolls back
+            }
+        }
+        current = -1;
+        tx.commit();
+        out.Added = int(Rows.size());
+        return out;
+    } catch (const fb::Error &e) {
+        out.Added = 0;
+        out.FailedRow = current;
+        out.Duplicate = e.sqlCode() == fb::kDuplicateKey;
+        out.Message = e.message();
+        return out;
+    }
+}

@@ -1,0 +1,79 @@
+#include "planner/data/uEmployeeRules.h"
+
+#include "planner/data/uCommonRoutines.h"
+#include "planner/data/uPasswordRules.h"
+
+TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &r, const QString &typedPassword, bool passwordRequired)
+{
+    namespace L = employeelimits;
+    if (r.IdEmployee.trimmed().isEmpty())
+        return TEmployeeProblem::NumberBlank;
+    if (r.IdEmployee.contains(u'"'))
+        return TEmployeeProblem::NumberQuote;
+    if (r.IdEmployee.size() > L::Number)
+        return TEmployeeProblem::NumberTooLong;
+    if (r.Surname.trimmed().isEmpty())
+        return TEmployeeProblem::SurnameBlank;
+    if (r.Surname.size() > L::Surname)
+        return TEmployeeProblem::SurnameTooLong;
+    if (r.Name.size() > L::Name)
+        return TEmployeeProblem::NameTooLong;
+    if (r.Email.size() > L::Email)
+        return TEmployeeProblem::EmailTooLong;
+    if (passwordRequired && typedPassword.trimmed().isEmpty())
+        return TEmployeeProblem::PasswordBlank;
+    if (!EncodesInCp1250(typedPassword))
+        return TEmployeeProblem::PasswordCodePage;
+    if (typedPassword.size() > L::Password)
+        return TEmployeeProblem::PasswordTooLong;
+    if (r.FileName.trimmed().isEmpty())
+        return TEmployeeProblem::FileNameBlank;
+    if (r.FileName.size() > L::FileName)
+        return TEmployeeProblem::FileNameTooLong;
+    if (!IsUsableFileName(r.FileName))
+        return TEmployeeProblem::FileNameUnusable;
+    return TEmployeeProblem::None;
+}
+
+QString EmployeeProblemText(TEmployeeProblem problem)
+{
+    switch (problem) {
+    case TEmployeeProblem::None:
+        return QString();
+    case TEmployeeProblem::NumberBlank:
+        return QStringLiteral("Brak numeru ewidencyjnego");
+    case TEmployeeProblem::NumberQuote:
+        return QStringLiteral("Numer ewidencyjny nie może zawierać znaku cudzysłowia: \"");
+    case TEmployeeProblem::NumberTooLong:
+        return QStringLiteral("Niepoprawny nr ewid.");
+    case TEmployeeProblem::SurnameBlank:
+        return QStringLiteral("Brak nazwiska");
+    case TEmployeeProblem::SurnameTooLong:
+        return QStringLiteral("Nazwisko dłuższe niż %1 znaków").arg(employeelimits::Surname);
+    case TEmployeeProblem::NameTooLong:
+        return QStringLiteral("Imię dłuższe niż %1 znaków").arg(employeelimits::Name);
+    case TEmployeeProblem::EmailTooLong:
+        return QStringLiteral("Email dłuższy niż %1 znaków").arg(employeelimits::Email);
+    case TEmployeeProblem::PasswordBlank:
+        return QStringLiteral("Brak hasła");
+    case TEmployeeProblem::PasswordCodePage:
+        return QStringLiteral("Hasło może zawierać tylko litery polskiego alfabetu, cyfry i znaki przestankowe");
+    case TEmployeeProblem::PasswordTooLong:
+        return QStringLiteral("Hasło dłuższe niż %1 znaków").arg(employeelimits::Password);
+    case TEmployeeProblem::FileNameBlank:
+        return QStringLiteral("Brak nazwy pliku planu");
+    case TEmployeeProblem::FileNameTooLong:
+        return QStringLiteral("Nazwa pliku planu dłuższa niż %1 znaków").arg(employeelimits::FileName);
+    case TEmployeeProblem::FileNameUnusable:
+        return QStringLiteral("Niepoprawna nazwa pliku planu");
+    }
+    return QString();
+}
+
+QString EmployeeNumberKey(const QString &number)
+{
+    qsizetype n = number.size();
+    while (n > 0 && number.at(n - 1) == u' ')
+        --n;
+    return number.left(n);
+}

@@ -1,0 +1,917 @@
+// Plan preview, export, import and the changed-plan scan, opened from the plans
+// page of the running main window on a real embedded database.
+#include "dates/uDefinicje.h"
+#include "editor/uQuenbyProgram.h"
+#include "foundation/KXApplication.h"
+#include "foundation/KXCodec.h"
+#include "foundation/UKXUtilities.h"
+#include "planfile/UTCalendarSelector.h"
+#include "planfile/uPlanFileCommon.h"
+#include "planner/data/uDataBase.h"
+#include "planner/data/uSessionState.h"
+#include "planner/data/uSettings.h"
+#include "planner/planning/UWorkingWithXml.h"
+#include "planner/planning/uEditCalendar.h"
+#include "planner/planning/uEmployeesPlans.h"
+#include "planner/planning/uPlanExchange.h"
+#include "planner/shell/uMain.h"
+#include "planner/shell/uPlansPage.h"
+#include "planner/shell/uProgramBlock.h"
+#include "planner/shell/uVelmoraApp.h"
+#include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using TestSupport::ModalDriver;
+
+namespace {
+
+const QString kYear = QStringLiteral("2025");
+
+// One plan file as an employee's editor would leave it.
+bool writePlan(const QString &path, int year, const QString &id, int checkSum, const QStringList &chosen,
+               const QStringList &fixed = {})
+{
+    TEmployeeCommonData e;
+    e.IdEmployee = id;
+    e.Name = QStringLiteral("Imię");
+    e.Surname = QStringLiteral("Nazwisko");
+    e.SelectedDays = chosen;
+    e.UnchangeableDays = fixed;
+    const QString text = planfile::BuildPlanText(year, e, checkSum, {}, QString(), false);
+    return planfile::SavePlanFile(planfile::ScramblePlanText(text), path);
+}
+
+QToolButton *button(QWidget *w, const char *name)
+{
+    auto *b = w->findChild<QToolButton *>(QString::fromLatin1(name));
+    if (!b)
+        qWarning("no button %s", name);
+    return b;
+}
+
+void click(QWidget *w, const char *name)
+{
+    if (QToolButton *b = button(w, name))
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+ModalDriver::Action okInfo(QString *text = nullptr)
+{
+    return [text](QWidget *w) {
+        if (text)
+            *text = TestSupport::MessageText(w);
+        click(w, "SpeedButton1");
+    };
+}
+
+} // namespace
+
+class TestExchange : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_userData;
+    QString m_db;
+    QString m_planDir;
+
+    void sql(const QString &text, const QVariantList &params = {})
+    {
+        TestSupport::Sql s(m_db);
+        s.exec(text, params);
+    }
+    QStringList rows(const QString &text)
+    {
+        TestSupport::Sql s(m_db);
+        return s.rows(text);
+    }
+    QString file(const char *name) const { return m_planDir + u'/' + QString::fromLatin1(name) + QStringLiteral(".kxvm"); }
+    // Log lines without their time stamps.
+    QStringList logLines() const
+    {
+        QStringList out;
+        for (const QString &l : TestSupport::errorLog(m_userData).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            out << l.mid(21);
+        return out;
+    }
+    void clearLog() { QFile::remove(m_userData + QStringLiteral("/debug/error.log")); }
+    // The plans list stands on the plan of the year.
+    void selectPlan(int year)
+    {
+        fMain->Plans->Activate();
+        QVERIFY(myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), year));
+    }
+    int status(int year) { return rows(QStringLiteral("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR=%1").arg(year)).value(0).toInt(); }
+    QStringList days(const char *table, const char *id)
+    {
+        return rows(QStringLiteral("SELECT SELECTEDDAY FROM %1 WHERE IDYEAR=2025 AND IDEMPLOYEE='%2' ORDER BY SELECTEDDAY")
+                        .arg(QString::fromLatin1(table), QString::fromLatin1(id)));
+    }
+    // Runs the export from the plans page for every employee listed.
+    void exportAll(bool withDays = true);
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void previewModelPassesTheModelTester();
+    void previewFromPlansPageShowsThePlan();
+    void previewOpensFastForThousandEmployees();
+    void previewOpensTheLeaveEditor();
+    void csvSheetBytes();
+    void approvalSetsStatusFive();
+    void leaveEditorEmployeeMode_data();
+    void leaveEditorEmployeeMode();
+    void exportQuenbyImportRoundTrip();
+    void partialImportKeepsTheRest();
+    void refusedFile_data();
+    void refusedFile();
+    void scanMarksExactlyTheChangedFiles();
+    void exportFolderChecks_data();
+    void exportFolderChecks();
+    void longRunsShowProgressAndStopWhole();
+};
+
+void TestExchange::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    TestSupport::usePrivateFirebird();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
+    m_userData = TestSupport::makeUserData(m_root.path() + QStringLiteral("/home"));
+    delete Utilities;
+    Utilities = new TKXUtilities;
+    Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+    m_db = m_userData + QStringLiteral("/database/test.fdb");
+    QString err;
+    QVERIFY2(TestSupport::createDatabase(m_db, &err), qPrintable(err));
+    m_planDir = m_root.path() + QStringLiteral("/plany");
+    QVERIFY(QDir().mkpath(m_planDir));
+    SetClock([] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); });
+    CreateProgramWindows({QStringLiteral("ENABLEMULTIRUN")});
+    QVERIFY(myDataBase->ConnectDatabase(m_db, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+}
+
+void TestExchange::cleanupTestCase()
+{
+    FreeProgramWindows();
+    SetClock({});
+}
+
+// Four employees in two teams; the plan of 2025 (files generated) and the
+// plan of 2024 it was copied from, sharing its folder.
+void TestExchange::init()
+{
+    EmployeeMode = false;
+    LoggedEmployeeId.clear();
+    configPP.DisallowEditApproved = false;
+    TPlanEmployeesDialog::ProgressDelayMs = 400;
+    for (const char *t : {"EMPLOYEEHOLIDAYS", "EMPLOYEECONSTDAYS", "EMPLOYEESSETTINGS", "CALENDAR", "HOLIDAYPLANS",
+                          "EMPLOYEES", "DICTIONARY"})
+        sql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    QDir(m_planDir).removeRecursively();
+    QVERIFY(QDir().mkpath(m_planDir));
+    clearLog();
+    sql(QStringLiteral("INSERT INTO DICTIONARY (IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2) "
+                       "VALUES (5, 'ZESPO', 'Kadry', '', '')"));
+    sql(QStringLiteral("INSERT INTO DICTIONARY (IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2) "
+                       "VALUES (6, 'ZESPO', 'Biuro', '', '')"));
+    struct E { const char *id, *surname, *name; int unit; const char *file; };
+    const E emps[] = {{"0001", "Kowalski", "Jan", 5, "kowalski"},
+                      {"0002", "Nowak", "Anna", 6, "nowak"},
+                      {"0003", "Zając", "Ewa", 5, "zajac"},
+                      {"0004", "Wiśniewski", "Piotr", 6, "wisniewski"}};
+    for (const E &e : emps) {
+        sql(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT) "
+                           "VALUES (?, ?, ?, ?, '', ?, ?, 'T')"),
+            {QString::fromLatin1(e.id), QString::fromUtf8(e.surname), QString::fromUtf8(e.name), e.unit,
+             QString::fromLatin1(e.file),
+             pwdhash::MakeWithSalt(QStringLiteral("tajne"), QByteArrayLiteral("testsalt"), 1000)});
+        for (int year : {2024, 2025})
+            sql(QStringLiteral("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, "
+                               "NURSINGDAYS, MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
+                               "VALUES (?, ?, 2, 26, 0, 0, 0, 0, 0, '', ?)"),
+                {year, QString::fromLatin1(e.id), year == 2024 ? 7 : 0});
+    }
+    sql(QStringLiteral("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2025, 3, ?)"), {m_planDir + u'/'});
+    sql(QStringLiteral("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2024, 4, ?)"), {m_planDir});
+    for (int d : {20250101, 20250106, 20250421})
+        sql(QStringLiteral("INSERT INTO CALENDAR (IDYEAR, FREEDAY) VALUES (2025, ?)"), {d});
+    // Kowalski: 2 and 3 January chosen (3rd unchangeable), 6 January on a day
+    // off, 10 February unchangeable only, and a value that is no date.
+    for (int d : {20250102, 20250103, 20250106, 20250231})
+        sql(QStringLiteral("INSERT INTO EMPLOYEEHOLIDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY) VALUES (2025, '0001', ?)"), {d});
+    for (int d : {20250103, 20250210})
+        sql(QStringLiteral("INSERT INTO EMPLOYEECONSTDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY) VALUES (2025, '0001', ?)"), {d});
+    sql(QStringLiteral("INSERT INTO EMPLOYEEHOLIDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY) VALUES (2025, '0003', 20250303)"));
+}
+
+void TestExchange::previewModelPassesTheModelTester()
+{
+    TfEmployeesPlans form;
+    QAbstractItemModelTester tester(form.Model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    form.PlanYear = 2025;
+    form.SetTeamKey(0);
+    form.BuildList();
+    QCOMPARE(form.Model->rowCount(), 4);
+    QCOMPARE(form.Model->columnCount(), 365 + 4);
+    form.PlanYear = 2024;   // a leap year
+    form.BuildList();
+    QCOMPARE(form.Model->columnCount(), 366 + 4);
+    form.SetTeamKey(5);
+    form.PlanYear = 2025;
+    form.BuildList();
+    QCOMPARE(form.Model->rowCount(), 2);
+    // Both views show the one model.
+    QCOMPARE(form.DrawGrid->Frozen()->model(), form.Model);
+    QCOMPARE(form.DrawGrid->model(), form.Model);
+}
+
+void TestExchange::previewFromPlansPageShowsThePlan()
+{
+    selectPlan(2025);
+    ModalDriver driver;
+    bool checked = false;
+    driver.expect(QStringLiteral("fEmployeesPlans"), [&](QWidget *w) {
+        auto *f = static_cast<TfEmployeesPlans *>(w);
+        TEmployeesPlansModel *m = f->Model;
+        QCOMPARE(m->rowCount(), 4);
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Jan Kowalski (0001)"));
+        QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("26 (2)"));
+        // 28 days less the two chosen working days.
+        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("26"));
+        QCOMPARE(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("1 Sty"));
+        QCOMPARE(m->headerData(4 + 31, Qt::Horizontal).toString(), QStringLiteral("1 Lut"));
+        auto bg = [m](int row, int day) { return m->index(row, 3 + day).data(Qt::BackgroundRole).value<QColor>(); };
+        auto kind = [m](int row, int day) { return m->index(row, 3 + day).data(TEmployeesPlansModel::DayKindRole).toInt(); };
+        QCOMPARE(bg(0, 1), QColor(0xDD, 0xDD, 0xDD));                // day off
+        QCOMPARE(kind(0, 1), int(TEmployeesPlansModel::DayOff));
+        QCOMPARE(bg(0, 2), QColor(0xFF, 0xFF, 0x00));                // chosen
+        QCOMPARE(bg(0, 3), QColor(0x00, 0xFF, 0x00));                // chosen and unchangeable
+        QCOMPARE(kind(0, 3), int(TEmployeesPlansModel::ChosenFixed));
+        QCOMPARE(bg(0, 6), QColor(0xDD, 0xDD, 0xDD));                // chosen on a day off
+        QCOMPARE(bg(0, 41), QColor(0x00, 0xFF, 0x00));               // 10 Feb, unchangeable only
+        QCOMPARE(kind(0, 41), int(TEmployeesPlansModel::Fixed));
+        QCOMPARE(bg(0, 4), QColor(0xDD, 0xDD, 0xFF));                // Saturday 4 January
+        QCOMPARE(bg(0, 5), QColor(0xFF, 0xDD, 0xDD));                // Sunday
+        QCOMPARE(bg(0, 7), QColor(0xFF, 0xFF, 0xFF));
+        QCOMPARE(m->index(0, 3 + 7).data().toString(), QStringLiteral("Wt"));
+        QCOMPARE(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0x90, 0xA0, 0xC0));
+        // Frozen columns: the fixed view shows columns 0..3 only.
+        QTableView *frozen = f->DrawGrid->Frozen();
+        QVERIFY(!frozen->isColumnHidden(3));
+        QVERIFY(frozen->isColumnHidden(4));
+        QCOMPARE(f->DrawGrid->columnWidth(0), 200);
+        QCOMPARE(f->DrawGrid->columnWidth(5), 45);
+        // Today (15 March) in the plan year: its column is the first day shown.
+        const int first = f->DrawGrid->columnAt(f->DrawGrid->Frozen()->width() + 1);
+        QCOMPARE(first, 4 + QDate(2025, 3, 15).dayOfYear() - 1);
+        // A click on another column opens nothing.
+        int opened = 0;
+        f->LeaveEditor = [&opened](int, const QString &) { ++opened; };
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(m->index(1, 0)).center());
+        QCOMPARE(opened, 0);
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(m->index(1, 3)).center());
+        QCOMPARE(opened, 1);
+        f->LeaveEditor = nullptr;
+        checked = true;
+        click(w, "SpeedButton1");
+    });
+    QTest::mouseClick(fMain->Plans->SBOtworz, Qt::LeftButton);
+    QVERIFY(checked);
+    QCOMPARE(driver.unexpected, QStringList());
+    // The pop-up entry opens it too.
+    driver.expect(QStringLiteral("fEmployeesPlans"), [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    fMain->Plans->MenuItem1->trigger();
+    QCOMPARE(driver.names().count(QStringLiteral("fEmployeesPlans")), 2);
+}
+
+void TestExchange::previewOpensFastForThousandEmployees()
+{
+    {
+        TestSupport::Sql s(m_db);
+        for (int i = 0; i < 1000; ++i) {
+            const QString id = QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+            s.exec(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT) "
+                                  "VALUES (?, 'Test', 'Osoba', 5, '', ?, '', 'T')"), {id, id});
+            s.exec(QStringLiteral("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, "
+                                  "NURSINGDAYS, MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
+                                  "VALUES (2025, ?, 0, 26, 0, 0, 0, 0, 0, '', 0)"), {id});
+            for (int d : {20250303, 20250304, 20250305})
+                s.exec(QStringLiteral("INSERT INTO EMPLOYEEHOLIDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY) VALUES (2025, ?, ?)"), {id, d});
+        }
+    }
+    TfEmployeesPlans form;
+    form.resize(1200, 700);
+    form.PlanYear = 2025;
+    QElapsedTimer t;
+    t.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    qDebug() << "preview opened in" << t.elapsed() << "ms";
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(form.Model->rowCount(), 1004);
+    t.restart();
+    for (int i = 0; i < 20; ++i) {
+        form.DrawGrid->verticalScrollBar()->setValue(i * 800);
+        form.DrawGrid->horizontalScrollBar()->setValue(i * 700);
+        form.DrawGrid->viewport()->repaint();
+    }
+    QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    form.close();
+}
+
+// An employee logged in with his register number edits his own row in the
+// planner's leave editor and sees the others read-only.
+void TestExchange::previewOpensTheLeaveEditor()
+{
+    EmployeeMode = true;
+    LoggedEmployeeId = QStringLiteral("0001");
+    selectPlan(2025);
+    ModalDriver driver;
+    QList<bool> canSave;
+    QStringList shown;
+    auto editor = [&](QWidget *w) {
+        QCOMPARE(w, static_cast<QWidget *>(fEditCalendar));
+        shown << fEditCalendar->EmployeeId;
+        canSave << fEditCalendar->SBZapisz->isEnabled();
+        click(w, "SBAnuluj");
+    };
+    driver.expect(QStringLiteral("fEmployeesPlans"), [&](QWidget *w) {
+        auto *f = static_cast<TfEmployeesPlans *>(w);
+        QVERIFY(!f->SBZatwierdz->isEnabled());
+        QTableView *frozen = f->DrawGrid->Frozen();
+        for (int row : {0, 1}) {
+            driver.expectNext(QStringLiteral("fEditCalendar"), editor);
+            QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {},
+                              frozen->visualRect(f->Model->index(row, 3)).center());
+            QVERIFY(EmployeeMode);
+        }
+        click(w, "SpeedButton1");
+    });
+    QTest::mouseClick(fMain->Plans->SBOtworz, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(shown, (QStringList{"0001", "0002"}));
+    QCOMPARE(canSave, (QList<bool>{true, false}));
+    QVERIFY(EmployeeMode);
+    EmployeeMode = false;
+    LoggedEmployeeId.clear();
+}
+
+void TestExchange::csvSheetBytes()
+{
+    selectPlan(2025);
+    const QString sheet = m_root.path() + QStringLiteral("/Velmora-2025.csv");
+    QFile::remove(sheet);
+    ModalDriver driver;
+    QString info;
+    driver.expect(QStringLiteral("fEmployeesPlans"), [&](QWidget *w) {
+        auto *f = static_cast<TfEmployeesPlans *>(w);
+        // Only the team "Kadry": Kowalski and Zając.
+        f->fIDDICUNIT->setCurrentIndex(f->fIDDICUNIT->findText(QStringLiteral("Kadry")));
+        emit f->fIDDICUNIT->activated(f->fIDDICUNIT->currentIndex());
+        QCOMPARE(f->Model->rowCount(), 2);
+        driver.expectNext(QStringLiteral("CSVFileName"), [&](QWidget *d) {
+            auto *fd = static_cast<QFileDialog *>(d);
+            QCOMPARE(fd->windowTitle(), QStringLiteral("Eksportuj dane do arkusza .CSV"));
+            QCOMPARE(fd->nameFilters(), (QStringList{QStringLiteral("Arkusz .CSV (*.csv)"),
+                                                     QStringLiteral("Wszystkie pliki (*.*)")}));
+            fd->selectFile(sheet);
+            static_cast<QDialog *>(fd)->accept();
+        });
+        driver.expect(QStringLiteral("infoForm"), okInfo(&info));
+        click(w, "SpeedButton3");
+        click(w, "SpeedButton1");
+    });
+    QTest::mouseClick(fMain->Plans->SBOtworz, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(info, QStringLiteral("Eksport zakończony poprawnie"));
+
+    QFile f(sheet);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.size(), 7);   // six lines, each ending CR LF
+    QVERIFY(lines.last().isEmpty());
+    static const char *const months[] = {"Sty", "Lut", "Mar", "Kwi", "Maj", "Cze", "Lip", "Sie", "Wrz",
+                                         "Pa\x9F", "Lis", "Gru"};
+    static const char *const weekdays[] = {"Pn", "Wt", "\x8Cr", "Cz", "Pt", "Sb", "Nd"};
+    QByteArray head = "\"Nazwisko pracownika\";\"Nale\xBFny\";\"Pozost.\"";
+    QByteArray week = "\"\";\"\";\"\"";
+    QByteArray kowalski = "\"Jan Kowalski (0001)\";\"26 (2)\";\"26\"";
+    QByteArray zajac = "\"Ewa Zaj\xB9" "c (0003)\";\"26 (2)\";\"27\"";
+    for (QDate d(2025, 1, 1); d.year() == 2025; d = d.addDays(1)) {
+        head += ";\"" + QByteArray::number(d.day()) + ' ' + months[d.month() - 1] + '"';
+        week += ";\"" + QByteArray(weekdays[d.dayOfWeek() - 1]) + '"';
+        const int n = d.dayOfYear();
+        const bool off = n == 1 || n == 6 || d == QDate(2025, 4, 21);
+        const QByteArray k = off ? "x" : n == 2 ? "v" : n == 3 ? "v!" : n == 41 ? "!" : "";
+        const QByteArray z = off ? "x" : d == QDate(2025, 3, 3) ? "v" : "";
+        kowalski += ";\"" + k + '"';
+        zajac += ";\"" + z + '"';
+    }
+    QByteArray empty = "\"\"";
+    for (int i = 1; i < 368; ++i)
+        empty += ";\"\"";
+    QByteArray legend = "\"Legenda:\r x dzien wolny\r v urlop\r ! niezmienialny dzien urlopu\"";
+    for (int i = 1; i < 368; ++i)
+        legend += ";\"\"";
+    const QByteArray expected = head + "\r\n" + week + "\r\n" + kowalski + "\r\n" + zajac + "\r\n" + empty + "\r\n"
+                                + legend + "\r\n";
+    for (int i = 0; i < qMin(bytes.size(), expected.size()); ++i)
+        if (bytes[i] != expected[i]) {
+            qDebug() << i << bytes.mid(i - 40, 80) << expected.mid(i - 40, 80);
+            break;
+        }
+    QCOMPARE(bytes, expected);
+}
+
+void TestExchange::approvalSetsStatusFive()
+{
+    selectPlan(2025);
+    ModalDriver driver;
+    driver.expect(QStringLiteral("fEmployeesPlans"), [&](QWidget *w) {
+        auto *f = static_cast<TfEmployeesPlans *>(w);
+        QVERIFY(f->SBZatwierdz->isEnabled());
+        driver.expectNext(QStringLiteral("questionForm"), [](QWidget *q) {
+            QCOMPARE(TestSupport::MessageText(q), QStringLiteral("Czy na pewno zatwierdzić plan?"));
+            click(q, "SpeedButton1");
+        });
+        click(w, "SBZatwierdz");
+        QVERIFY(!f->SBZatwierdz->isEnabled());
+        QCOMPARE(status(2025), 5);
+        // Another team: still approved.
+        f->fIDDICUNIT->setCurrentIndex(f->fIDDICUNIT->findText(QStringLiteral("Biuro")));
+        emit f->fIDDICUNIT->activated(f->fIDDICUNIT->currentIndex());
+        QVERIFY(!f->SBZatwierdz->isEnabled());
+        QVERIFY(f->PlanApproved);
+        click(w, "SpeedButton1");
+    });
+    QTest::mouseClick(fMain->Plans->SBOtworz, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(driver.names(), (QStringList{QStringLiteral("fEmployeesPlans"), QStringLiteral("questionForm")}));
+    // The list stands on the approved plan.
+    QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 2025);
+    QCOMPARE(myDataBase->DBFHolidayPlans.field("STATUS").asInt(), 5);
+}
+
+void TestExchange::leaveEditorEmployeeMode_data()
+{
+    QTest::addColumn<bool>("modeBefore");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<bool>("approved");
+    QTest::addColumn<bool>("lock");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("modeInEditor");
+    QTest::newRow("administrator") << false << "" << true << true << 0 << false;
+    QTest::newRow("staff account") << true << "" << false << false << 0 << true;
+    QTest::newRow("own row") << true << "0001" << false << true << 0 << false;
+    QTest::newRow("own row, approved, lock on") << true << "0001" << true << true << 0 << true;
+    QTest::newRow("own row, approved, lock off") << true << "0001" << true << false << 0 << false;
+    QTest::newRow("another's row") << true << "0001" << false << false << 1 << true;
+}
+
+void TestExchange::leaveEditorEmployeeMode()
+{
+    QFETCH(bool, modeBefore);
+    QFETCH(QString, logged);
+    QFETCH(bool, approved);
+    QFETCH(bool, lock);
+    QFETCH(int, row);
+    QFETCH(bool, modeInEditor);
+    if (approved)
+        sql(QStringLiteral("UPDATE HOLIDAYPLANS SET STATUS=5 WHERE IDYEAR=2025"));
+    EmployeeMode = modeBefore;
+    LoggedEmployeeId = logged;
+    configPP.DisallowEditApproved = lock;
+    TfEmployeesPlans form;
+    form.PlanYear = 2025;
+    form.BuildList();
+    // Only the unrestricted user may approve, and only an unapproved plan.
+    QCOMPARE(form.SBZatwierdz->isEnabled(), !modeBefore && !approved);
+    QCOMPARE(form.PlanApproved, approved);
+    QList<bool> seen;
+    QStringList ids;
+    form.LeaveEditor = [&](int year, const QString &id) {
+        QCOMPARE(year, 2025);
+        seen << EmployeeMode;
+        ids << id;
+    };
+    form.CellReleased(row, 3);
+    QCOMPARE(seen, QList<bool>{modeInEditor});
+    QCOMPARE(ids, QStringList{form.Plans.At(row).IDEMPLOYEE});
+    QCOMPARE(EmployeeMode, modeBefore);
+    // An editor that fails still leaves the mode as it was.
+    form.LeaveEditor = [](int, const QString &) { throw std::runtime_error("editor failed"); };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.CellReleased(row, 3));
+    QCOMPARE(EmployeeMode, modeBefore);
+    form.CellReleased(row, 2);   // another column: nothing
+    EmployeeMode = false;
+    LoggedEmployeeId.clear();
+}
+
+void TestExchange::exportAll(bool withDays)
+{
+    selectPlan(2025);
+    ModalDriver driver;
+    QString info;
+    driver.expect(QStringLiteral("fExportPlan"), [&](QWidget *w) {
+        auto *f = static_cast<TfExportPlan *>(w);
+        QCOMPARE(f->fEMPLOYEES->count(), 4);
+        QCOMPARE(f->fEMPLOYEES->selectedItems().size(), 4);
+        QVERIFY(f->fADDDAYS->isChecked());
+        if (!withDays) {
+            // Choosing a team starts the dialog afresh: comment emptied,
+            // day option ticked again.
+            QTest::keyClicks(f->fCOMMENTS, QStringLiteral("pierwszy"));
+            f->fADDDAYS->setChecked(false);
+            f->fIDDICUNIT->setCurrentIndex(f->fIDDICUNIT->findText(QStringLiteral("Biuro")));
+            emit f->fIDDICUNIT->activated(f->fIDDICUNIT->currentIndex());
+            QCOMPARE(f->fEMPLOYEES->count(), 2);
+            QCOMPARE(f->fCOMMENTS->toPlainText(), QString());
+            QVERIFY(f->fADDDAYS->isChecked());
+            click(w, "SpeedButton2");
+            QCOMPARE(f->fEMPLOYEES->count(), 4);
+            f->fCOMMENTS->setPlainText(QStringLiteral("Plan do 15 marca,\nproszę."));
+            f->fCHECKRANGE->setChecked(true);
+        }
+        f->fADDDAYS->setChecked(withDays);
+        driver.expectNext(QStringLiteral("infoForm"), okInfo(&info));
+        click(w, "SpeedButton4");
+    });
+    QTest::mouseClick(fMain->Plans->SBEksportuj, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(info, QStringLiteral("Generowanie planów zakończyło się sukcesem."));
+    QCOMPARE(status(2025), 3);
+}
+
+void TestExchange::exportQuenbyImportRoundTrip()
+{
+    exportAll();
+    for (const char *n : {"kowalski", "nowak", "zajac", "wisniewski"})
+        QVERIFY2(QFile::exists(file(n)), n);
+
+    // Kowalski edits his plan in Quenby: two more days in March.
+    {
+        ModalDriver driver;
+        driver.expect(QStringLiteral("promptForm"), [](QWidget *w) {
+            QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("wynik")), QStringLiteral("tajne"));
+            QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("wynik")), Qt::Key_Return);
+        });
+        driver.expect(QStringLiteral("fEditSingleCalendar"), [](QWidget *w) {
+            for (int day : {4, 5}) {
+                const int k = day - 2 + QDate(2025, 3, 1).dayOfWeek();
+                auto *b = w->findChild<QCheckBox *>(TCalendarSelector::BoxName(k % 7, 1 + k / 7, 3, 2025));
+                QVERIFY(b);
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+            click(w, "SBZapisz");
+        });
+        QCOMPARE(RunQuenby(*qApp, {QStringLiteral("Quenby"), file("kowalski")}), 0);
+        QCOMPARE(driver.unexpected, QStringList());
+        QCOMPARE(driver.names(), (QStringList{QStringLiteral("promptForm"), QStringLiteral("fEditSingleCalendar")}));
+    }
+
+    // The import: the scan marks Kowalski alone, and his days come back.
+    selectPlan(2025);
+    ModalDriver driver;
+    QString info;
+    driver.expect(QStringLiteral("fImportPlan"), [&](QWidget *w) {
+        auto *f = static_cast<TfImportPlan *>(w);
+        click(w, "SpeedButton1");
+        QCOMPARE(f->SelectedIds(), QStringList{QStringLiteral("0001")});
+        driver.expectNext(QStringLiteral("infoForm"), okInfo(&info));
+        click(w, "SpeedButton4");
+    });
+    QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(info, QStringLiteral("Wczytywanie planów zakończyło się sukcesem."));
+    QCOMPARE(status(2025), 4);
+    // Every day kept: the stored ones on working days (the day off and the
+    // value that is no date never left the database) and the two new ones.
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0001"),
+             (QStringList{"20250102", "20250103", "20250304", "20250305"}));
+    QCOMPARE(days("EMPLOYEECONSTDAYS", "0001"), (QStringList{"20250103", "20250210"}));
+    QCOMPARE(rows(QStringLiteral("SELECT CHECKSUM FROM EMPLOYEESSETTINGS WHERE IDYEAR=2025 AND IDEMPLOYEE='0001'")),
+             QStringList{"1"});
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0003"), QStringList{"20250303"});
+    QCOMPARE(logLines(), QStringList());
+}
+
+void TestExchange::partialImportKeepsTheRest()
+{
+    // In list order (Kowalski, Nowak, Wiśniewski, Zając): the first file good,
+    // the second missing, the third damaged, the fourth of last year.
+    QVERIFY(writePlan(file("kowalski"), 2025, QStringLiteral("0001"), 4, {"20250707", "20250708"}, {"20250708"}));
+    QFile damaged(file("wisniewski"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("to nie jest plan urlopowy");
+    damaged.close();
+    QVERIFY(writePlan(file("zajac"), 2024, QStringLiteral("0003"), 9, {"20240805"}));
+    const QStringList zajacBefore = days("EMPLOYEEHOLIDAYS", "0003");
+
+    selectPlan(2025);
+    ModalDriver driver;
+    QStringList infos;
+    driver.expect(QStringLiteral("fImportPlan"), [&](QWidget *w) {
+        driver.expectNext(QStringLiteral("infoForm"), okInfo());      // 61103
+        driver.expectNext(QStringLiteral("infoForm"), okInfo());      // 61104
+        driver.expectNext(QStringLiteral("infoForm"), [&](QWidget *i) {
+            infos << TestSupport::MessageText(i);
+            click(i, "SpeedButton1");
+        });
+        // Reverse order: each expectNext goes ahead of the queue.
+        click(w, "SpeedButton4");
+    });
+    QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    const QStringList texts = driver.texts(QStringLiteral("info"));
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts.at(2), QStringLiteral("Wczytywanie planów zostało przerwane. Wczytano 1 z 4 wskazanych planów "
+                                         "urlopowych; plany pozostałych pracowników nie zostały zmienione. Pominięto "
+                                         "jednak 1 planów urlopowych ze względu na brak dostępu do plików planów "
+                                         "urlopowych."));
+    QCOMPARE(logLines(),
+             (QStringList{QStringLiteral("[0000061103]  Nie powiodła się próba odczytu pliku ") + file("nowak")
+                              + QStringLiteral(". Plik jest niedostępny lub zablokowany. Plan ten zostanie pominięty. "
+                                               "Dalszy import będzie mimo to kontynuowany"),
+                          QStringLiteral("[0000061104]  Pojawił się błąd podczas próby wczytywania planu. Plik planu "
+                                         "jest niepoprawny lub został uszkodzony.")}));
+    // The first is stored whole, the others untouched; the status stays.
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0001"), (QStringList{"20250707", "20250708"}));
+    QCOMPARE(days("EMPLOYEECONSTDAYS", "0001"), QStringList{"20250708"});
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0003"), zajacBefore);
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0004"), QStringList());
+    QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE, CHECKSUM FROM EMPLOYEESSETTINGS WHERE IDYEAR=2025 ORDER BY 1")),
+             (QStringList{"0001|4", "0002|0", "0003|0", "0004|0"}));
+    QCOMPARE(status(2025), 3);
+    QVERIFY(!fImportPlan->Done);
+}
+
+void TestExchange::refusedFile_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("log");
+    const QString path = m_planDir + QStringLiteral("/kowalski.kxvm");
+    QTest::newRow("last year's file") << 2024 << "0001" << QStringList{"20240805"}
+                                      << QStringLiteral("[0000061108]  Plik planu ") + path
+                                             + QStringLiteral(" dotyczy roku 2024, a nie roku planu 2025. Plan ten nie "
+                                                              "zostanie wczytany.");
+    QTest::newRow("another employee") << 2025 << "0002" << QStringList{"20250805"}
+                                      << QStringLiteral("[0000061105]  Plik planu zawiera niepoprawne dane.");
+    QTest::newRow("30 February") << 2025 << "0001" << QStringList{"20250805", "20250230"}
+                                 << QStringLiteral("[0000061109]  Plik planu ") + path
+                                        + QStringLiteral(" zawiera dzień 20250230, który nie jest datą roku 2025. Plan "
+                                                         "ten nie zostanie wczytany.");
+    QTest::newRow("a day of another year") << 2025 << "0001" << QStringList{"20260105"}
+                                           << QStringLiteral("[0000061109]  Plik planu ") + path
+                                                  + QStringLiteral(" zawiera dzień 20260105, który nie jest datą roku "
+                                                                   "2025. Plan ten nie zostanie wczytany.");
+    QTest::newRow("a day that is no number") << 2025 << "0001" << QStringList{"2025O805"}
+                                             << QStringLiteral("[0000061109]  Plik planu ") + path
+                                                    + QStringLiteral(" zawiera dzień 2025O805, który nie jest datą "
+                                                                     "roku 2025. Plan ten nie zostanie wczytany.");
+}
+
+void TestExchange::refusedFile()
+{
+    QFETCH(int, year);
+    QFETCH(QString, id);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, log);
+    QVERIFY(writePlan(file("kowalski"), year, id, 3, chosen));
+    const QStringList before = days("EMPLOYEEHOLIDAYS", "0001");
+
+    TWorkingWithXML xml(2025);
+    ModalDriver driver(ModalDriver::AnswerMessages);
+    QVERIFY(!xml.ImportPlans({QStringLiteral("0001")}));
+    QVERIFY(xml.Stopped());
+    QCOMPARE(logLines(), QStringList{log});
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0001"), before);
+    QCOMPARE(rows(QStringLiteral("SELECT CHECKSUM FROM EMPLOYEESSETTINGS WHERE IDYEAR=2025 AND IDEMPLOYEE='0001'")),
+             QStringList{"0"});
+
+    // Through the dialog: no success, the status stays.
+    clearLog();
+    selectPlan(2025);
+    driver.other = [](QDialog *d) {
+        if (auto *f = qobject_cast<TfImportPlan *>(d))
+            click(f, "SpeedButton4");
+    };
+    fMain->Plans->SBImportujClick();
+    QVERIFY(!fImportPlan->Done);
+    QCOMPARE(status(2025), 3);
+    QVERIFY(driver.texts(QStringLiteral("info")).filter(QStringLiteral("sukcesem")).isEmpty());
+}
+
+void TestExchange::scanMarksExactlyTheChangedFiles()
+{
+    exportAll(false);
+    // The comment and the limit rule go into every file; without the day
+    // option the lists are empty even for Kowalski.
+    QFile exported(file("kowalski"));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QString text = planfile::UnscramblePlanText(exported.readAll());
+    QVERIFY2(text.contains(QStringLiteral("<COMMENT>Plan do 15 marca,\nproszę.</COMMENT><CHECKRANGE>1</CHECKRANGE>"
+                                          "</SETTINGS><SELECTEDDAYS></SELECTEDDAYS><UNCHANGEABLEDAYS></UNCHANGEABLEDAYS>")),
+             qPrintable(text));
+    QVERIFY(text.startsWith(QStringLiteral("<VELMORA><IDYEAR>2025</IDYEAR>")));
+    // Nowak and Wiśniewski saved in the editor; Zając's file is last year's.
+    QVERIFY(writePlan(file("nowak"), 2025, QStringLiteral("0002"), 1, {"20250505"}));
+    QVERIFY(writePlan(file("wisniewski"), 2025, QStringLiteral("0004"), 2, {}));
+    QVERIFY(writePlan(file("zajac"), 2024, QStringLiteral("0003"), 5, {"20240505"}));
+
+    TWorkingWithXML xml(2025);
+    QStringList changed;
+    QVERIFY(xml.FindChangedPlans(changed));
+    QCOMPARE(changed, (QStringList{"0002", "0004"}));
+    QCOMPARE(xml.SkippedFiles(), QStringList{"zajac.kxvm"});
+
+    selectPlan(2025);
+    ModalDriver driver;
+    QString info;
+    driver.expect(QStringLiteral("fImportPlan"), [&](QWidget *w) {
+        auto *f = static_cast<TfImportPlan *>(w);
+        driver.expectNext(QStringLiteral("infoForm"), okInfo(&info));
+        click(w, "SpeedButton1");
+        QCOMPARE(f->SelectedIds(), (QStringList{"0002", "0004"}));
+        // Team "Kadry" chosen: nobody of it changed.
+        f->fIDDICUNIT->setCurrentIndex(f->fIDDICUNIT->findText(QStringLiteral("Kadry")));
+        emit f->fIDDICUNIT->activated(f->fIDDICUNIT->currentIndex());
+        driver.expectNext(QStringLiteral("infoForm"), okInfo());
+        click(w, "SpeedButton1");
+        QCOMPARE(f->SelectedIds(), QStringList());
+        click(w, "SpeedButton6");
+    });
+    QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(info, QStringLiteral("Pominięto pliki planów, których nie udało się odczytać: zajac.kxvm."));
+    // Changed files of the other team still count as found.
+    QCOMPARE(driver.texts(QStringLiteral("info")).last(), info);
+
+    // Once nothing has changed, the message says so and names the file.
+    sql(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET CHECKSUM=1 WHERE IDYEAR=2025 AND IDEMPLOYEE='0002'"));
+    sql(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET CHECKSUM=2 WHERE IDYEAR=2025 AND IDEMPLOYEE='0004'"));
+    TfImportPlan dialog;
+    dialog.PlanYear = 2025;
+    dialog.SetTeamKey(0);
+    dialog.FormShow();
+    driver.expect(QStringLiteral("infoForm"), okInfo(&info));
+    click(&dialog, "SpeedButton1");
+    QCOMPARE(info, QStringLiteral("Nie znaleziono żadnego planu który wymagałby wczytania. Wszyskie plany są "
+                                  "aktualne. Pominięto pliki planów, których nie udało się odczytać: zajac.kxvm."));
+    QCOMPARE(dialog.SelectedIds(), QStringList());
+    QCOMPARE(status(2025), 3);
+}
+
+void TestExchange::exportFolderChecks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("missing folder") << "missing";
+    QTest::newRow("empty folder setting") << "empty";
+    QTest::newRow("plan file cannot be written") << "readonly";
+}
+
+void TestExchange::exportFolderChecks()
+{
+    QFETCH(QString, how);
+    sql(QStringLiteral("UPDATE HOLIDAYPLANS SET STATUS=2 WHERE IDYEAR=2025"));
+    QString dir = m_planDir;
+    if (how == QStringLiteral("missing"))
+        dir = m_root.path() + QStringLiteral("/nie-ma");
+    else if (how == QStringLiteral("empty"))
+        dir.clear();
+    else   // a folder where the first file should go: no one can write it
+        QVERIFY(QDir().mkpath(file("kowalski")));
+    sql(QStringLiteral("UPDATE HOLIDAYPLANS SET PLANDIR=? WHERE IDYEAR=2025"), {dir});
+
+    selectPlan(2025);
+    ModalDriver driver(ModalDriver::AnswerMessages);
+    driver.other = [](QDialog *d) {
+        if (auto *f = qobject_cast<TfExportPlan *>(d))
+            click(f, "SpeedButton4");
+    };
+    fMain->Plans->SBEksportujClick();
+    QVERIFY(!fExportPlan->Done);
+    QCOMPARE(status(2025), 2);
+    QVERIFY(QDir(m_planDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    const QString first = how == QStringLiteral("readonly")
+                              ? QStringLiteral("[0000061101]  Zapis do pliku nie powiódł się. Katalog jest niedostępny "
+                                               "lub zablokowany przez inny program / użytkownika. Sprawdź dostępność "
+                                               "ścieżki: ")
+                                    + m_planDir + QStringLiteral("/kowalski.kxvm")
+                              : QStringLiteral("[0000061102]  Niepoprawna ścieżka zapisu generowanych planów. Sprawdź "
+                                               "dostępność ścieżki: ")
+                                    + dir;
+    QCOMPARE(logLines(), QStringList{first});
+    QVERIFY(driver.texts(QStringLiteral("info")).filter(QStringLiteral("sukcesem")).isEmpty());
+}
+
+// Hundreds of employees: the runs show their progress; a run stopped in the
+// middle leaves every employee either read whole or untouched.
+void TestExchange::longRunsShowProgressAndStopWhole()
+{
+    constexpr int n = 300;
+    {
+        TestSupport::Sql s(m_db);
+        for (int i = 0; i < n; ++i) {
+            const QString id = QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+            s.exec(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT) "
+                                  "VALUES (?, 'Test', 'Osoba', 5, '', ?, '', 'T')"), {id, id.toLower()});
+            s.exec(QStringLiteral("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, "
+                                  "NURSINGDAYS, MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
+                                  "VALUES (2025, ?, 0, 26, 0, 0, 0, 0, 0, '', 0)"), {id});
+        }
+    }
+    TPlanEmployeesDialog::ProgressDelayMs = 0;
+    selectPlan(2025);
+    ModalDriver driver;
+    QString info;
+    driver.expect(QStringLiteral("fExportPlan"), [&](QWidget *w) {
+        driver.expectNext(QStringLiteral("infoForm"), okInfo(&info));
+        driver.expectNext(QStringLiteral("progressDialog"), [](QWidget *) {});
+        click(w, "SpeedButton4");
+    });
+    QTest::mouseClick(fMain->Plans->SBEksportuj, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(info, QStringLiteral("Generowanie planów zakończyło się sukcesem."));
+    QCOMPARE(QDir(m_planDir).entryList(QDir::Files).size(), n + 4);
+
+    // Every employee edits his plan.
+    for (int i = 0; i < n; ++i) {
+        const QString id = QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(writePlan(m_planDir + u'/' + id.toLower() + QStringLiteral(".kxvm"), 2025, id, 1,
+                          {"20250707", "20250708", "20250709"}, {"20250708"}));
+    }
+    // The user stops the import part-way.
+    driver.clear();
+    driver.expect(QStringLiteral("fImportPlan"), [&](QWidget *w) {
+        driver.expectNext(QStringLiteral("infoForm"), okInfo(&info));
+        driver.expectNext(QStringLiteral("progressDialog"), [](QWidget *p) {
+            QTest::qWait(50);
+            static_cast<QProgressDialog *>(p)->cancel();
+        });
+        click(w, "SpeedButton4");
+    });
+    QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
+    QCOMPARE(driver.unexpected, QStringList());
+    QVERIFY2(info.startsWith(QStringLiteral("Wczytywanie planów zostało przerwane. Wczytano ")), qPrintable(info));
+    QCOMPARE(status(2025), 3);
+    const QStringList stored = rows(QStringLiteral("SELECT IDEMPLOYEE FROM EMPLOYEESSETTINGS "
+                                                   "WHERE IDYEAR=2025 AND CHECKSUM=1 ORDER BY IDEMPLOYEE"));
+    QVERIFY(stored.size() < n);
+    QVERIFY(info.contains(QStringLiteral(" z %1 wskazanych").arg(n + 4)));
+    // Stored in list order: the first ones, then nobody.
+    for (int i = 0; i < stored.size(); ++i)
+        QCOMPARE(stored.at(i), QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0')));
+    // Whole or nothing per employee: three days and one unchangeable day for
+    // the stored, none for the rest.
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS H JOIN EMPLOYEESSETTINGS S "
+                                 "ON S.IDEMPLOYEE=H.IDEMPLOYEE AND S.IDYEAR=H.IDYEAR WHERE H.IDYEAR=2025 "
+                                 "AND H.IDEMPLOYEE STARTING WITH 'X' AND S.CHECKSUM=1")),
+             QStringList{QString::number(3 * stored.size())});
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS WHERE IDYEAR=2025 AND IDEMPLOYEE STARTING WITH 'X'")),
+             QStringList{QString::number(3 * stored.size())});
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEECONSTDAYS WHERE IDYEAR=2025 AND IDEMPLOYEE STARTING WITH 'X'")),
+             QStringList{QString::number(stored.size())});
+
+    // The operation stops before the next employee when told to.
+    TWorkingWithXML xml(2025);
+    QStringList ids;
+    for (int i = 0; i < n; ++i)
+        ids << QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+    sql(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET CHECKSUM=0 WHERE IDYEAR=2025"));
+    QVERIFY(xml.ImportPlans(ids, [](int done, int) { return done < 150; }));
+    QVERIFY(xml.Stopped());
+    QCOMPARE(xml.StoredCount(), 150);
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEESSETTINGS WHERE IDYEAR=2025 AND CHECKSUM=1")),
+             QStringList{"150"});
+}
+
+int main(int argc, char **argv)
+{
+    TVelmoraApplication app(argc, argv);
+    TestExchange t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_exchange.moc"

@@ -1,0 +1,232 @@
+// The employee sheet without its window: the line splitter's quote rules and
+// the check of one row.
+#include "foundation/UKXUtilities.h"
+#include "planner/data/uEmployeeRules.h"
+#include "planner/shell/uImportSheet.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestImportSheet : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    TmyDataBase::TImportReferences m_refs;
+
+    static const int *allColumns()
+    {
+        static const int choice[ImportFieldCount] = {1, 2, 3, 4, 5, 6, 7, 8};
+        return choice;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        Utilities = new TKXUtilities;
+        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+        QVERIFY(QDir().mkpath(m_home.path() + QStringLiteral("/Tarnwick/Velmora/debug")));
+        m_refs.Numbers = {QStringLiteral("P001")};
+        m_refs.FileNames = {QStringLiteral("kowalski")};
+        m_refs.Teams = {{QStringLiteral("Kadry"), 5}};
+    }
+
+    void splitsLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QStringList>("fields");
+        const QChar semi = u';';
+        QTest::newRow("bare fields") << "a;b;c" << semi << QStringList{"a", "b", "c"};
+        QTest::newRow("all quoted, same layout") << "\"a\";\"b\";\"c\"" << semi << QStringList{"a", "b", "c"};
+        QTest::newRow("quoted field holds the separator") << "\"a;b\";c" << semi << QStringList{"a;b", "c"};
+        QTest::newRow("quoted last field loses its quotes") << "a;\"b;c\"" << semi << QStringList{"a", "b;c"};
+        QTest::newRow("empty line is one empty field") << "" << semi << QStringList{""};
+        QTest::newRow("empty fields") << ";;" << semi << QStringList{"", "", ""};
+        QTest::newRow("two pairs of quotes keep the second") << "a\"\"b\"\"c;d" << semi << QStringList{"ab\"\"c", "d"};
+        QTest::newRow("quoted field with pairs") << "\"say \"\"hi\"\"\";x" << semi << QStringList{"say hi\"\"", "x"};
+        QTest::newRow("quote inside a bare field stays") << "a\"b;c" << semi << QStringList{"a\"b", "c"};
+        QTest::newRow("empty quoted field") << "\"\";x" << semi << QStringList{"", "x"};
+        QTest::newRow("lone quote as last field") << "a;\"" << semi << QStringList{"a", ""};
+        QTest::newRow("field over 255 characters") << QString(300, u'x') + ";y" << semi
+                                                   << QStringList{QString(300, u'x'), "y"};
+        QTest::newRow("comma separator") << "a,\"b,c\",d" << QChar(u',') << QStringList{"a", "b,c", "d"};
+        QTest::newRow("Polish letters") << QString::fromUtf8("Łódź;\"Żaba\"") << semi
+                                        << QStringList{QString::fromUtf8("Łódź"), QString::fromUtf8("Żaba")};
+    }
+
+    void splitsLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QChar, separator);
+        QFETCH(QStringList, fields);
+        QCOMPARE(SplitSheetLine(line, separator), fields);
+    }
+
+    void sheetLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("CR LF, final line end") << "a\r\nb\r\n" << QStringList{"a", "b"};
+        QTest::newRow("LF, no final line end") << "a\nb" << QStringList{"a", "b"};
+        QTest::newRow("empty file") << "" << QStringList{};
+        QTest::newRow("blank line kept") << "a\r\n\r\nb\r\n" << QStringList{"a", "", "b"};
+    }
+
+    void sheetLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(SheetLines(text), lines);
+    }
+
+    void verifiesRow_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("act");
+        // number, name, surname, team, e-mail, password, file, dismissed
+        QTest::newRow("good row") << QStringList{"N1", " Jan ", "Nowy", "Kadry", "a@b.pl", "tajne", "nowy", ""}
+                                  << "" << "T";
+        QTest::newRow("number in the register")
+            << QStringList{"P001", "", "Nowy", "", "", "tajne", "nowy", ""}
+            << QString::fromUtf8("Pracownik o podanym numerze ewidencyjnym już istnieje") << "";
+        QTest::newRow("number with a trailing blank")
+            << QStringList{"P001 ", "", "Nowy", "", "", "tajne", "nowy", ""}
+            << QString::fromUtf8("Pracownik o podanym numerze ewidencyjnym już istnieje") << "";
+        QTest::newRow("blank number") << QStringList{"  ", "", "Nowy", "", "", "tajne", "nowy", ""}
+                                      << "Brak numeru ewidencyjnego" << "";
+        QTest::newRow("blank surname") << QStringList{"N1", "Jan", " ", "", "", "tajne", "nowy", ""}
+                                       << "Brak nazwiska" << "";
+        QTest::newRow("unknown team") << QStringList{"N1", "", "Nowy", "kadry", "", "tajne", "nowy", ""}
+                                      << QString::fromUtf8("Brak wskazanego zespołu w słownikach") << "";
+        QTest::newRow("no password before no file") << QStringList{"N1", "", "Nowy", "", "", " ", "", ""}
+                                                    << QString::fromUtf8("Brak hasła") << "";
+        QTest::newRow("no file") << QStringList{"N1", "", "Nowy", "", "", "tajne", " ", ""}
+                                 << "Brak nazwy pliku planu" << "";
+        QTest::newRow("file name climbs up") << QStringList{"N1", "", "Nowy", "", "", "tajne", "../etc", ""}
+                                             << "Niepoprawna nazwa pliku planu" << "";
+        QTest::newRow("file name with a folder") << QStringList{"N1", "", "Nowy", "", "", "tajne", "a/b", ""}
+                                                 << "Niepoprawna nazwa pliku planu" << "";
+        QTest::newRow("file name taken") << QStringList{"N1", "", "Nowy", "", "", "tajne", "kowalski", ""}
+                                         << QString::fromUtf8("Nazwa pliku planu została już przypisana innemu pracownikowi")
+                                         << "";
+        QTest::newRow("quote in number") << QStringList{"N\"1", "", "Nowy", "", "", "tajne", "nowy", ""}
+                                         << QString::fromUtf8("Numer ewidencyjny nie może zawierać znaku cudzysłowia: \"")
+                                         << "";
+        QTest::newRow("number too long") << QStringList{QString(21, u'9'), "", "Nowy", "", "", "tajne", "nowy", ""}
+                                         << "Niepoprawny nr ewid." << "";
+        QTest::newRow("dismissed mark in small letters") << QStringList{"N1", "", "Nowy", "", "", "t", "nowy", "tak"}
+                                                         << "" << "N";
+        QTest::newRow("blank dismissed mark") << QStringList{"N1", "", "Nowy", "", "", "t", "nowy", " "} << "" << "T";
+    }
+
+    void verifiesRow()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, remark);
+        QFETCH(QString, act);
+        QSet<QString> numbers, files;
+        const TImportRowCheck r = VerifyImportRow(cells, allColumns(), QStringLiteral("TAK"), m_refs, numbers, files);
+        QCOMPARE(r.Remark, remark);
+        QCOMPARE(r.Ok, remark.isEmpty());
+        if (r.Ok) {
+            QCOMPARE(r.Record.Act, act);
+            QCOMPARE(r.Record.Name, cells.at(1).trimmed());
+            QCOMPARE(numbers.size(), 1);
+        }
+    }
+
+    // The one check of an employee row that the dialog and the import share.
+    void checksEmployeeRecord_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("problem");
+        auto row = [](const char *name, const QString &n, const QString &s, const QString &p, const QString &f,
+                      TEmployeeProblem problem) {
+            QTest::newRow(name) << n << s << p << f << int(problem);
+        };
+        row("good", "N1", "Nowak", "tajne", "nowak", TEmployeeProblem::None);
+        row("blank number", " ", "Nowak", "tajne", "nowak", TEmployeeProblem::NumberBlank);
+        row("blank surname", "N1", "", "tajne", "nowak", TEmployeeProblem::SurnameBlank);
+        row("password outside the code page", "N1", "Nowak", QString::fromUtf8("密码"), "nowak",
+            TEmployeeProblem::PasswordCodePage);
+        row("password too long", "N1", "Nowak", QString(14, u'x'), "nowak", TEmployeeProblem::PasswordTooLong);
+        row("file name with a control character", "N1", "Nowak", "tajne", QStringLiteral("a\tb"),
+            TEmployeeProblem::FileNameUnusable);
+        row("file name dot dot", "N1", "Nowak", "tajne", "..", TEmployeeProblem::FileNameUnusable);
+        row("file name with a backslash", "N1", "Nowak", "tajne", "a\\b", TEmployeeProblem::FileNameUnusable);
+    }
+
+    void checksEmployeeRecord()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, surname);
+        QFETCH(QString, password);
+        QFETCH(QString, file);
+        QFETCH(int, problem);
+        TEmployeeRecord r;
+        r.IdEmployee = number;
+        r.Surname = surname;
+        r.FileName = file;
+        QCOMPARE(int(CheckEmployeeRecord(r, password, true)), problem);
+        QCOMPARE(EmployeeProblemText(TEmployeeProblem(problem)).isEmpty(), problem == int(TEmployeeProblem::None));
+    }
+
+    void goodRowCarriesTeamKey()
+    {
+        QSet<QString> numbers, files;
+        const TImportRowCheck r = VerifyImportRow({"N1", "Jan", "Nowy", "Kadry", "a@b.pl", "tajne", "nowy", ""},
+                                                  allColumns(), QStringLiteral("T"), m_refs, numbers, files);
+        QVERIFY(r.Ok);
+        QCOMPARE(r.Record.IdDicUnit, 5);
+        QCOMPARE(r.Record.Pwd, QStringLiteral("tajne"));
+        const TImportRowCheck none = VerifyImportRow({"N2", "", "Inny", " ", "", "x", "inny", ""}, allColumns(),
+                                                     QStringLiteral("T"), m_refs, numbers, files);
+        QVERIFY(none.Ok);
+        QCOMPARE(none.Record.IdDicUnit, 0);
+    }
+
+    // A number or file name given twice in one sheet is caught before the
+    // database would refuse the whole import.
+    void repeatsInTheSheetFail()
+    {
+        QSet<QString> numbers, files;
+        QVERIFY(VerifyImportRow({"N1", "", "A", "", "", "x", "a", ""}, allColumns(), QStringLiteral("T"), m_refs,
+                                numbers, files)
+                    .Ok);
+        QCOMPARE(VerifyImportRow({"N1 ", "", "B", "", "", "x", "b", ""}, allColumns(), QStringLiteral("T"), m_refs,
+                                 numbers, files)
+                     .Remark,
+                 QString::fromUtf8("Numer ewidencyjny powtarza się w arkuszu"));
+        QCOMPARE(VerifyImportRow({"N2", "", "C", "", "", "x", "a", ""}, allColumns(), QStringLiteral("T"), m_refs,
+                                 numbers, files)
+                     .Remark,
+                 QString::fromUtf8("Nazwa pliku planu powtarza się w arkuszu"));
+    }
+
+    void unchosenColumns()
+    {
+        QSet<QString> numbers, files;
+        int choice[ImportFieldCount] = {0, 0, 3, 0, 0, 6, 7, 0};
+        QCOMPARE(VerifyImportRow({"N1", "", "A", "", "", "x", "a", ""}, choice, QStringLiteral("T"), m_refs, numbers,
+                                 files)
+                     .Remark,
+                 QStringLiteral("Brak numeru ewidencyjnego"));
+        choice[0] = 1;
+        choice[2] = 0;
+        QCOMPARE(VerifyImportRow({"N1", "", "A", "", "", "x", "a", ""}, choice, QStringLiteral("T"), m_refs, numbers,
+                                 files)
+                     .Remark,
+                 QStringLiteral("Brak nazwiska"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportSheet)
+#include "tst_importsheet.moc"
