@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -99,4 +100,16 @@ QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent)
     auto *l = new QLabel(text, parent);
     l->setBuddy(field);
     return l;
+}
+
+void SetPicture(QToolButton *button, QStyle::StandardPixmap picture, const QString &fallback)
+{
+    const QIcon icon = button->style()->standardIcon(picture, nullptr, button);
+    if (icon.pixmap(button->iconSize()).isNull()) {
+        button->setText(fallback);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return;
+    }
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QStyle>
 #include <QString>
 #include <QStringList>
 
 class QLabel;
+class QToolButton;
 class QTableWidget;
 class QWidget;
 
@@ -24,3 +26,7 @@ void SetFormEditable(QWidget *form, bool editable);
 // A label standing for a field: tied to it, so that its mnemonic and screen
 // readers reach the field.
 QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent);
+
+// A button that shows only a picture: the style's picture, or the fallback
+// text where the platform draws none, so that it never shows as a blank patch.
+void SetPicture(QToolButton *button, QStyle::StandardPixmap picture, const QString &fallback);

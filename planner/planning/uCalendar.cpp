@@ -7,6 +7,7 @@
 #include "planfile/UTCalendarSelector.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uFormTools.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -118,7 +119,7 @@ TfCalendar::TfCalendar(QWidget *parent) : QDialog(parent)
                           QStringLiteral("Wczytuje kalendarz dni wolnych z pliku zewnętrznego (Format pliku: "
                                          "daty w formacie DD-MM-RRRR, każda w nowej linii)"));
     SpeedButton7 = button(this, "SpeedButton7", QString(), QString());
-    SpeedButton7->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    SetPicture(SpeedButton7, QStyle::SP_MessageBoxQuestion, QStringLiteral("?"));
     SpeedButton3 = button(this, "SpeedButton3", QStringLiteral("Odznacz wszystkie"),
                           QStringLiteral("Odznacza wszystkie dni w całym kalendarzu"));
     tools->addWidget(SpeedButton2);

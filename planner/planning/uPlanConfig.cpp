@@ -1,5 +1,6 @@
 #include "planner/planning/uPlanConfig.h"
 
+#include "foundation/KXDialogLook.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
@@ -55,7 +56,7 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     if (myDataBase)
         myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
     SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QString(), QStringLiteral("Pokaż wszystkich pracowników"));
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    SetPicture(SpeedButton2, QStyle::SP_DialogResetButton, QStringLiteral("X"));
     teamLabel->setBuddy(fIDDICUNIT);
     teamLine->addWidget(fIDDICUNIT, 1);
     teamLine->addWidget(SpeedButton2);
@@ -157,7 +158,7 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     fPLANDIR->installEventFilter(this);
     OpenSlowniki1 = kxw::SpeedButton(Panel3, "OpenSlowniki1", QString(),
                                      QStringLiteral("Wskaż lokalizację plików planu urlopowego poszczególnych pracowników"));
-    OpenSlowniki1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SetPicture(OpenSlowniki1, QStyle::SP_DirOpenIcon, QStringLiteral("[...]"));
     SpeedButton1 = kxw::SpeedButton(Panel3, "SpeedButton1", QStringLiteral("OK"), QString(), false);
     bottom->addWidget(fPLANDIR, 1);
     bottom->addWidget(OpenSlowniki1);
@@ -287,6 +288,7 @@ void TfPlanConfig::SpeedButton9Click()
     if (id.isEmpty())
         return;
     fEditHolidayDays->setData();
+    kxlook::Centre(fEditHolidayDays);
     fEditHolidayDays->exec();
     if (!fEditHolidayDays->Accepted)
         return;
@@ -312,11 +314,13 @@ void TfPlanConfig::SpeedButton3Click()
 {
     myDataBase->OpenEmployeesSettingsBatch(PlanYear);
     fBatchEdit->PlanYear = PlanYear;
+    kxlook::Centre(fBatchEdit);
     fBatchEdit->exec();
 }
 
 void TfPlanConfig::OpenSlowniki1Click()
 {
+    kxlook::Centre(fSelectDir);
     fSelectDir->exec();
     if (!fSelectDir->Accepted)
         return;

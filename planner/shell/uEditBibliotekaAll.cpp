@@ -38,6 +38,8 @@ TfEditBibliotekaAll::TfEditBibliotekaAll(QWidget *parent)
     grid->addWidget(LOpisPola2, 2, 0);
     grid->addWidget(FUzup1, 3, 0);
     lay->addLayout(grid);
+    // Spare height goes below the fields, so that each label stays on its field.
+    lay->addStretch();
     auto *bottom = new QHBoxLayout;
     SpeedButton1 = shelltools::SpeedButton(this, "SpeedButton1", QStringLiteral("&Zapisz"), QStringLiteral("Zapisz zmiany"));
     SpeedButton2 = shelltools::SpeedButton(this, "SpeedButton2", QStringLiteral("&Anuluj"), QStringLiteral("Anuluj zmiany"));

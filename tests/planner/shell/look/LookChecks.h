@@ -152,6 +152,34 @@ inline QStringList untiedLabels(QWidget *window)
     return out;
 }
 
+// A tied label stands on its field: just above it, or beside it on its line.
+inline QStringList strayLabels(QWidget *window)
+{
+    QStringList out;
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        QWidget *f = l->buddy();
+        if (!f || !seen(window, l) || !seen(window, f))
+            continue;
+        // Where the text is drawn, not the label's whole box.
+        const QRect box = rectIn(window, l);
+        const int lines = int(shownText(l->text(), true).count(u'\n')) + 1;
+        const int textHeight = std::min(box.height(), lines * l->fontMetrics().height());
+        int top = box.center().y() - textHeight / 2;
+        if (l->alignment() & Qt::AlignTop)
+            top = box.top();
+        else if (l->alignment() & Qt::AlignBottom)
+            top = box.bottom() - textHeight;
+        const QRect lr(box.left(), top, box.width(), textHeight);
+        const QRect fr = rectIn(window, f);
+        const bool above = lr.bottom() < fr.top();
+        const bool ok = above ? fr.top() - lr.bottom() <= 12
+                              : lr.center().y() >= fr.top() && lr.center().y() <= fr.bottom();
+        if (!ok)
+            out << where(window, l) + QStringLiteral(" stands away from ") + nameOf(f);
+    }
+    return out;
+}
+
 // Texts of labels, buttons and group boxes fit their controls; column titles
 // of grids fit their columns.
 inline QStringList cutTexts(QWidget *window)
@@ -170,8 +198,19 @@ inline QStringList cutTexts(QWidget *window)
             out << where(window, l) + QStringLiteral(": \"%1\" too low").arg(t);
     }
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
-        if (!seen(window, b) || b->text().isEmpty())
+        if (!seen(window, b))
             continue;
+        if (b->text().isEmpty()) {
+            // A button with neither text nor picture is a blank patch to the user.
+            const bool inner = qobject_cast<QTabBar *>(b->parentWidget()) || b->inherits("QLineEditIconButton")
+                               || (b->parentWidget() && b->parentWidget()->inherits("QCalendarWidget"));
+            auto *tb = qobject_cast<QToolButton *>(b);
+            const bool drawsIcon = !(tb && tb->toolButtonStyle() == Qt::ToolButtonTextOnly)
+                                   && !b->icon().pixmap(b->iconSize()).isNull();
+            if (!inner && !qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b) && !drawsIcon)
+                out << where(window, b) + QStringLiteral(": shows nothing");
+            continue;
+        }
         const QString t = shownText(b->text(), true);
         int need = 0;
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) {
@@ -308,7 +347,7 @@ inline QStringList findings(QWidget *window)
     if (!c.isEmpty())
         r << c;
     auto once = [&] {
-        r += untiedLabels(window) + cutTexts(window) + tabJumps(window) + offLooksAndLanguage(window);
+        r += untiedLabels(window) + strayLabels(window) + cutTexts(window) + tabJumps(window) + offLooksAndLanguage(window);
     };
     const QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
     once();

@@ -103,6 +103,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
+        // The placement checks need a screen the windows fit on.
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
         TestSupport::usePrivateFirebird();
         SetDateSeparator(u'-');
@@ -237,7 +239,7 @@ private slots:
         QFETCH(QString, section);
         fMain->findChild<QToolButton *>(section)->click();
         QTest::qWait(30);
-        QStringList found = look::untiedLabels(fMain) + look::cutTexts(fMain) + look::offLooksAndLanguage(fMain);
+        QStringList found = look::untiedLabels(fMain) + look::strayLabels(fMain) + look::cutTexts(fMain) + look::offLooksAndLanguage(fMain);
         found.removeDuplicates();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
@@ -245,10 +247,28 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    TVelmoraApplication app(argc, argv);
+    // A screen of a common laptop, so that the planner's large windows fit
+    // on it and their placement can be judged.
+    QTemporaryDir screenDir;
+    const QString screenFile = screenDir.path() + QStringLiteral("/screen.json");
+    {
+        QFile f(screenFile);
+        if (!f.open(QIODevice::WriteOnly))
+            return 2;
+        f.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    QByteArray platform = "offscreen:configfile=" + QFile::encodeName(screenFile);
+    QList<char *> args(argv, argv + argc);
+    args.insert(1, platform.data());
+    QByteArray platformOption = "-platform";
+    args.insert(1, platformOption.data());
+    int count = int(args.size());
+    args.append(nullptr);
+    TVelmoraApplication app(count, args.data());
     kx::InstallPolishTranslations(app);   // as the program does
     TestLook t;
-    return QTest::qExec(&t, argc, argv);
+    return QTest::qExec(&t, QCoreApplication::arguments());
 }
 
 #include "tst_look.moc"
