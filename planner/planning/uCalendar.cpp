@@ -14,10 +14,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 TfCalendar *fCalendar = nullptr;
 
@@ -164,6 +167,13 @@ TfCalendar::TfCalendar(QWidget *parent) : QDialog(parent)
     connect(SpeedButton7, &QToolButton::clicked, this, &TfCalendar::SpeedButton7Click);
 
     YearCalendar = new TYearCalendarSelector(panelCalendar);
+
+    // Wide enough for all four month columns where the screen has room, so
+    // that no month hides behind the scroll bar.
+    const QMargins m = top->contentsMargins();
+    const int fit = panelCalendar->width() + 2 * ScrollBox1->frameWidth() + m.left() + m.right();
+    if (QScreen *s = screen(); s && fit > width())
+        resize(std::min(fit, s->availableGeometry().width() - 40), height());
 }
 
 TfCalendar::~TfCalendar()

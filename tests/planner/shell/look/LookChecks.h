@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -320,6 +321,29 @@ inline QStringList tabJumps(QWidget *window)
     return out;
 }
 
+// A scroll area hides part of its fixed-size content behind a scroll bar
+// although the screen has room for the window to show it all.
+inline QStringList needlessScrolling(QWidget *window)
+{
+    QStringList out;
+    QScreen *s = window->screen();
+    if (!s)
+        return out;
+    const QRect avail = s->availableGeometry();
+    for (QScrollArea *a : window->findChildren<QScrollArea *>()) {
+        QWidget *content = a->widget();
+        if (!seen(window, a) || !content || a->widgetResizable())
+            continue;
+        const int extraW = content->width() - a->viewport()->width();
+        const int extraH = content->height() - a->viewport()->height();
+        if ((extraW > 0 && window->width() + extraW <= avail.width())
+            || (extraH > 0 && window->height() + extraH <= avail.height()))
+            out << where(window, a) + QStringLiteral(": scrolls though the screen has room (%1x%2 more)")
+                                          .arg(std::max(0, extraW)).arg(std::max(0, extraH));
+    }
+    return out;
+}
+
 // Controls switched off look it, and Qt's own date and calendar controls
 // speak Polish (month and day names).
 inline QStringList offLooksAndLanguage(QWidget *window)
@@ -347,7 +371,8 @@ inline QStringList findings(QWidget *window)
     if (!c.isEmpty())
         r << c;
     auto once = [&] {
-        r += untiedLabels(window) + strayLabels(window) + cutTexts(window) + tabJumps(window) + offLooksAndLanguage(window);
+        r += untiedLabels(window) + strayLabels(window) + cutTexts(window) + tabJumps(window) + offLooksAndLanguage(window)
+             + needlessScrolling(window);
     };
     const QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
     once();
