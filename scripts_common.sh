@@ -1,6 +1,6 @@
 # Shared by run.sh and test.sh: the Debian packages the build and the tests need.
 VELMORA_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
- firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils
+ firebird3.0-server-core firebird3.0-server libfbclient2 firebird-dev firebird3.0-utils
  fonts-dejavu-core xdg-utils poppler-utils libssl-dev qt6-translations-l10n"
 
 velmora_install_packages() {

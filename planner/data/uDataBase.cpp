@@ -30,6 +30,7 @@ TmyDataBase::TmyDataBase()
       DBFGetKeyTransaction(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion}),
       DBFGetKey(FBDataBase, DBFGetKeyTransaction)
 {
+    SetLockTimeout(kLockTimeoutSeconds);
     mySQL.setFetchFirstOnExecute(true);
     mySQL2.setFetchFirstOnExecute(true);
     DBFGetKey.setSql(lines({"SELECT NEWKEY FROM GET_KEY(:GENTYPE);"}));
@@ -95,6 +96,15 @@ TmyDataBase::TmyDataBase()
         "  IDEMPLOYEE = :IDEMPLOYEE, DESCRIPTION = :DESCRIPTION, OTHER = :OTHER, ACT = :ACT",
         "WHERE IDTERM = :KEYIDTERM"});
     DBFUScheduler.deleteSql = lines({"DELETE FROM SCHEDULER WHERE IDTERM = :KEYIDTERM"});
+}
+
+void TmyDataBase::SetLockTimeout(int Seconds)
+{
+    // Without a time-out a planner waiting on another one's lock would hang
+    // until that one commits; the read transaction never waits on locks.
+    for (fb::Transaction *t : {&DBFTransaction, &DBFMySqlTransaction, &DBFMySqlTransaction2,
+                               &DBFGetKeyTransaction})
+        t->setLockTimeout(Seconds);
 }
 
 TmyDataBase::~TmyDataBase()

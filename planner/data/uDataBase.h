@@ -59,6 +59,17 @@ public:
     // start leaves the module disconnected.
     bool ConnectDatabase(const QString &Location, const QString &User, const QString &Password);
 
+    // --- lock time-out of the writing transactions ---
+    // A write that meets another planner's uncommitted change waits at most
+    // this long, then fails (reported like any other database error) and the
+    // planner stays usable. Set on DBFTransaction, DBFMySqlTransaction,
+    // DBFMySqlTransaction2 and DBFGetKeyTransaction; applies from their next
+    // start (tests shorten it).
+    static constexpr int kLockTimeoutSeconds = 30;
+    void SetLockTimeout(int Seconds);
+    int LockTimeout() const { return DBFTransaction.lockTimeout(); }
+    // --- end lock time-out ---
+
     // A new key of GET_KEY for the kind (1 dictionary entries, 2 deadlines);
     // -1 after a failure, which is reported with place code 79001.
     int GetNewKey(int Kind);

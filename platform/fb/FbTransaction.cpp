@@ -45,10 +45,20 @@ void Transaction::start()
     if (!m_db || !m_db->connected())
         throw Error(QStringLiteral("Database is not connected"));
     QByteArray tpb;
-    if (!m_params.isEmpty()) {
+    if (!m_params.isEmpty() || m_lockTimeout > 0) {
         tpb.append(char(isc_tpb_version3));
-        for (Tpb p : std::as_const(m_params))
+        // A time-out alone must not change the server's defaults.
+        const QList<Tpb> params = m_params.isEmpty()
+            ? QList<Tpb>{Tpb::Write, Tpb::Concurrency, Tpb::Wait} : m_params;
+        for (Tpb p : params)
             tpb.append(tpbItem(p));
+        // The time-out applies to waiting transactions only.
+        if (m_lockTimeout > 0 && !params.contains(Tpb::NoWait)) {
+            tpb.append(char(isc_tpb_lock_timeout));
+            tpb.append(char(4));
+            for (int i = 0; i < 4; ++i)
+                tpb.append(static_cast<char>((quint32(m_lockTimeout) >> (8 * i)) & 0xff));
+        }
     }
     ISC_STATUS_ARRAY st;
     isc_tr_handle h = 0;

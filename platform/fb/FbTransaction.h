@@ -31,6 +31,11 @@ public:
 
     void setParams(const QList<Tpb> &params) { m_params = params; }
     const QList<Tpb> &params() const { return m_params; }
+    // Seconds a write waits on another attachment's lock before it fails
+    // with a lock time-out (isc_tpb_lock_timeout); 0 waits as the parameter
+    // list says (for ever with isc_tpb_wait). Takes effect at the next start.
+    void setLockTimeout(int seconds) { m_lockTimeout = seconds > 0 ? seconds : 0; }
+    int lockTimeout() const { return m_lockTimeout; }
     Database &database() const { return *m_db; }
 
     // Throws Error (also when already active or the database is not connected).
@@ -53,6 +58,7 @@ private:
 
     Database *m_db;
     QList<Tpb> m_params;
+    int m_lockTimeout = 0;
     Handle m_handle = 0;
 };
 

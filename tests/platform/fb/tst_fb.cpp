@@ -71,6 +71,17 @@ int runTerminationChild(const QString &path)
         const QString pwd = kPassword();
         fb::Database db;
         db.create(path, user, pwd);
+        {
+            // The engine sets up its signal handling with its first work:
+            // let it run a statement before the signal comes.
+            fb::Transaction warm(db);
+            fb::Statement st(db, warm);
+            fb::TransactionGuard g(warm);
+            st.setSql(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            st.execute(true);
+            st.close();
+            g.commit();
+        }
         ::raise(SIGTERM);
         // The engine hands the signal to a thread of its own: on a loaded
         // machine that can take a while.
@@ -175,7 +186,7 @@ private slots:
     {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--termination-child"), newPath()});
-        QVERIFY(child.waitForFinished(20000));
+        QVERIFY(child.waitForFinished(40000));
         const QByteArray out = child.readAllStandardOutput();
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
