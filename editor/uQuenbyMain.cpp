@@ -1,5 +1,6 @@
 #include "editor/uQuenbyMain.h"
 
+#include "foundation/KXDialogLook.h"
 #include "foundation/KXPasswordHash.h"
 #include "foundation/KXWidgets.h"
 #include "editor/UWorkingWithSimpleXml.h"
@@ -150,6 +151,8 @@ void TfQuenbyMain::RunCalendarEditor()
     m_calendarRun = true;
     hide();
     fEditSingleCalendar->Plan = PlanFile;
+    // Centred on the screen: its start screen is hidden by now.
+    kxlook::Centre(fEditSingleCalendar);
     fEditSingleCalendar->exec();
     // Written whatever way the calendar was closed.
     PlanFile->SavePlan();

@@ -265,6 +265,11 @@ inline QStringList cutTexts(QWidget *window)
 // centred there (the program centres its dialogs on the screen).
 inline QString offCentre(QWidget *window, int tolerance = 12)
 {
+    // Left to the platform, a window lands where its guess of the frame
+    // puts it (on X11 without a window manager: at the screen's top edge).
+    // Qt clears this mark after placing a dialog itself.
+    if (!window->testAttribute(Qt::WA_Moved))
+        return nameOf(window) + QStringLiteral(": not centred by the program");
     const QPoint c = window->frameGeometry().center();
     QList<QRect> targets;
     if (QWidget *p = window->parentWidget())

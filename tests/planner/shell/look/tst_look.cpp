@@ -3,6 +3,7 @@
 // tied to their fields, no text cut off, centred, tab order down the form,
 // the same place when opened again.
 #include "tests/planner/shell/look/LookChecks.h"
+#include "tests/planner/shell/look/LookScreen.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "foundation/KXApplication.h"
@@ -166,7 +167,8 @@ private slots:
         QTest::addColumn<QString>("window");
         for (const char *n : {"fLogin", "fManageDB", "fOpcjeProgramu", "fNotatki", "fPoradaDnia", "fAbout",
                               "fBiblioteka", "fEditBibliotekaAll", "fOsobowa", "fScheduler", "fNewPlan",
-                              "fCalendar", "fPlanConfig", "fEditHolidayDays", "fBatchEdit", "fSelectDir"})
+                              "fCalendar", "fPlanConfig", "fEditHolidayDays", "fBatchEdit", "fSelectDir",
+                              "fSprawdzenieDat", "fEmployeesPlans", "fExportPlan", "fImportPlan"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
 
@@ -179,10 +181,10 @@ private slots:
                 press(w, button);
             };
         };
-        auto planCommand = [this](QToolButton *b) {
-            return [this, b] {
+        auto planCommand = [this](QToolButton *b, int year = 2024) {
+            return [this, b, year] {
                 fMain->SBPlany->click();
-                selectPlan(2024);
+                selectPlan(year);
                 b->click();
             };
         };
@@ -219,9 +221,22 @@ private slots:
         else if (window == QLatin1String("fSelectDir"))
             openTwice(QStringLiteral("fPlanConfig"), planCommand(fMain->Plans->SBKonfiguruj), sub(window, "OpenSlowniki1"));
 
+        else if (window == QLatin1String("fSprawdzenieDat"))
+            openTwice(window, [] { fMain->Sprawdzterminy->trigger(); });
+        else if (window == QLatin1String("fEmployeesPlans"))
+            openTwice(window, planCommand(fMain->Plans->SBOtworz));
+        else if (window == QLatin1String("fExportPlan"))
+            openTwice(window, planCommand(fMain->Plans->SBEksportuj, 2023));
+        else if (window == QLatin1String("fImportPlan"))
+            openTwice(window, planCommand(fMain->Plans->SBImportuj, 2023));
+
         QCOMPARE(m_places.value(window).size(), 2);
         QCOMPARE(m_places.value(window).at(1), m_places.value(window).at(0));
         QStringList found = m_found.value(window);
+        // The plan exchange windows: here only where the page puts them.
+        if (window == QLatin1String("fEmployeesPlans") || window == QLatin1String("fExportPlan")
+            || window == QLatin1String("fImportPlan"))
+            found = found.filter(QStringLiteral("not centred"));
         found.removeDuplicates();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
@@ -247,28 +262,12 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // A screen of a common laptop, so that the planner's large windows fit
-    // on it and their placement can be judged.
-    QTemporaryDir screenDir;
-    const QString screenFile = screenDir.path() + QStringLiteral("/screen.json");
-    {
-        QFile f(screenFile);
-        if (!f.open(QIODevice::WriteOnly))
-            return 2;
-        f.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    }
-    QByteArray platform = "offscreen:configfile=" + QFile::encodeName(screenFile);
-    QList<char *> args(argv, argv + argc);
-    args.insert(1, platform.data());
-    QByteArray platformOption = "-platform";
-    args.insert(1, platformOption.data());
-    int count = int(args.size());
-    args.append(nullptr);
-    TVelmoraApplication app(count, args.data());
-    kx::InstallPolishTranslations(app);   // as the program does
-    TestLook t;
-    return QTest::qExec(&t, QCoreApplication::arguments());
+    return look::RunOnLaptopScreen(argc, argv, [](int &count, char **args) {
+        TVelmoraApplication app(count, args);
+        kx::InstallPolishTranslations(app);   // as the program does
+        TestLook t;
+        return QTest::qExec(&t, QCoreApplication::arguments());
+    });
 }
 
 #include "tst_look.moc"
