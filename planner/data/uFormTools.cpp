@@ -8,7 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QIcon>
+#include <QScreen>
+#include <QSplitter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +20,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 
 bool SaveRowsToCsv(const QList<QStringList> &rows, const QString &fileName)
 {
@@ -112,4 +117,23 @@ void SetPicture(QToolButton *button, QStyle::StandardPixmap picture, const QStri
     }
     button->setIcon(icon);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void SizeFileDialog(QFileDialog *dialog)
+{
+    QSize size(880, 540);
+    if (QScreen *s = dialog->screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 40));
+    dialog->resize(size);
+    // Its own parts, found by the names Qt gives them: the places list wide
+    // enough for their names, the details as wide as they need, the rest
+    // for the file names.
+    if (auto *split = dialog->findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({170, size.width() - 170});
+    if (auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *h = tree->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }

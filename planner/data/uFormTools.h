@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QLabel;
 class QToolButton;
 class QTableWidget;
@@ -30,3 +31,7 @@ QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent);
 // A button that shows only a picture: the style's picture, or the fallback
 // text where the platform draws none, so that it never shows as a blank patch.
 void SetPicture(QToolButton *button, QStyle::StandardPixmap picture, const QString &fallback);
+
+// Qt's file dialog opens at its bare minimum, cutting off the places and the
+// file's date; this gives it room (within the screen).
+void SizeFileDialog(QFileDialog *dialog);

@@ -10,6 +10,7 @@
 #include "planner/data/uDataSetModel.h"
 #include "planner/shell/uBiblioteka.h"
 #include "planner/shell/uShellTools.h"
+#include "planner/data/uFormTools.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -307,6 +308,7 @@ void TfSprawdzenieDat::SBDoPlikuClick()
 {
     QFileDialog dlg(this, QStringLiteral("Zapisz wynik sprawdzania terminów do pliku tekstowego"));
     dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    SizeFileDialog(&dlg);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("txt"));

@@ -13,6 +13,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFileDialog>
+#include <QListView>
+#include <QTreeView>
 #include <QFont>
 #include <QLocale>
 #include <QGroupBox>
@@ -364,6 +367,42 @@ inline QStringList offLooksAndLanguage(QWidget *window)
         }
         if (qobject_cast<QDateTimeEdit *>(w) && w->locale().language() != QLocale::Polish)
             out << where(window, w) + QStringLiteral(": not in Polish (%1)").arg(static_cast<QDateTimeEdit *>(w)->text());
+    }
+    return out;
+}
+
+// The file list and the places of Qt's file dialog show their texts whole.
+inline QStringList cutFileEntries(QFileDialog *dialog)
+{
+    QStringList out;
+    if (auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView")); tree && tree->isVisible()) {
+        QAbstractItemModel *m = tree->model();
+        const QModelIndex root = tree->rootIndex();
+        for (int c = 0; c < m->columnCount(root); ++c) {
+            if (tree->isColumnHidden(c))
+                continue;
+            for (int r = 0; r < std::min(m->rowCount(root), 30); ++r) {
+                const QModelIndex i = m->index(r, c, root);
+                const int icon = i.data(Qt::DecorationRole).isNull() ? 0 : tree->iconSize().width() + 8;
+                const int indent = c == 0 ? tree->indentation() * (tree->rootIsDecorated() ? 1 : 0) : 0;
+                const int need = tree->fontMetrics().horizontalAdvance(i.data().toString()) + icon + indent + 6;
+                if (need > tree->columnWidth(c)) {
+                    out << where(dialog, tree) + QStringLiteral(": \"%1\" needs %2, has %3")
+                                                     .arg(i.data().toString()).arg(need).arg(tree->columnWidth(c));
+                    break;
+                }
+            }
+        }
+    }
+    if (auto *side = dialog->findChild<QListView *>(QStringLiteral("sidebar")); side && side->isVisible()) {
+        QAbstractItemModel *m = side->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex i = m->index(r, 0);
+            const int need = side->fontMetrics().horizontalAdvance(i.data().toString()) + side->iconSize().width() + 12;
+            if (need > side->viewport()->width())
+                out << where(dialog, side) + QStringLiteral(": \"%1\" needs %2, has %3")
+                                                 .arg(i.data().toString()).arg(need).arg(side->viewport()->width());
+        }
     }
     return out;
 }

@@ -241,6 +241,35 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
+    // Qt's file dialogs as the planner opens them: room for every entry.
+    void fileDialogShowsEntriesWhole_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::newRow("employees to CSV") << QStringLiteral("SBOsobowa");
+        QTest::newRow("deadlines to CSV") << QStringLiteral("SBTerminarz");
+    }
+
+    void fileDialogShowsEntriesWhole()
+    {
+        QFETCH(QString, section);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("Plan urlopów działu kadr na rok 2024.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QStringList found;
+        m_pilot->expect(QStringLiteral("CSVFileName"), [&](QWidget *w) {
+            auto *d = static_cast<QFileDialog *>(w);
+            d->setDirectory(dir.path());
+            QTest::qWait(300);   // the folder loads in the background
+            found = look::cutFileEntries(d) + QStringList(look::offCentre(d)).filter(QStringLiteral(":"));
+            d->reject();
+        });
+        fMain->findChild<QToolButton *>(section)->click();
+        fMain->Register->SBCsv->click();
+        QTRY_COMPARE(m_pilot->pending(), 0);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
     // The main window's sections, as the user switches to each.
     void sectionLooksRight_data()
     {
