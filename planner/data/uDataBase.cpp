@@ -1,20 +1,9 @@
 #include "planner/data/uDataBase.h"
 
+#include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrors.h"
 
 TmyDataBase *myDataBase = nullptr;
-
-namespace {
-
-QStringList lines(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *s : l)
-        out << QString::fromLatin1(s);
-    return out;
-}
-
-} // namespace
 
 TmyDataBase::TmyDataBase()
     // Read-committed transactions read the latest committed version of a row
@@ -33,69 +22,69 @@ TmyDataBase::TmyDataBase()
     SetLockTimeout(kLockTimeoutSeconds);
     mySQL.setFetchFirstOnExecute(true);
     mySQL2.setFetchFirstOnExecute(true);
-    DBFGetKey.setSql(lines({"SELECT NEWKEY FROM GET_KEY(:GENTYPE);"}));
+    DBFGetKey.setSql(SqlLines({"SELECT NEWKEY FROM GET_KEY(:GENTYPE);"}));
 
-    DBFUEmployees.insertSql = lines({
+    DBFUEmployees.insertSql = SqlLines({
         "INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT)",
         "VALUES (:IDEMPLOYEE, :SURNAME, :NAME, :IDDICUNIT, :EMAIL, :FILENAME, :PWD, :ACT)"});
-    DBFUEmployees.updateSql = lines({
+    DBFUEmployees.updateSql = SqlLines({
         "UPDATE EMPLOYEES SET IDEMPLOYEE = :IDEMPLOYEE, SURNAME = :SURNAME, NAME = :NAME,",
         "  IDDICUNIT = :IDDICUNIT, FILENAME = :FILENAME, EMAIL = :EMAIL, PWD = :PWD, ACT = :ACT",
         "WHERE IDEMPLOYEE = :KEYIDEMPLOYEE"});
-    DBFUEmployees.deleteSql = lines({"DELETE FROM EMPLOYEES WHERE IDEMPLOYEE = :KEYIDEMPLOYEE"});
+    DBFUEmployees.deleteSql = SqlLines({"DELETE FROM EMPLOYEES WHERE IDEMPLOYEE = :KEYIDEMPLOYEE"});
 
-    DBFUDictionary.insertSql = lines({
+    DBFUDictionary.insertSql = SqlLines({
         "INSERT INTO DICTIONARY (IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2)",
         "VALUES (:IDDICTIONARY, :IDTYPE, :DESCRIPTION, :ADDITIONAL1, :ADDITIONAL2)"});
-    DBFUDictionary.updateSql = lines({
+    DBFUDictionary.updateSql = SqlLines({
         "UPDATE DICTIONARY SET IDTYPE = :IDTYPE, DESCRIPTION = :DESCRIPTION,",
         "  ADDITIONAL1 = :ADDITIONAL1, ADDITIONAL2 = :ADDITIONAL2",
         "WHERE IDDICTIONARY = :KEYIDDICTIONARY"});
-    DBFUDictionary.deleteSql = lines({"DELETE FROM DICTIONARY WHERE IDDICTIONARY = :KEYIDDICTIONARY"});
+    DBFUDictionary.deleteSql = SqlLines({"DELETE FROM DICTIONARY WHERE IDDICTIONARY = :KEYIDDICTIONARY"});
 
-    DBFUCalendar.insertSql = lines({"INSERT INTO CALENDAR (IDYEAR, FREEDAY) VALUES (:IDYEAR, :FREEDAY)"});
-    DBFUCalendar.deleteSql = lines({"DELETE FROM CALENDAR WHERE IDYEAR = :IDYEAR"});
+    DBFUCalendar.insertSql = SqlLines({"INSERT INTO CALENDAR (IDYEAR, FREEDAY) VALUES (:IDYEAR, :FREEDAY)"});
+    DBFUCalendar.deleteSql = SqlLines({"DELETE FROM CALENDAR WHERE IDYEAR = :IDYEAR"});
 
-    DBFUHolidayPlans.insertSql = lines({
+    DBFUHolidayPlans.insertSql = SqlLines({
         "INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (:IDYEAR, 1, '')"});
-    DBFUHolidayPlans.updateSql = lines({"UPDATE HOLIDAYPLANS SET STATUS = :STATUS WHERE IDYEAR = :IDYEAR"});
-    DBFUHolidayPlans.deleteSql = lines({"DELETE FROM HOLIDAYPLANS WHERE IDYEAR = :IDYEAR"});
+    DBFUHolidayPlans.updateSql = SqlLines({"UPDATE HOLIDAYPLANS SET STATUS = :STATUS WHERE IDYEAR = :IDYEAR"});
+    DBFUHolidayPlans.deleteSql = SqlLines({"DELETE FROM HOLIDAYPLANS WHERE IDYEAR = :IDYEAR"});
 
-    DBFUPlanDir.updateSql = lines({"UPDATE HOLIDAYPLANS SET PLANDIR = :PLANDIR WHERE IDYEAR = :IDYEAR"});
+    DBFUPlanDir.updateSql = SqlLines({"UPDATE HOLIDAYPLANS SET PLANDIR = :PLANDIR WHERE IDYEAR = :IDYEAR"});
 
-    DBFUEmployeesSettings.insertSql = lines({
+    DBFUEmployeesSettings.insertSql = SqlLines({
         "INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS,",
         "  MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM)",
         "VALUES (:IDYEAR, :IDEMPLOYEE, :LASTYEARDAYS, :THISYEARDAYS, :NURSINGDAYS,",
         "  :MATERNITYDAYS, :UNPAIDDAYS, :SICKDAYS, :OTHERDAYS, :OTHERDESCR, :CHECKSUM)"});
-    DBFUEmployeesSettings.updateSql = lines({
+    DBFUEmployeesSettings.updateSql = SqlLines({
         "UPDATE EMPLOYEESSETTINGS SET LASTYEARDAYS = :LASTYEARDAYS, THISYEARDAYS = :THISYEARDAYS,",
         "  NURSINGDAYS = :NURSINGDAYS, MATERNITYDAYS = :MATERNITYDAYS, UNPAIDDAYS = :UNPAIDDAYS,",
         "  SICKDAYS = :SICKDAYS, OTHERDAYS = :OTHERDAYS, OTHERDESCR = :OTHERDESCR, CHECKSUM = :CHECKSUM",
         "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"});
-    DBFUEmployeesSettings.deleteSql = lines({
+    DBFUEmployeesSettings.deleteSql = SqlLines({
         "DELETE FROM EMPLOYEESSETTINGS WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"});
 
-    DBFUEmployeeHolidays.insertSql = lines({
+    DBFUEmployeeHolidays.insertSql = SqlLines({
         "INSERT INTO EMPLOYEEHOLIDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY)",
         "VALUES (:IDYEAR, :IDEMPLOYEE, :SELECTEDDAY)"});
-    DBFUEmployeeHolidays.deleteSql = lines({
+    DBFUEmployeeHolidays.deleteSql = SqlLines({
         "DELETE FROM EMPLOYEEHOLIDAYS WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"});
 
-    DBFUEmployeeConstDays.insertSql = lines({
+    DBFUEmployeeConstDays.insertSql = SqlLines({
         "INSERT INTO EMPLOYEECONSTDAYS (IDYEAR, IDEMPLOYEE, SELECTEDDAY)",
         "VALUES (:IDYEAR, :IDEMPLOYEE, :SELECTEDDAY)"});
-    DBFUEmployeeConstDays.deleteSql = lines({
+    DBFUEmployeeConstDays.deleteSql = SqlLines({
         "DELETE FROM EMPLOYEECONSTDAYS WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"});
 
-    DBFUScheduler.insertSql = lines({
+    DBFUScheduler.insertSql = SqlLines({
         "INSERT INTO SCHEDULER (IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT)",
         "VALUES (:IDTERM, :IDDICCLASS, :DATESINCE, :IDEMPLOYEE, :DESCRIPTION, :OTHER, :ACT)"});
-    DBFUScheduler.updateSql = lines({
+    DBFUScheduler.updateSql = SqlLines({
         "UPDATE SCHEDULER SET IDDICCLASS = :IDDICCLASS, DATESINCE = :DATESINCE,",
         "  IDEMPLOYEE = :IDEMPLOYEE, DESCRIPTION = :DESCRIPTION, OTHER = :OTHER, ACT = :ACT",
         "WHERE IDTERM = :KEYIDTERM"});
-    DBFUScheduler.deleteSql = lines({"DELETE FROM SCHEDULER WHERE IDTERM = :KEYIDTERM"});
+    DBFUScheduler.deleteSql = SqlLines({"DELETE FROM SCHEDULER WHERE IDTERM = :KEYIDTERM"});
 }
 
 void TmyDataBase::SetLockTimeout(int Seconds)

@@ -31,7 +31,8 @@ struct TStatementHolder
 //     tx.commit();
 // On fb::Error the guard rolls back; e.sqlCode() == fb::kDuplicateKey (-803)
 // gets the operation's own "Uwaga" message, anything else ShowError with the
-// operation's place code.
+// operation's place code. WriteRecord, RunHolderText, RunInTransaction and
+// QueryInTransaction (uDataBaseQuery.h) are that frame.
 //
 // Code-built statements run on mySQL (fetches the first row on execution) in
 // DBFMySqlTransaction under an fb::TransactionGuard (which rolls back a

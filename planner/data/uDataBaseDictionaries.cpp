@@ -24,82 +24,40 @@ bool TmyDataBase::OpenDictionary(const QString &IdType)
 
 TmyDataBase::TWriteResult TmyDataBase::InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUDictionary.insertSql);
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("IDDICTIONARY") = Entry.IdDictionary;
-        setEntryParams(DBFWorkingSQL, Entry);
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return TWriteResult::Done;
-    } catch (const fb::Error &e) {
-        if (e.sqlCode() == fb::kDuplicateKey)
-            return TWriteResult::Duplicate;
-        ShowError(e.message(), true, PlaceCode);
-        return TWriteResult::Failed;
-    }
+    return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUDictionary.insertSql, PlaceCode, [&](fb::Statement &q) {
+        q.param("IDDICTIONARY") = Entry.IdDictionary;
+        setEntryParams(q, Entry);
+    });
 }
 
 TmyDataBase::TWriteResult TmyDataBase::UpdateDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUDictionary.updateSql);
-        DBFWorkingSQL.prepare();
-        setEntryParams(DBFWorkingSQL, Entry);
-        DBFWorkingSQL.param("KEYIDDICTIONARY") = Entry.IdDictionary;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return TWriteResult::Done;
-    } catch (const fb::Error &e) {
-        if (e.sqlCode() == fb::kDuplicateKey)
-            return TWriteResult::Duplicate;
-        ShowError(e.message(), true, PlaceCode);
-        return TWriteResult::Failed;
-    }
+    return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUDictionary.updateSql, PlaceCode, [&](fb::Statement &q) {
+        setEntryParams(q, Entry);
+        q.param("KEYIDDICTIONARY") = Entry.IdDictionary;
+    });
 }
 
 bool TmyDataBase::DeleteDictionaryEntry(int IdDictionary, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUDictionary.deleteSql);
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("KEYIDDICTIONARY") = IdDictionary;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, PlaceCode);
-        return false;
-    }
+    return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUDictionary.deleteSql, PlaceCode,
+                         [&](fb::Statement &q) { q.param("KEYIDDICTIONARY") = IdDictionary; });
 }
 
 bool TmyDataBase::ReadDictionaryEntry(int IdDictionary, TDictionaryEntry &Entry, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
         RunQuery(mySQL,
                  QStringLiteral("SELECT IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2 "
                                 "FROM DICTIONARY WHERE IDDICTIONARY = :ID"),
                  {IdDictionary});
-        const bool found = !mySQL.eof();
-        if (found) {
-            Entry.IdDictionary = mySQL.field("IDDICTIONARY").asInt();
-            Entry.IdType = mySQL.field("IDTYPE").asString();
-            Entry.Description = mySQL.field("DESCRIPTION").asString();
-            Entry.Additional1 = mySQL.field("ADDITIONAL1").asString();
-            Entry.Additional2 = mySQL.field("ADDITIONAL2").asString();
-        }
-        tx.commit();
-        return found;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, PlaceCode);
-        return false;
-    }
+        if (mySQL.eof())
+            return false;
+        Entry.IdDictionary = mySQL.field("IDDICTIONARY").asInt();
+        Entry.IdType = mySQL.field("IDTYPE").asString();
+        Entry.Description = mySQL.field("DESCRIPTION").asString();
+        Entry.Additional1 = mySQL.field("ADDITIONAL1").asString();
+        Entry.Additional2 = mySQL.field("ADDITIONAL2").asString();
+        return true;
+    });
 }

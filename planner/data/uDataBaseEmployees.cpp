@@ -42,66 +42,28 @@ bool TmyDataBase::OpenEmployees()
 
 TmyDataBase::TWriteResult TmyDataBase::InsertEmployee(const TEmployeeRecord &Record, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUEmployees.insertSql);
-        DBFWorkingSQL.prepare();
-        setEmployeeParams(DBFWorkingSQL, Record);
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return TWriteResult::Done;
-    } catch (const fb::Error &e) {
-        if (e.sqlCode() == fb::kDuplicateKey)
-            return TWriteResult::Duplicate;
-        ShowError(e.message(), true, PlaceCode);
-        return TWriteResult::Failed;
-    }
+    return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUEmployees.insertSql, PlaceCode,
+                       [&](fb::Statement &q) { setEmployeeParams(q, Record); });
 }
 
 TmyDataBase::TWriteResult TmyDataBase::UpdateEmployee(const QString &OldId, const TEmployeeRecord &Record,
                                                       int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUEmployees.updateSql);
-        DBFWorkingSQL.prepare();
-        setEmployeeParams(DBFWorkingSQL, Record);
-        DBFWorkingSQL.param("KEYIDEMPLOYEE") = OldId;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return TWriteResult::Done;
-    } catch (const fb::Error &e) {
-        if (e.sqlCode() == fb::kDuplicateKey)
-            return TWriteResult::Duplicate;
-        ShowError(e.message(), true, PlaceCode);
-        return TWriteResult::Failed;
-    }
+    return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUEmployees.updateSql, PlaceCode, [&](fb::Statement &q) {
+        setEmployeeParams(q, Record);
+        q.param("KEYIDEMPLOYEE") = OldId;
+    });
 }
 
 bool TmyDataBase::DeleteEmployee(const QString &Id, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUEmployees.deleteSql);
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("KEYIDEMPLOYEE") = Id;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, PlaceCode);
-        return false;
-    }
+    return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUEmployees.deleteSql, PlaceCode,
+                         [&](fb::Statement &q) { q.param("KEYIDEMPLOYEE") = Id; });
 }
 
 bool TmyDataBase::ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
         RunQuery(mySQL,
                  QStringLiteral("SELECT IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT "
                                 "FROM EMPLOYEES WHERE IDEMPLOYEE = :ID"),
@@ -118,13 +80,8 @@ bool TmyDataBase::ReadEmployee(const QString &Id, TEmployeeRecord &Record, int P
             Record.FileName = mySQL.field("FILENAME").asString();
             Record.Pwd = mySQL.field("PWD").asString();
             Record.Act = mySQL.field("ACT").asString();
-            tx.commit();
             return true;
         }
-        tx.commit();
         return false;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, PlaceCode);
-        return false;
-    }
+    });
 }

@@ -32,9 +32,7 @@ bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QL
 {
     Rows.clear();
     FreeDays.clear();
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 211401, [&] {
         if (Team > 0)
             RunQuery(mySQL, kRowsOfTeam, {Year, Team});
         else
@@ -74,43 +72,33 @@ bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QL
                 r.FixedDays = Rows[first].FixedDays;
             }
         }
-        tx.commit();
         return true;
-    } catch (const fb::Error &e) {
+    });
+    if (!read) {
         Rows.clear();
         FreeDays.clear();
-        ShowError(e.message(), true, 211401);
-        return false;
     }
+    return read;
 }
 
 bool TmyDataBase::ReadPlanRow(int Year, int &Status, QString &PlanDir)
 {
     Status = 0;
     PlanDir.clear();
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, 211402, [&] {
         RunQuery(mySQL, QStringLiteral("SELECT STATUS, PLANDIR FROM HOLIDAYPLANS WHERE IDYEAR=:IDYEAR"), {Year});
-        const bool found = !mySQL.eof();
-        if (found) {
-            Status = mySQL.field("STATUS").asInt();
-            PlanDir = mySQL.field("PLANDIR").asString();
-        }
-        tx.commit();
-        return found;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 211402);
-        return false;
-    }
+        if (mySQL.eof())
+            return false;
+        Status = mySQL.field("STATUS").asInt();
+        PlanDir = mySQL.field("PLANDIR").asString();
+        return true;
+    });
 }
 
 bool TmyDataBase::ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries)
 {
     Entries.clear();
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 211603, [&] {
         RunQuery(mySQL,
                  QStringLiteral("SELECT S.IDEMPLOYEE, FILENAME, CHECKSUM "
                                 "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
@@ -123,20 +111,17 @@ bool TmyDataBase::ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries)
             e.CheckSum = mySQL.field("CHECKSUM").asInt();
             Entries.append(e);
         }
-        tx.commit();
         return true;
-    } catch (const fb::Error &e) {
+    });
+    if (!read)
         Entries.clear();
-        ShowError(e.message(), true, 211603);
-        return false;
-    }
+    return read;
 }
 
 bool TmyDataBase::StoreImportedPlan(int Year, const QString &Id, const QList<int> &Selected,
                                     const QList<int> &Fixed, int CheckSum)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
+    return RunInTransaction(DBFTransaction, 61114, [&] {
         TCursorGuard cursor(DBFWorkingSQL);
         auto run = [&](const QStringList &sql, int day) {
             DBFWorkingSQL.setSql(sql);
@@ -160,10 +145,5 @@ bool TmyDataBase::StoreImportedPlan(int Year, const QString &Id, const QList<int
         DBFWorkingSQL.param("IDYEAR") = Year;
         DBFWorkingSQL.param("IDEMPLOYEE") = Id;
         DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 61114);
-        return false;
-    }
+    });
 }

@@ -10,9 +10,7 @@ TGlobalNote NoteTable[NoteSlotCount];
 
 bool TmyDataBase::SaveGlobalNotes()
 {
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, 22, [this] {
         // GLOBALNOTES has no key: two planners saving at once would each add
         // thirty rows. Writing a row every database has makes the second
         // wait for the first and then fail instead.
@@ -26,19 +24,13 @@ bool TmyDataBase::SaveGlobalNotes()
                                     "VALUES (:IDNOTE,:DATA,:DESCRIPTION,:RESERVED)"),
                      {n, note.Date, note.Text, note.Reserved});
         }
-        tx.commit();
         return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 22);
-        return false;
-    }
+    });
 }
 
 bool TmyDataBase::LoadGlobalNotes()
 {
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, 23, [this] {
         RunQuery(mySQL, QStringLiteral("SELECT * FROM GLOBALNOTES ORDER BY IDNOTE"));
         int k = 1;
         while (!mySQL.eof() && k <= NoteSlotCount) {
@@ -51,10 +43,6 @@ bool TmyDataBase::LoadGlobalNotes()
         }
         for (; k <= NoteSlotCount; ++k)
             NoteTable[k - 1] = TGlobalNote{};
-        tx.commit();
         return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 23);
-        return false;
-    }
+    });
 }

@@ -5,18 +5,6 @@
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrors.h"
 
-namespace {
-
-QStringList lines(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *s : l)
-        out << QString::fromLatin1(s);
-    return out;
-}
-
-} // namespace
-
 TmyDataBase::TPlanCreate TmyDataBase::CreateHolidayPlan(int Year, int SourceYear,
                                                         const QString &SourcePlanDir)
 {
@@ -92,41 +80,21 @@ TmyDataBase::TPlanCreate TmyDataBase::CreateHolidayPlan(int Year, int SourceYear
 
 bool TmyDataBase::DeleteHolidayPlan(int Year)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        DBFWorkingSQL.setSql(DBFUHolidayPlans.deleteSql);
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("IDYEAR") = Year;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 31912);
-        return false;
-    }
+    return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUHolidayPlans.deleteSql, 31912,
+                         [&](fb::Statement &q) { q.param("IDYEAR") = Year; });
 }
 
 bool TmyDataBase::StorePlanDir(int Year, const QString &PlanDir)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        DBFWorkingSQL.setSql(DBFUPlanDir.updateSql);
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("IDYEAR") = Year;
-        DBFWorkingSQL.param("PLANDIR") = PlanDir;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 261727);
-        return false;
-    }
+    return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUPlanDir.updateSql, 261727, [&](fb::Statement &q) {
+        q.param("IDYEAR") = Year;
+        q.param("PLANDIR") = PlanDir;
+    });
 }
 
 bool TmyDataBase::SaveFreeDays(int Year, const QList<int> &Days)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
+    return RunInTransaction(DBFTransaction, 41816, [&] {
         DBFWorkingSQL.setSql(DBFUCalendar.deleteSql);
         DBFWorkingSQL.prepare();
         DBFWorkingSQL.param("IDYEAR") = Year;
@@ -138,20 +106,14 @@ bool TmyDataBase::SaveFreeDays(int Year, const QList<int> &Days)
             DBFWorkingSQL.param("FREEDAY") = day;
             DBFWorkingSQL.execute();
         }
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 41816);
-        return false;
-    }
+    });
 }
 
 bool TmyDataBase::AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisYearDays)
 {
     if (Ids.isEmpty())
         return true;
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
+    return RunInTransaction(DBFTransaction, 151011, [&] {
         DBFWorkingSQL.setSql(DBFUEmployeesSettings.insertSql);
         DBFWorkingSQL.prepare();
         for (const QString &id : Ids) {
@@ -171,38 +133,24 @@ bool TmyDataBase::AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisY
                     throw;
             }
         }
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 151011);
-        return false;
-    }
+    });
 }
 
 bool TmyDataBase::RemoveEmployeeFromPlan(int Year, const QString &Id)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        DBFWorkingSQL.setSql(DBFUEmployeesSettings.deleteSql);
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("IDYEAR") = Year;
-        DBFWorkingSQL.param("IDEMPLOYEE") = Id;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 102110);
-        return false;
-    }
+    return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUEmployeesSettings.deleteSql, 102110,
+                         [&](fb::Statement &q) {
+                             q.param("IDYEAR") = Year;
+                             q.param("IDEMPLOYEE") = Id;
+                         });
 }
 
 bool TmyDataBase::UpdateEmployeeEntitlement(const TEntitlementRecord &E)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
+    return RunInTransaction(DBFTransaction, 102127, [&] {
         // The save counter belongs to the plan file: an import may raise it
         // while the dialog is open, so it is not written back here.
-        DBFWorkingSQL.setSql(lines({
+        DBFWorkingSQL.setSql(SqlLines({
             "UPDATE EMPLOYEESSETTINGS SET LASTYEARDAYS = :LASTYEARDAYS, THISYEARDAYS = :THISYEARDAYS,",
             "  NURSINGDAYS = :NURSINGDAYS, MATERNITYDAYS = :MATERNITYDAYS, UNPAIDDAYS = :UNPAIDDAYS,",
             "  SICKDAYS = :SICKDAYS, OTHERDAYS = :OTHERDAYS, OTHERDESCR = :OTHERDESCR",
@@ -219,12 +167,7 @@ bool TmyDataBase::UpdateEmployeeEntitlement(const TEntitlementRecord &E)
         DBFWorkingSQL.param("OTHERDAYS") = E.OtherDays;
         DBFWorkingSQL.param("OTHERDESCR") = E.OtherDescr;
         DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 102127);
-        return false;
-    }
+    });
 }
 
 QString TmyDataBase::BatchColumn(int Index)
@@ -251,8 +194,7 @@ bool TmyDataBase::BatchSetDays(int Year, int ColumnIndex, int Days, const QStrin
     for (int k = 1; k < Ids.size(); ++k)
         sql += QStringLiteral(",:E") + QString::number(k);
     sql += QLatin1Char(')');
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
+    return RunInTransaction(DBFTransaction, 102127, [&] {
         DBFWorkingSQL.setSql(sql);
         DBFWorkingSQL.prepare();
         DBFWorkingSQL.param("DAYS") = Days;
@@ -260,19 +202,13 @@ bool TmyDataBase::BatchSetDays(int Year, int ColumnIndex, int Days, const QStrin
         for (int i = 0; i < Ids.size(); ++i)
             DBFWorkingSQL.param(QStringLiteral("E") + QString::number(i)) = Ids.at(i);
         DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 102127);
-        return false;
-    }
+    });
 }
 
 bool TmyDataBase::SaveEmployeeDays(int Year, const QString &Id, const QList<int> &Chosen,
                                    const QList<int> &Fixed)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
+    return RunInTransaction(DBFTransaction, 151801, [&] {
         const std::pair<const TStatementHolder *, const QList<int> *> tables[] = {
             {&DBFUEmployeeHolidays, &Chosen}, {&DBFUEmployeeConstDays, &Fixed}};
         for (const auto &[holder, days] : tables) {
@@ -290,10 +226,5 @@ bool TmyDataBase::SaveEmployeeDays(int Year, const QString &Id, const QList<int>
                 DBFWorkingSQL.execute();
             }
         }
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 151801);
-        return false;
-    }
+    });
 }

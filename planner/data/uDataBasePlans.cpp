@@ -147,9 +147,7 @@ bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
 QString TmyDataBase::GetEmployeeDayList(int Year, const QString &EmployeeId, int Month)
 {
     QString list;
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    QueryInTransaction(DBFMySqlTransaction, mySQL, 161712, [&] {
         RunQuery(mySQL,
                  QStringList{QStringLiteral("SELECT SELECTEDDAY FROM EMPLOYEEHOLIDAYS "),
                              QStringLiteral("WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE "),
@@ -164,105 +162,61 @@ QString TmyDataBase::GetEmployeeDayList(int Year, const QString &EmployeeId, int
             }
             mySQL.next();
         }
-        tx.commit();
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 161712);
-    }
+        return true;
+    });
     return list;
 }
 
 int TmyDataBase::CountEmployeeHolidays(int Year, const QString &EmployeeId)
 {
     int result = 0;
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 162021, [&] {
         RunQuery(mySQL,
                  QStringList{QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS "),
                              QStringLiteral("WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE")},
                  {Year, EmployeeId});
         if (!mySQL.eof())
             result = mySQL.field(0).asInt();
-        tx.commit();
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 162021);
-        result = 0;
-    }
-    return result;
+        return true;
+    });
+    return read ? result : 0;
 }
 
 bool TmyDataBase::SetPlanStatus(int Year, int Status)
 {
-    try {
-        if (Status == 2) {
-            fb::TransactionGuard tx(DBFMySqlTransaction);
+    // A plan generated already goes back to "changed configuration", not to
+    // "ready"; the stored status is read in a transaction of its own first.
+    if (Status == 2 && !RunInTransaction(DBFMySqlTransaction, 161800, [&] {
             TCursorGuard cursor(mySQL);
             RunQuery(mySQL, QStringLiteral("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR=:IDYEAR"), {Year});
             const int stored = mySQL.eof() ? 0 : mySQL.field(0).asInt();
             if (stored > 2)
                 Status = 6;
-            tx.commit();
-        }
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUHolidayPlans.updateSql);
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("IDYEAR") = Year;
-        DBFWorkingSQL.param("STATUS") = Status;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 161800);
+        }))
         return false;
-    }
+    return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUHolidayPlans.updateSql, 161800, [&](fb::Statement &q) {
+        q.param("IDYEAR") = Year;
+        q.param("STATUS") = Status;
+    });
 }
 
 // --- entitlements ---
 
 TmyDataBase::TWriteResult TmyDataBase::InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUEmployeesSettings.insertSql);
-        DBFWorkingSQL.prepare();
-        setEntitlementParams(DBFWorkingSQL, Record);
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return TWriteResult::Done;
-    } catch (const fb::Error &e) {
-        if (e.sqlCode() == fb::kDuplicateKey)
-            return TWriteResult::Duplicate;
-        ShowError(e.message(), true, PlaceCode);
-        return TWriteResult::Failed;
-    }
+    return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUEmployeesSettings.insertSql, PlaceCode,
+                       [&](fb::Statement &q) { setEntitlementParams(q, Record); });
 }
 
 TmyDataBase::TWriteResult TmyDataBase::UpdateEntitlement(const TEntitlementRecord &Record, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUEmployeesSettings.updateSql);
-        DBFWorkingSQL.prepare();
-        setEntitlementParams(DBFWorkingSQL, Record);
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return TWriteResult::Done;
-    } catch (const fb::Error &e) {
-        if (e.sqlCode() == fb::kDuplicateKey)
-            return TWriteResult::Duplicate;
-        ShowError(e.message(), true, PlaceCode);
-        return TWriteResult::Failed;
-    }
+    return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUEmployeesSettings.updateSql, PlaceCode,
+                       [&](fb::Statement &q) { setEntitlementParams(q, Record); });
 }
 
 bool TmyDataBase::ReadEntitlement(int Year, const QString &EmployeeId, TEntitlementRecord &Record, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
         RunQuery(mySQL,
                  QStringList{QStringLiteral("SELECT IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS,"),
                              QStringLiteral(" MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM"),
@@ -282,13 +236,8 @@ bool TmyDataBase::ReadEntitlement(int Year, const QString &EmployeeId, TEntitlem
             Record.OtherDays = mySQL.field("OTHERDAYS").asInt();
             Record.OtherDescr = mySQL.field("OTHERDESCR").asString();
             Record.CheckSum = mySQL.field("CHECKSUM").asInt();
-            tx.commit();
             return true;
         }
-        tx.commit();
         return false;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, PlaceCode);
-        return false;
-    }
+    });
 }

@@ -58,3 +58,62 @@ bool OpenDataSet(fb::DataSet &ds, int placeCode, const TDataSetStep &shape, cons
     }
     return false;
 }
+
+bool RunInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body)
+{
+    try {
+        fb::TransactionGuard tx(t);
+        body();
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message(), true, placeCode);
+        return false;
+    }
+}
+
+TmyDataBase::TWriteResult WriteInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body)
+{
+    try {
+        fb::TransactionGuard tx(t);
+        body();
+        tx.commit();
+        return TmyDataBase::TWriteResult::Done;
+    } catch (const fb::Error &e) {
+        if (e.sqlCode() == fb::kDuplicateKey)
+            return TmyDataBase::TWriteResult::Duplicate;
+        ShowError(e.message(), true, placeCode);
+        return TmyDataBase::TWriteResult::Failed;
+    }
+}
+
+void ExecuteHolderText(fb::Statement &q, const QStringList &sql, const TStatementStep &params)
+{
+    TCursorGuard cursor(q);
+    q.setSql(sql);
+    q.prepare();
+    params(q);
+    q.execute();
+}
+
+TmyDataBase::TWriteResult WriteRecord(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
+                                      const TStatementStep &params)
+{
+    return WriteInTransaction(t, placeCode, [&] { ExecuteHolderText(q, sql, params); });
+}
+
+bool RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
+                   const TStatementStep &params)
+{
+    return RunInTransaction(t, placeCode, [&] { ExecuteHolderText(q, sql, params); });
+}
+
+bool QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TQueryBody &body)
+{
+    bool result = false;
+    const bool committed = RunInTransaction(t, placeCode, [&] {
+        TCursorGuard cursor(q);
+        result = body();
+    });
+    return committed && result;
+}

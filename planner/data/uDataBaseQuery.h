@@ -1,8 +1,10 @@
 #pragma once
 
 // Tools of the database module's own files: the cursor guard, the one query
-// helper and the one routine that opens a browse data set.
+// helper, the one routine that opens a browse data set and the transaction
+// frames of the writes and reads.
 
+#include "planner/data/uDataBase.h"
 #include "platform/fb/Fb.h"
 
 #include <QString>
@@ -26,6 +28,15 @@ private:
     fb::Statement &m_s;
 };
 
+// The lines of a fixed statement text (plain ASCII) as a statement takes them.
+inline QStringList SqlLines(std::initializer_list<const char *> l)
+{
+    QStringList out;
+    for (const char *s : l)
+        out << QString::fromLatin1(s);
+    return out;
+}
+
 // Sets the text, binds the values by position (a null QVariant binds NULL,
 // whole numbers as numbers, everything else as text) and executes with the
 // first row fetched. The statement's transaction must be active. Throws
@@ -43,3 +54,32 @@ inline void RunQuery(fb::Statement &q, const QString &sql, std::initializer_list
 using TDataSetStep = std::function<void(fb::DataSet &)>;
 bool OpenDataSet(fb::DataSet &ds, int placeCode, const TDataSetStep &shape = {},
                  const TDataSetStep &params = {}, const QString &suffix = {});
+
+// The one frame of an operation in its own transaction: body runs under an
+// fb::TransactionGuard of t and the transaction is committed when body
+// returns. Any fb::Error rolls back and is shown with the place code; the
+// result tells whether the work was committed.
+using TTransactionBody = std::function<void()>;
+bool RunInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body);
+
+// The same frame for a record write: -803 (a key that exists already) is not
+// shown and gives Duplicate, any other fb::Error is shown and gives Failed.
+TmyDataBase::TWriteResult WriteInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body);
+
+// One holder text on q: set, prepared, its parameters set by params and
+// executed, with q's cursor closed before and after. Throws fb::Error.
+using TStatementStep = std::function<void(fb::Statement &)>;
+void ExecuteHolderText(fb::Statement &q, const QStringList &sql, const TStatementStep &params);
+
+// One holder text in its own transaction of t. WriteRecord reports -803 as
+// Duplicate; RunHolderText shows every error and tells whether it committed.
+TmyDataBase::TWriteResult WriteRecord(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
+                                      const TStatementStep &params);
+bool RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
+                   const TStatementStep &params);
+
+// Code-built statements on q in their own transaction of t: body runs with
+// q's cursor guarded and gives the result (for a read, whether the row was
+// found); any fb::Error is shown with the place code and gives false.
+using TQueryBody = std::function<bool()>;
+bool QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TQueryBody &body);

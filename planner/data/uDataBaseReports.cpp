@@ -27,8 +27,7 @@ bool TmyDataBase::ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceC
     Days = TReportYearDays();
     TReportYearDays read;
     read.Year = Year;
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
+    const bool done = RunInTransaction(DBFMySqlTransaction, PlaceCode, [&] {
         {
             TCursorGuard cursor(mySQL);
             RunQuery(mySQL, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=:IDYEAR"), {Year});
@@ -53,11 +52,9 @@ bool TmyDataBase::ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceC
                      {Year});
             readDaysByEmployee(mySQL, read.ConstDays);
         }
-        tx.commit();
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, PlaceCode);
+    });
+    if (!done)
         return false;
-    }
     Days = std::move(read);
     return true;
 }

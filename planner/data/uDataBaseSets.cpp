@@ -21,14 +21,6 @@ QStringList numberedLines(int count, std::initializer_list<std::pair<int, const 
     return out;
 }
 
-QStringList plainLines(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *s : l)
-        out << QString::fromLatin1(s);
-    return out;
-}
-
 } // namespace
 
 TmyDataBase::TDataSetsSetup::TDataSetsSetup(TmyDataBase *db)
@@ -107,47 +99,47 @@ void TmyDataBase::SetupDataSets()
         {24, "  SURNAME,NAME,E.IDEMPLOYEE"},
     }));
 
-    DBFDictionary.setSql(plainLines({
+    DBFDictionary.setSql(SqlLines({
         "SELECT IDDICTIONARY, DESCRIPTION, ADDITIONAL1, ADDITIONAL2",
         "FROM DICTIONARY",
         "WHERE IDTYPE = :IDTYPE",
         "ORDER BY DESCRIPTION"}));
-    DBFUnits.setSql(plainLines({
+    DBFUnits.setSql(SqlLines({
         "SELECT IDDICTIONARY, DESCRIPTION, ADDITIONAL1, ADDITIONAL2",
         "FROM DICTIONARY",
         "WHERE IDTYPE='ZESPO'",
         "ORDER BY DESCRIPTION"}));
-    DBFCalendar.setSql(plainLines({
+    DBFCalendar.setSql(SqlLines({
         "SELECT FREEDAY FROM CALENDAR",
         "WHERE IDYEAR = :IDYEAR",
         "ORDER BY FREEDAY"}));
-    DBFHolidayPlans.setSql(plainLines({
+    DBFHolidayPlans.setSql(SqlLines({
         "SELECT ('Plan urlopowy na rok ' || IDYEAR) AS PLANNAME, IDYEAR, STATUS, PLANDIR",
         "FROM HOLIDAYPLANS",
         "ORDER BY IDYEAR DESC"}));
-    DBFEmployeesSettingsBatch.setSql(plainLines({
+    DBFEmployeesSettingsBatch.setSql(SqlLines({
         "SELECT S.IDEMPLOYEE, NAME, SURNAME,",
         "  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE",
         "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE",
         "WHERE IDYEAR = :IDYEAR",
         "ORDER BY SURNAME, NAME, S.IDEMPLOYEE"}));
-    DBFSingleEmployeeSettings.setSql(plainLines({
+    DBFSingleEmployeeSettings.setSql(SqlLines({
         "SELECT NAME, SURNAME,",
         "  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,",
         "  LASTYEARDAYS, THISYEARDAYS, CHECKSUM",
         "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE",
         "WHERE IDYEAR = :IDYEAR AND S.IDEMPLOYEE = :IDEMPLOYEE"}));
-    DBFEmployeeHolidays.setSql(plainLines({
+    DBFEmployeeHolidays.setSql(SqlLines({
         "SELECT SELECTEDDAY FROM EMPLOYEEHOLIDAYS H",
         "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE",
         "  AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)",
         "ORDER BY SELECTEDDAY"}));
-    DBFEmployeeConstDays.setSql(plainLines({
+    DBFEmployeeConstDays.setSql(SqlLines({
         "SELECT SELECTEDDAY FROM EMPLOYEECONSTDAYS H",
         "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE",
         "  AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)",
         "ORDER BY SELECTEDDAY"}));
-    DBFCheckScheduler.setSql(plainLines({
+    DBFCheckScheduler.setSql(SqlLines({
         "SELECT D.DESCRIPTION AS CLASSNAME, DATESINCE,",
         "  (E.SURNAME || ' ' || E.NAME || ' (' || S.IDEMPLOYEE || ')') AS EMPLOYEE,",
         "  S.DESCRIPTION AS SDESCRIPTION",
@@ -156,11 +148,11 @@ void TmyDataBase::SetupDataSets()
         "LEFT OUTER JOIN EMPLOYEES E ON E.IDEMPLOYEE=S.IDEMPLOYEE",
         "WHERE S.ACT='T' AND DATESINCE > 0 AND DATESINCE <= :IDATAOD AND DATESINCE > :IDATADO",
         "ORDER BY DATESINCE DESC"}));
-    DBFTermClass.setSql(plainLines({
+    DBFTermClass.setSql(SqlLines({
         "SELECT IDDICTIONARY, DESCRIPTION FROM DICTIONARY",
         "WHERE IDTYPE='TERMT'",
         "ORDER BY IDDICTIONARY"}));
-    DBFEmployeesPrompt.setSql(plainLines({
+    DBFEmployeesPrompt.setSql(SqlLines({
         "SELECT IDEMPLOYEE, (SURNAME || ' ' || NAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE",
         "FROM EMPLOYEES",
         "ORDER BY EMPLOYEE"}));

@@ -59,84 +59,42 @@ bool TmyDataBase::OpenDueTerms(int UpTo, int After)
 
 TmyDataBase::TWriteResult TmyDataBase::InsertDeadline(const TDeadlineRecord &Record, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUScheduler.insertSql);
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("IDTERM") = Record.IdTerm;
-        setDeadlineParams(DBFWorkingSQL, Record);
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return TWriteResult::Done;
-    } catch (const fb::Error &e) {
-        if (e.sqlCode() == fb::kDuplicateKey)
-            return TWriteResult::Duplicate;
-        ShowError(e.message(), true, PlaceCode);
-        return TWriteResult::Failed;
-    }
+    return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUScheduler.insertSql, PlaceCode, [&](fb::Statement &q) {
+        q.param("IDTERM") = Record.IdTerm;
+        setDeadlineParams(q, Record);
+    });
 }
 
 TmyDataBase::TWriteResult TmyDataBase::UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUScheduler.updateSql);
-        DBFWorkingSQL.prepare();
-        setDeadlineParams(DBFWorkingSQL, Record);
-        DBFWorkingSQL.param("KEYIDTERM") = Record.IdTerm;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return TWriteResult::Done;
-    } catch (const fb::Error &e) {
-        if (e.sqlCode() == fb::kDuplicateKey)
-            return TWriteResult::Duplicate;
-        ShowError(e.message(), true, PlaceCode);
-        return TWriteResult::Failed;
-    }
+    return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUScheduler.updateSql, PlaceCode, [&](fb::Statement &q) {
+        setDeadlineParams(q, Record);
+        q.param("KEYIDTERM") = Record.IdTerm;
+    });
 }
 
 bool TmyDataBase::DeleteDeadline(int IdTerm, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFTransaction);
-        TCursorGuard cursor(DBFWorkingSQL);
-        DBFWorkingSQL.setSql(DBFUScheduler.deleteSql);
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("KEYIDTERM") = IdTerm;
-        DBFWorkingSQL.execute();
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, PlaceCode);
-        return false;
-    }
+    return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUScheduler.deleteSql, PlaceCode,
+                         [&](fb::Statement &q) { q.param("KEYIDTERM") = IdTerm; });
 }
 
 bool TmyDataBase::ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCode)
 {
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
         RunQuery(mySQL,
                  QStringLiteral("SELECT IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT "
                                 "FROM SCHEDULER WHERE IDTERM = :ID"),
                  {IdTerm});
-        const bool found = !mySQL.eof();
-        if (found) {
-            Record.IdTerm = mySQL.field("IDTERM").asInt();
-            Record.IdDicClass = mySQL.field("IDDICCLASS").asInt();
-            Record.DateSince = mySQL.field("DATESINCE").asInt();
-            Record.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
-            Record.Description = mySQL.field("DESCRIPTION").asString();
-            Record.Other = mySQL.field("OTHER").asString();
-            Record.Act = mySQL.field("ACT").asString();
-        }
-        tx.commit();
-        return found;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, PlaceCode);
-        return false;
-    }
+        if (mySQL.eof())
+            return false;
+        Record.IdTerm = mySQL.field("IDTERM").asInt();
+        Record.IdDicClass = mySQL.field("IDDICCLASS").asInt();
+        Record.DateSince = mySQL.field("DATESINCE").asInt();
+        Record.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
+        Record.Description = mySQL.field("DESCRIPTION").asString();
+        Record.Other = mySQL.field("OTHER").asString();
+        Record.Act = mySQL.field("ACT").asString();
+        return true;
+    });
 }

@@ -65,9 +65,7 @@ void updateAccountPassword(fb::Statement &q, const QString &login, const QString
 int TmyDataBase::GetSystemParam(const QString &Id, int Default)
 {
     int result = Default;
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    QueryInTransaction(DBFMySqlTransaction, mySQL, 14221005, [&] {
         RunQuery(mySQL, kSelectParam, {Id});
         if (mySQL.eof()) {
             RunQuery(mySQL, QStringLiteral("INSERT INTO SYSTEMPARAMS (ID,IVALUE) VALUES (:ID, :IVALUE)"),
@@ -76,10 +74,8 @@ int TmyDataBase::GetSystemParam(const QString &Id, int Default)
         } else {
             result = mySQL.field("IVALUE").asInt();
         }
-        tx.commit();
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 14221005);
-    }
+        return true;
+    });
     return result;
 }
 
@@ -142,34 +138,24 @@ bool TmyDataBase::CheckLogin(const QString &Login, const QString &Password)
 bool TmyDataBase::ReadAllowEmployeeLogin(bool &Allowed)
 {
     Allowed = false;
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 23, [&] {
         RunQuery(mySQL, kSelectParam, {QStringLiteral("ALLOWEMPLLOGIN")});
         Allowed = !mySQL.eof() && mySQL.field(0).asInt() == 1;
-        tx.commit();
         return true;
-    } catch (const fb::Error &e) {
+    });
+    if (!read)
         Allowed = false;
-        ShowError(e.message(), true, 23);
-        return false;
-    }
+    return read;
 }
 
 bool TmyDataBase::StoreLoginSwitches(bool AllowEmployeeLogin, bool DisallowEditApproved)
 {
     const QString update = QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=:IVALUE WHERE ID = :ID");
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
+    return QueryInTransaction(DBFMySqlTransaction, mySQL, 101525, [&] {
         RunQuery(mySQL, update, {AllowEmployeeLogin ? 1 : 0, QStringLiteral("ALLOWEMPLLOGIN")});
         RunQuery(mySQL, update, {DisallowEditApproved ? 1 : 0, QStringLiteral("DISALLOWEDIT")});
-        tx.commit();
         return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 101525);
-        return false;
-    }
+    });
 }
 
 TmyDataBase::TPasswordChange TmyDataBase::ChangeAdminPassword(const QString &Current, const QString &NewPassword)

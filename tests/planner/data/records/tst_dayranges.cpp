@@ -1,8 +1,7 @@
 // Day counts of the reminders: far values are refused or stopped where they
 // enter (options window, settings file), and date sums never overflow.
 
-#include "tests/support/DbFixture.h"
-#include "tests/support/ModalDriver.h"
+#include "tests/support/DataModuleFixture.h"
 #include "dates/uDefinicje.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
@@ -32,33 +31,20 @@ private slots:
     void settingsFileValuesStopAtTheRange();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    TestSupport::ModalDriver *m_dialogs = nullptr;
+    TestSupport::DataModuleFixture m_fx;
 };
 
 void TestDayRanges::initTestCase()
 {
-    TestSupport::usePrivateFirebird();
-    QVERIFY(m_dir.isValid());
-    TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    myDataBase = new TmyDataBase;
-    m_path = m_dir.path() + QStringLiteral("/days.fdb");
     QString error;
-    QVERIFY2(TestSupport::createDatabase(m_path, &error), qPrintable(error));
-    QVERIFY(myDataBase->ConnectDatabase(m_path, QString::fromLatin1(TestSupport::kUser),
-                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY2(m_fx.open(QStringLiteral("days"), &error), qPrintable(error));
+    QVERIFY(m_fx.connect());
     LoadSettings();
 }
 
 void TestDayRanges::cleanupTestCase()
 {
-    delete myDataBase;
-    myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_fx.close();
 }
 
 void TestDayRanges::addDays_data()
@@ -103,7 +89,7 @@ void TestDayRanges::optionsWindowRefusesFarValues()
     QFETCH(bool, refused);
     configPP.dataWsteczna = 7;
     configPP.dataWstecznaMin = 2;
-    m_dialogs->clear();
+    m_fx.dialogs().clear();
     TfOpcjeProgramu w;
     w.setModal(false);
     w.show();
@@ -111,12 +97,12 @@ void TestDayRanges::optionsWindowRefusesFarValues()
     w.SpeedButton1->click();
     int &option = field == QLatin1String("dataPrzed") ? configPP.dataWsteczna : configPP.dataWstecznaMin;
     if (refused) {
-        QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("Niepoprawna ilość dni. Podaj liczbę od 0 do 3650.")});
+        QCOMPARE(m_fx.dialogs().texts(), QStringList{QStringLiteral("Niepoprawna ilość dni. Podaj liczbę od 0 do 3650.")});
         QVERIFY(w.isVisible());
         QCOMPARE(configPP.dataWsteczna, 7);
         QCOMPARE(configPP.dataWstecznaMin, 2);
     } else {
-        QVERIFY(m_dialogs->seen.isEmpty());
+        QVERIFY(m_fx.dialogs().seen.isEmpty());
         QVERIFY(!w.isVisible());
         bool number = false;
         const int v = text.toInt(&number);

@@ -2,8 +2,7 @@
 // with clear passwords passes the version gate, after which every stored
 // password is a hash and the administrator and the employees still log in.
 
-#include "tests/support/DbFixture.h"
-#include "tests/support/ModalDriver.h"
+#include "tests/support/DataModuleFixture.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
@@ -30,19 +29,13 @@ private:
     QString makeDatabase(const QString &name, int version);
     void connectTo(const QString &path);
 
-    QTemporaryDir m_dir;
-    QString m_userData;
-    TestSupport::ModalDriver *m_dialogs = nullptr;
+    TestSupport::DataModuleFixture m_fx;
 };
 
 void TestLegacyPasswords::initTestCase()
 {
-    TestSupport::usePrivateFirebird();
-    QVERIFY(m_dir.isValid());
-    m_userData = TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    myDataBase = new TmyDataBase;
+    QString error;
+    QVERIFY2(m_fx.open(QString(), &error), qPrintable(error));
     fManageDB = new TfManageDB;
 }
 
@@ -50,15 +43,12 @@ void TestLegacyPasswords::cleanupTestCase()
 {
     delete fManageDB;
     fManageDB = nullptr;
-    delete myDataBase;
-    myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_fx.close();
 }
 
 void TestLegacyPasswords::init()
 {
-    m_dialogs->clear();
+    m_fx.dialogs().clear();
     fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
     EmployeeMode = false;
 }
@@ -73,7 +63,7 @@ void TestLegacyPasswords::connectTo(const QString &path)
 // passwords in clear (one employee without any), at the given version.
 QString TestLegacyPasswords::makeDatabase(const QString &name, int version)
 {
-    const QString path = m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".fdb");
+    const QString path = m_fx.dir().path() + QLatin1Char('/') + name + QStringLiteral(".fdb");
     QString error;
     if (!TestSupport::createDatabase(path, &error))
         qWarning("%s", qPrintable(error));
@@ -102,8 +92,8 @@ void TestLegacyPasswords::versionOneWithClearPasswords()
     connectTo(path);
     // The administrator gets in with the old password, so the gate can run.
     QVERIFY(myDataBase->CheckLogin(admin, QStringLiteral("stareHasło")));
-    m_dialogs->answers = {true, true};
-    const QString logBefore = TestSupport::errorLog(m_userData);
+    m_fx.dialogs().answers = {true, true};
+    const QString logBefore = TestSupport::errorLog(m_fx.userData());
     QVERIFY(checkDBVersion(2));
     QVERIFY(checkDBVersion(4));
 
@@ -122,7 +112,7 @@ void TestLegacyPasswords::versionOneWithClearPasswords()
     QVERIFY(!myDataBase->CheckLogin(QStringLiteral("P1"), QStringLiteral("zdzblo")));
     QVERIFY(!myDataBase->CheckLogin(QStringLiteral("P2"), QString()));
     // Logged as a count, never the values.
-    const QString added = TestSupport::errorLog(m_userData).mid(logBefore.size());
+    const QString added = TestSupport::errorLog(m_fx.userData()).mid(logBefore.size());
     QVERIFY2(added.contains(QStringLiteral("[2000001942]  Zastapiono hasla jawne ich skrotami: 3.")), qPrintable(added));
     QVERIFY(!added.contains(QStringLiteral("stareHasło")));
     QVERIFY(!added.contains(QStringLiteral("prac1")));
@@ -135,7 +125,7 @@ void TestLegacyPasswords::currentDatabaseWithClearPasswords()
     connectTo(path);
     QVERIFY(checkDBVersion(2));
     QVERIFY(checkDBVersion(4));
-    QVERIFY(m_dialogs->seen.isEmpty());
+    QVERIFY(m_fx.dialogs().seen.isEmpty());
     TestSupport::Sql s(path);
     QVERIFY(pwdhash::IsHash(s.value("SELECT PWD FROM EMPLOYEES WHERE IDEMPLOYEE = 'P1'")));
     QVERIFY(myDataBase->CheckLogin(QStringLiteral("pracownik"), QStringLiteral("prac1")));

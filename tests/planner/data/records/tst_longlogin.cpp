@@ -1,8 +1,7 @@
 // A login longer than its column is a wrong login: no error box, no admission,
 // with employee logins allowed or not.
 
-#include "tests/support/DbFixture.h"
-#include "tests/support/ModalDriver.h"
+#include "tests/support/DataModuleFixture.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
@@ -23,38 +22,25 @@ private slots:
     void fullLengthLoginsStillWork();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    TestSupport::ModalDriver *m_dialogs = nullptr;
+    TestSupport::DataModuleFixture m_fx;
 };
 
 void TestLongLogin::initTestCase()
 {
-    TestSupport::usePrivateFirebird();
-    QVERIFY(m_dir.isValid());
-    TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    myDataBase = new TmyDataBase;
-    m_path = m_dir.path() + QStringLiteral("/login.fdb");
     QString error;
-    QVERIFY2(TestSupport::createDatabase(m_path, &error), qPrintable(error));
-    TestSupport::Sql s(m_path);
+    QVERIFY2(m_fx.open(QStringLiteral("login"), &error), qPrintable(error));
+    TestSupport::Sql s(m_fx.path());
     s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 1 WHERE ID = 'ALLOWEMPLLOGIN'");
     // Register numbers and account logins of the full column length.
     s.exec("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, FILENAME, PWD, ACT) VALUES (?, 'A', 'B', 'f', ?, 'T')",
            {QString(20, u'ś'), pwdhash::Make(QStringLiteral("tajne"))});
     s.exec("INSERT INTO USERS (LOGIN, PWD) VALUES (?, ?)", {QString(100, u'x'), pwdhash::Make(QStringLiteral("tajne"))});
-    QVERIFY(myDataBase->ConnectDatabase(m_path, QString::fromLatin1(TestSupport::kUser),
-                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(m_fx.connect());
 }
 
 void TestLongLogin::cleanupTestCase()
 {
-    delete myDataBase;
-    myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_fx.close();
 }
 
 void TestLongLogin::overlongLoginIsWrong_data()
@@ -72,25 +58,25 @@ void TestLongLogin::overlongLoginIsWrong()
     QFETCH(QString, login);
     QFETCH(bool, employeeLogins);
     {
-        TestSupport::Sql s(m_path);
+        TestSupport::Sql s(m_fx.path());
         s.exec("UPDATE SYSTEMPARAMS SET IVALUE = ? WHERE ID = 'ALLOWEMPLLOGIN'", {employeeLogins ? 1 : 0});
     }
-    m_dialogs->clear();
+    m_fx.dialogs().clear();
     QVERIFY(!myDataBase->CheckLogin(login, QStringLiteral("tajne")));
     QCOMPARE(myDataBase->LoginKind, TmyDataBase::TLoginKind::None);
-    QVERIFY2(m_dialogs->seen.isEmpty(), qPrintable(m_dialogs->texts().join(u'\n')));
+    QVERIFY2(m_fx.dialogs().seen.isEmpty(), qPrintable(m_fx.dialogs().texts().join(u'\n')));
 }
 
 void TestLongLogin::fullLengthLoginsStillWork()
 {
-    TestSupport::Sql s(m_path);
+    TestSupport::Sql s(m_fx.path());
     s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 1 WHERE ID = 'ALLOWEMPLLOGIN'");
-    m_dialogs->clear();
+    m_fx.dialogs().clear();
     QVERIFY(myDataBase->CheckLogin(QString(20, u'ś'), QStringLiteral("tajne")));
     QCOMPARE(LoggedEmployeeId, QString(20, u'ś'));
     QVERIFY(myDataBase->CheckLogin(QString(100, u'x'), QStringLiteral("tajne")));
     QCOMPARE(myDataBase->LoginKind, TmyDataBase::TLoginKind::Administrator);
-    QVERIFY(m_dialogs->seen.isEmpty());
+    QVERIFY(m_fx.dialogs().seen.isEmpty());
 }
 
 QTEST_MAIN(TestLongLogin)

@@ -1,8 +1,7 @@
 // The options window on a real embedded database: a window whose loading
 // failed refuses to save, and what it accepts is stored.
 
-#include "tests/support/DbFixture.h"
-#include "tests/support/ModalDriver.h"
+#include "tests/support/DataModuleFixture.h"
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uOpcjeProgramu.h"
@@ -30,39 +29,27 @@ private:
     void connect();
     QString allowEmployeeLogin();
 
-    QTemporaryDir m_dir;
-    QString m_path;
-    TestSupport::ModalDriver *m_dialogs = nullptr;
+    TestSupport::DataModuleFixture m_fx;
     TfOpcjeProgramu *m_window = nullptr;
 };
 
 void TestOptionsWindow::initTestCase()
 {
-    TestSupport::usePrivateFirebird();
-    QVERIFY(m_dir.isValid());
-    TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    myDataBase = new TmyDataBase;
-    m_path = m_dir.path() + QStringLiteral("/options.fdb");
     QString error;
-    QVERIFY2(TestSupport::createDatabase(m_path, &error), qPrintable(error));
+    QVERIFY2(m_fx.open(QStringLiteral("options"), &error), qPrintable(error));
     LoadSettings();
 }
 
 void TestOptionsWindow::cleanupTestCase()
 {
-    delete myDataBase;
-    myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_fx.close();
 }
 
 void TestOptionsWindow::init()
 {
-    m_dialogs->clear();
+    m_fx.dialogs().clear();
     connect();
-    TestSupport::Sql s(m_path);
+    TestSupport::Sql s(m_fx.path());
     s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 1 WHERE ID = 'ALLOWEMPLLOGIN'");
     m_window = new TfOpcjeProgramu;
     // Shown without its modality, so that the dialog recorder leaves it open.
@@ -77,13 +64,12 @@ void TestOptionsWindow::cleanup()
 
 void TestOptionsWindow::connect()
 {
-    QVERIFY(myDataBase->ConnectDatabase(m_path, QString::fromLatin1(TestSupport::kUser),
-                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(m_fx.connect());
 }
 
 QString TestOptionsWindow::allowEmployeeLogin()
 {
-    TestSupport::Sql s(m_path);
+    TestSupport::Sql s(m_fx.path());
     return s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'ALLOWEMPLLOGIN'");
 }
 
@@ -93,18 +79,18 @@ void TestOptionsWindow::failedLoadRefusesToSave()
     myDataBase->FBDataBase.detach();
     m_window->show();
     QVERIFY(!m_window->loaded());
-    QCOMPARE(m_dialogs->texts(QStringLiteral("info")).size(), 1);
-    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_fx.dialogs().texts(QStringLiteral("info")).size(), 1);
+    QCOMPARE(m_fx.dialogs().seen.first().caption, QStringLiteral("Błąd"));
     QVERIFY(!m_window->cbAllowEmployeeToLogin->isChecked());
 
     // The connection is back by the time the user saves.
     connect();
-    m_dialogs->clear();
+    m_fx.dialogs().clear();
     m_window->SpeedButton1->click();
     QCOMPARE(allowEmployeeLogin(), QStringLiteral("1"));
-    QCOMPARE(m_dialogs->texts(QStringLiteral("info")).size(), 1);
-    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Informacja"));
-    QVERIFY(m_dialogs->seen.first().text.contains(QStringLiteral("nie mogą zostać zapisane")));
+    QCOMPARE(m_fx.dialogs().texts(QStringLiteral("info")).size(), 1);
+    QCOMPARE(m_fx.dialogs().seen.first().caption, QStringLiteral("Informacja"));
+    QVERIFY(m_fx.dialogs().seen.first().text.contains(QStringLiteral("nie mogą zostać zapisane")));
     QVERIFY(m_window->isVisible());
 }
 
@@ -116,7 +102,7 @@ void TestOptionsWindow::loadedWindowSaves()
     m_window->cbAllowEmployeeToLogin->setChecked(false);
     m_window->SpeedButton1->click();
     QCOMPARE(allowEmployeeLogin(), QStringLiteral("0"));
-    QVERIFY(m_dialogs->seen.isEmpty());
+    QVERIFY(m_fx.dialogs().seen.isEmpty());
     QVERIFY(!m_window->isVisible());
 }
 

@@ -1,8 +1,7 @@
 // Passwords with letters outside Windows-1250: refused where they are set,
 // and never admitted at login in place of their '?' form.
 
-#include "tests/support/DbFixture.h"
-#include "tests/support/ModalDriver.h"
+#include "tests/support/DataModuleFixture.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
@@ -33,43 +32,30 @@ private slots:
 private:
     QString storedPwd(const QString &login);
 
-    QTemporaryDir m_dir;
-    QString m_path;
-    TestSupport::ModalDriver *m_dialogs = nullptr;
+    TestSupport::DataModuleFixture m_fx;
 };
 
 void TestPasswordCharset::initTestCase()
 {
-    TestSupport::usePrivateFirebird();
-    QVERIFY(m_dir.isValid());
-    TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    myDataBase = new TmyDataBase;
-    m_path = m_dir.path() + QStringLiteral("/charset.fdb");
     QString error;
-    QVERIFY2(TestSupport::createDatabase(m_path, &error), qPrintable(error));
-    QVERIFY(myDataBase->ConnectDatabase(m_path, QString::fromLatin1(TestSupport::kUser),
-                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY2(m_fx.open(QStringLiteral("charset"), &error), qPrintable(error));
+    QVERIFY(m_fx.connect());
     LoadSettings();
 }
 
 void TestPasswordCharset::cleanupTestCase()
 {
-    delete myDataBase;
-    myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_fx.close();
 }
 
 void TestPasswordCharset::init()
 {
-    m_dialogs->clear();
+    m_fx.dialogs().clear();
 }
 
 QString TestPasswordCharset::storedPwd(const QString &login)
 {
-    TestSupport::Sql s(m_path);
+    TestSupport::Sql s(m_fx.path());
     const QStringList r = s.rows(QStringLiteral("SELECT LOGIN, PWD FROM USERS"));
     for (const QString &row : r)
         if (row.section(QLatin1Char('|'), 0, 0) == login)
@@ -123,8 +109,8 @@ void TestPasswordCharset::optionsWindowRefuses()
         w.fPRACPWDRENEW->setText(typed);
         w.SpeedButton4->click();
     }
-    QCOMPARE(m_dialogs->texts(), QStringList{PasswordCharsetMessage()});
-    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Informacja"));
+    QCOMPARE(m_fx.dialogs().texts(), QStringList{PasswordCharsetMessage()});
+    QCOMPARE(m_fx.dialogs().seen.first().caption, QStringLiteral("Informacja"));
     QCOMPARE(storedPwd(login), before);
 }
 
@@ -133,13 +119,13 @@ void TestPasswordCharset::loginRefusesWhatDoesNotEncode()
     // A password stored with '?' (as the letter-collapsing hash would hold
     // it) is not opened by a typed letter that collapses to '?'.
     const QString admin = QString::fromUtf8(velmora::config::adminLogin);
-    TestSupport::Sql s(m_path);
+    TestSupport::Sql s(m_fx.path());
     s.exec("UPDATE USERS SET PWD = ? WHERE LOGIN = 'pracownik'", {pwdhash::Make(QStringLiteral("ab?"))});
     QVERIFY(myDataBase->CheckLogin(QStringLiteral("pracownik"), QStringLiteral("ab?")));
     QVERIFY(!myDataBase->CheckLogin(QStringLiteral("pracownik"), QStringLiteral("abΩ")));
     QVERIFY(!myDataBase->CheckLogin(QStringLiteral("pracownik"), QStringLiteral("ab\u4E2D")));
     QVERIFY(myDataBase->CheckLogin(admin, QString::fromUtf8(velmora::config::adminPassword)));
-    QVERIFY(m_dialogs->seen.isEmpty());
+    QVERIFY(m_fx.dialogs().seen.isEmpty());
 }
 
 QTEST_MAIN(TestPasswordCharset)

@@ -2,8 +2,7 @@
 // each value goes in and comes back whole, a duplicate key is told apart from
 // a failure, and the options window's operations read and write the switches.
 
-#include "tests/support/DbFixture.h"
-#include "tests/support/ModalDriver.h"
+#include "tests/support/DataModuleFixture.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
@@ -33,37 +32,24 @@ private slots:
     void failedWriteStoresNothing();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    TestSupport::ModalDriver *m_dialogs = nullptr;
+    TestSupport::DataModuleFixture m_fx;
 };
 
 void TestRecords::initTestCase()
 {
-    TestSupport::usePrivateFirebird();
-    QVERIFY(m_dir.isValid());
-    TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    myDataBase = new TmyDataBase;
-    m_path = m_dir.path() + QStringLiteral("/records.fdb");
     QString error;
-    QVERIFY2(TestSupport::createDatabase(m_path, &error), qPrintable(error));
-    QVERIFY(myDataBase->ConnectDatabase(m_path, QString::fromLatin1(TestSupport::kUser),
-                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY2(m_fx.open(QStringLiteral("records"), &error), qPrintable(error));
+    QVERIFY(m_fx.connect());
 }
 
 void TestRecords::cleanupTestCase()
 {
-    delete myDataBase;
-    myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_fx.close();
 }
 
 void TestRecords::init()
 {
-    m_dialogs->clear();
+    m_fx.dialogs().clear();
 }
 
 void TestRecords::employeeRoundTrip()
@@ -78,7 +64,7 @@ void TestRecords::employeeRoundTrip()
     e.Pwd = pwdhash::Make(QStringLiteral("tajne"));
     QCOMPARE(myDataBase->InsertEmployee(e), WR::Done);
     QCOMPARE(myDataBase->InsertEmployee(e), WR::Duplicate);
-    QVERIFY(m_dialogs->seen.isEmpty());
+    QVERIFY(m_fx.dialogs().seen.isEmpty());
 
     TEmployeeRecord back;
     QVERIFY(myDataBase->ReadEmployee(QStringLiteral("E-01"), back));
@@ -89,7 +75,7 @@ void TestRecords::employeeRoundTrip()
     QCOMPARE(back.FileName, e.FileName);
     QCOMPARE(back.Pwd, e.Pwd);
     QCOMPARE(back.Act, QStringLiteral("T"));
-    TestSupport::Sql s(m_path);
+    TestSupport::Sql s(m_fx.path());
     QCOMPARE(s.value("SELECT COUNT(*) FROM EMPLOYEES WHERE IDDICUNIT IS NULL AND IDEMPLOYEE = 'E-01'"),
              QStringLiteral("1"));
 
@@ -214,7 +200,7 @@ void TestRecords::loginSwitches()
     bool read = !allow;
     QVERIFY(myDataBase->ReadAllowEmployeeLogin(read));
     QCOMPARE(read, allow);
-    TestSupport::Sql s(m_path);
+    TestSupport::Sql s(m_fx.path());
     QCOMPARE(s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DISALLOWEDIT'"),
              QString::number(disallowEdit ? 1 : 0));
 }
@@ -243,8 +229,8 @@ void TestRecords::failedWriteStoresNothing()
     e.IdType = QStringLiteral("ZESPO");
     e.Description = QString(500, u'x');
     QCOMPARE(myDataBase->InsertDictionaryEntry(e, 4242), WR::Failed);
-    QCOMPARE(m_dialogs->texts(QStringLiteral("info")).size(), 1);
-    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_fx.dialogs().texts(QStringLiteral("info")).size(), 1);
+    QCOMPARE(m_fx.dialogs().seen.first().caption, QStringLiteral("Błąd"));
     TDictionaryEntry back;
     QVERIFY(!myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
 }
