@@ -1,5 +1,6 @@
 #include "editor/uQuenbyMain.h"
 
+#include "foundation/KXDialogLook.h"
 #include "foundation/KXPasswordHash.h"
 #include "foundation/KXWidgets.h"
 #include "editor/UWorkingWithSimpleXml.h"
@@ -65,6 +66,8 @@ TfQuenbyMain::TfQuenbyMain(QWidget *parent) : QWidget(parent, Qt::Tool)
 
     loadFile = new QFileDialog(this, QStringLiteral("Wybierz plik planu urlopowego"));
     loadFile->setObjectName(QStringLiteral("loadFile"));
+    // Room for the places and the file's date (Qt opens it at its minimum).
+    loadFile->resize(880, 540);
     loadFile->setNameFilter(QStringLiteral("Pliki planów (*.kxvm)"));
     loadFile->setDefaultSuffix(QStringLiteral("kxvm"));
     loadFile->setFileMode(QFileDialog::ExistingFile);
@@ -150,6 +153,8 @@ void TfQuenbyMain::RunCalendarEditor()
     m_calendarRun = true;
     hide();
     fEditSingleCalendar->Plan = PlanFile;
+    // Centred on the screen: its start screen is hidden by now.
+    kxlook::Centre(fEditSingleCalendar);
     fEditSingleCalendar->exec();
     // Written whatever way the calendar was closed.
     PlanFile->SavePlan();

@@ -8,12 +8,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QIcon>
+#include <QScreen>
+#include <QSplitter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 
 bool SaveRowsToCsv(const QList<QStringList> &rows, const QString &fileName)
 {
@@ -90,5 +97,43 @@ void SetFormEditable(QWidget *form, bool editable)
             b->setToolTip(QStringLiteral("Zamknij"));
             b->setVisible(true);
         }
+    }
+}
+
+QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setBuddy(field);
+    return l;
+}
+
+void SetPicture(QToolButton *button, QStyle::StandardPixmap picture, const QString &fallback)
+{
+    const QIcon icon = button->style()->standardIcon(picture, nullptr, button);
+    if (icon.pixmap(button->iconSize()).isNull()) {
+        button->setText(fallback);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return;
+    }
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void SizeFileDialog(QFileDialog *dialog)
+{
+    QSize size(880, 540);
+    if (QScreen *s = dialog->screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 40));
+    dialog->resize(size);
+    // Its own parts, found by the names Qt gives them: the places list wide
+    // enough for their names, the details as wide as they need, the rest
+    // for the file names.
+    if (auto *split = dialog->findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({170, size.width() - 170});
+    if (auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *h = tree->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
     }
 }

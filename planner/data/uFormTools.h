@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QStyle>
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
+class QLabel;
+class QToolButton;
 class QTableWidget;
 class QWidget;
 
@@ -19,3 +23,15 @@ bool SaveRowsToCsv(const QList<QStringList> &rows, const QString &fileName);
 // read-only, combo boxes, check boxes and date editors get disabled, tool
 // buttons get hidden; then "&OK" and "&Anuluj" buttons swap (see the .cpp).
 void SetFormEditable(QWidget *form, bool editable);
+
+// A label standing for a field: tied to it, so that its mnemonic and screen
+// readers reach the field.
+QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent);
+
+// A button that shows only a picture: the style's picture, or the fallback
+// text where the platform draws none, so that it never shows as a blank patch.
+void SetPicture(QToolButton *button, QStyle::StandardPixmap picture, const QString &fallback);
+
+// Qt's file dialog opens at its bare minimum, cutting off the places and the
+// file's date; this gives it room (within the screen).
+void SizeFileDialog(QFileDialog *dialog);

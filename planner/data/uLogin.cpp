@@ -43,6 +43,8 @@ TfLogin::TfLogin(QWidget *parent)
     pwd->setEchoMode(QLineEdit::Password);
     info2 = new QLabel(QStringLiteral("domyślnie: ") + QString::fromUtf8(velmora::config::adminPassword), this);
     info2->setObjectName(QStringLiteral("info2"));
+    lu->setBuddy(user);
+    lp->setBuddy(pwd);
     grid->addWidget(lu, 0, 0);
     grid->addWidget(user, 0, 1);
     grid->addWidget(info1, 0, 2);

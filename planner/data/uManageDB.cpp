@@ -11,6 +11,7 @@
 #include "foundation/uKXTools.h"
 #include "planner/data/uScriptRunner.h"
 #include "velmora_config.h"
+#include "planner/data/uFormTools.h"
 
 #include <ibase.h>
 
@@ -89,6 +90,7 @@ QFileDialog *fileDialog(QWidget *parent, const char *name, bool save)
 {
     auto *d = new QFileDialog(parent);
     d->setObjectName(QString::fromLatin1(name));
+    SizeFileDialog(d);
     d->setOption(QFileDialog::DontUseNativeDialog, true);
     d->setWindowTitle(QStringLiteral("Wskaż lokalizację pliku bazy danych"));
     d->setNameFilters({QStringLiteral("Wszystkie pliki (*.*)"),
@@ -203,18 +205,18 @@ void TfManageDB::buildLayout()
             r.box = new QGroupBox(title, TabSheet2);
             r.box->setObjectName(QLatin1String(boxName));
             auto *g = new QGridLayout(r.box);
-            g->addWidget(new QLabel(QStringLiteral("Nazwa i lokalizacja"), r.box), 0, 0);
             r.name = edit(r.box, nameEdit, nameHint);
+            g->addWidget(BuddyLabel(QStringLiteral("Nazwa i lokalizacja"), r.name, r.box), 0, 0);
             g->addWidget(r.name, 0, 1);
             r.picker = speedButton(r.box, pickerName, QStringLiteral("[...]"), pickerHint);
             r.picker->setMinimumSize(30, 22);
             g->addWidget(r.picker, 0, 2);
-            g->addWidget(new QLabel(QStringLiteral("Użytkownik"), r.box), 1, 0);
             r.user = edit(r.box, userEdit, QStringLiteral("Nazwa użytkownika bazy dancyh"));
+            g->addWidget(BuddyLabel(QStringLiteral("Użytkownik"), r.user, r.box), 1, 0);
             g->addWidget(r.user, 1, 1);
             g->addWidget(new QLabel(defUser, r.box), 1, 2);
-            g->addWidget(new QLabel(QStringLiteral("Hasło"), r.box), 2, 0);
             r.password = edit(r.box, pwdEdit, QStringLiteral("Hasło dostępu do bazy danych"), true);
+            g->addWidget(BuddyLabel(QStringLiteral("Hasło"), r.password, r.box), 2, 0);
             g->addWidget(r.password, 2, 1);
             g->addWidget(new QLabel(defPwd, r.box), 2, 2);
             r.action = speedButton(r.box, actionName, actionCaption, QStringLiteral("Konfiguruj bazę"));

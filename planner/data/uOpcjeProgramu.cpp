@@ -8,6 +8,7 @@
 #include "foundation/uInfoForm.h"
 #include "planner/data/uSettings.h"
 #include "velmora_config.h"
+#include "planner/data/uFormTools.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -108,6 +109,8 @@ TfOpcjeProgramu::TfOpcjeProgramu(QWidget *parent)
     l2->setObjectName(QStringLiteral("Label2"));
     auto *l3 = new QLabel(QStringLiteral("Wartość 0 oznacza bezterminowo"), ogolne);
     l3->setObjectName(QStringLiteral("Label3"));
+    l1->setBuddy(dataPrzed);
+    l2->setBuddy(dataPo);
     nums->addWidget(l1, 0, 0);
     nums->addWidget(dataPrzed, 0, 1);
     nums->addWidget(l2, 1, 0);
@@ -128,13 +131,13 @@ TfOpcjeProgramu::TfOpcjeProgramu(QWidget *parent)
     fPWDNEW = edit(ga, "fPWDNEW", true);
     fPWDRENEW = edit(ga, "fPWDRENEW", true);
     SpeedButton3 = kxw::SpeedButton(ga, "SpeedButton3", QStringLiteral("Z&mień hasło"));
-    gal->addWidget(new QLabel(QStringLiteral("Użytkownik"), ga), 0, 0);
+    gal->addWidget(BuddyLabel(QStringLiteral("Użytkownik"), adminUser, ga), 0, 0);
     gal->addWidget(adminUser, 0, 1);
-    gal->addWidget(new QLabel(QStringLiteral("Hasło bieżące"), ga), 1, 0);
+    gal->addWidget(BuddyLabel(QStringLiteral("Hasło bieżące"), fPWDCURRENT, ga), 1, 0);
     gal->addWidget(fPWDCURRENT, 1, 1);
-    gal->addWidget(new QLabel(QStringLiteral("Nowe hasło"), ga), 2, 0);
+    gal->addWidget(BuddyLabel(QStringLiteral("Nowe hasło"), fPWDNEW, ga), 2, 0);
     gal->addWidget(fPWDNEW, 2, 1);
-    gal->addWidget(new QLabel(QStringLiteral("Powtórz hasło"), ga), 3, 0);
+    gal->addWidget(BuddyLabel(QStringLiteral("Powtórz hasło"), fPWDRENEW, ga), 3, 0);
     gal->addWidget(fPWDRENEW, 3, 1);
     gal->addWidget(SpeedButton3, 3, 2);
     auto *na = new QLabel(QStringLiteral("Administrator posiada pełne uprawnienia i może dokonywać zmian w programie"), ga);
@@ -149,11 +152,11 @@ TfOpcjeProgramu::TfOpcjeProgramu(QWidget *parent)
     fPRACPWDNEW = edit(gp, "fPRACPWDNEW", true);
     fPRACPWDRENEW = edit(gp, "fPRACPWDRENEW", true);
     SpeedButton4 = kxw::SpeedButton(gp, "SpeedButton4", QStringLiteral("Z&mień hasło"));
-    gpl->addWidget(new QLabel(QStringLiteral("Użytkownik"), gp), 0, 0);
+    gpl->addWidget(BuddyLabel(QStringLiteral("Użytkownik"), pracUser, gp), 0, 0);
     gpl->addWidget(pracUser, 0, 1);
-    gpl->addWidget(new QLabel(QStringLiteral("Nowe hasło"), gp), 1, 0);
+    gpl->addWidget(BuddyLabel(QStringLiteral("Nowe hasło"), fPRACPWDNEW, gp), 1, 0);
     gpl->addWidget(fPRACPWDNEW, 1, 1);
-    gpl->addWidget(new QLabel(QStringLiteral("Powtórz hasło"), gp), 2, 0);
+    gpl->addWidget(BuddyLabel(QStringLiteral("Powtórz hasło"), fPRACPWDRENEW, gp), 2, 0);
     gpl->addWidget(fPRACPWDRENEW, 2, 1);
     gpl->addWidget(SpeedButton4, 2, 2);
     auto *np = new QLabel(QStringLiteral("Pracownik posiada organiczone uprawnienia i może jedynie przeglądać dane bez ich "

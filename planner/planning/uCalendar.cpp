@@ -7,22 +7,27 @@
 #include "planfile/UTCalendarSelector.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uFormTools.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 TfCalendar *fCalendar = nullptr;
 
 std::function<QString(QWidget *)> TfCalendar::ChooseFile = [](QWidget *parent) {
     QFileDialog d(parent, QStringLiteral("Wybierz plik kalendarza"));
     d.setObjectName(QStringLiteral("wczytajKalendarz"));
+    SizeFileDialog(&d);
     d.setNameFilter(QStringLiteral("Wszystkie pliki (*)"));
     d.setFileMode(QFileDialog::ExistingFile);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
@@ -118,7 +123,7 @@ TfCalendar::TfCalendar(QWidget *parent) : QDialog(parent)
                           QStringLiteral("Wczytuje kalendarz dni wolnych z pliku zewnętrznego (Format pliku: "
                                          "daty w formacie DD-MM-RRRR, każda w nowej linii)"));
     SpeedButton7 = button(this, "SpeedButton7", QString(), QString());
-    SpeedButton7->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    SetPicture(SpeedButton7, QStyle::SP_MessageBoxQuestion, QStringLiteral("?"));
     SpeedButton3 = button(this, "SpeedButton3", QStringLiteral("Odznacz wszystkie"),
                           QStringLiteral("Odznacza wszystkie dni w całym kalendarzu"));
     tools->addWidget(SpeedButton2);
@@ -163,6 +168,13 @@ TfCalendar::TfCalendar(QWidget *parent) : QDialog(parent)
     connect(SpeedButton7, &QToolButton::clicked, this, &TfCalendar::SpeedButton7Click);
 
     YearCalendar = new TYearCalendarSelector(panelCalendar);
+
+    // Wide enough for all four month columns where the screen has room, so
+    // that no month hides behind the scroll bar.
+    const QMargins m = top->contentsMargins();
+    const int fit = panelCalendar->width() + 2 * ScrollBox1->frameWidth() + m.left() + m.right();
+    if (QScreen *s = screen(); s && fit > width())
+        resize(std::min(fit, s->availableGeometry().width() - 40), height());
 }
 
 TfCalendar::~TfCalendar()

@@ -1,5 +1,6 @@
 #include "planner/planning/uEditCalendar.h"
 
+#include "foundation/KXDialogLook.h"
 #include "dates/uDefinicje.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
@@ -9,6 +10,7 @@
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/planning/uEditHolidayDays.h"
+#include "planner/data/uFormTools.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -102,7 +104,7 @@ TfEditCalendar::TfEditCalendar(QWidget *parent) : QDialog(parent)
     counts->addWidget(makeLabel(this, "Label6", QStringLiteral("Pozostało:")));
     counts->addWidget(labelLeft);
     SpeedButton7 = kxw::SpeedButton(this, "SpeedButton7", QString(), QString());
-    SpeedButton7->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    SetPicture(SpeedButton7, QStyle::SP_FileDialogDetailedView, QStringLiteral("Wymiar"));
     counts->addWidget(SpeedButton7);
     counts->addStretch();
     top->addLayout(counts);
@@ -310,6 +312,7 @@ void TfEditCalendar::SpeedButton7Click()
         return;
     fEditHolidayDays->setData();
     SetFormEditable(fEditHolidayDays, false);
+    kxlook::Centre(fEditHolidayDays);
     fEditHolidayDays->exec();
     SetFormEditable(fEditHolidayDays, true);
 }

@@ -27,6 +27,7 @@ TfNewPlan::TfNewPlan(QWidget *parent) : QDialog(parent)
     // Text that is no number is refused like a year out of range.
     idYear = new TNumberBox(this, "idYear", 1999, 2999, 0);
     idYear->installEventFilter(this);
+    napis1->setBuddy(idYear);
     top->addWidget(idYear);
     auto *buttons = new QHBoxLayout;
     SpeedButton4 = kxw::SpeedButton(this, "SpeedButton4", QStringLiteral("Zapisz"), QStringLiteral("Zapisz zmiany"), false);

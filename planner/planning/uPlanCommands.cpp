@@ -1,5 +1,6 @@
 #include "planner/planning/uPlanCommands.h"
 
+#include "foundation/KXDialogLook.h"
 #include "foundation/uInfoForm.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
@@ -60,6 +61,7 @@ void TPlanCommands::Create()
     const int sourceYear = FCopySourceYear;
     FCopySourceYear = 0;
     for (;;) {
+        kxlook::Centre(fNewPlan);
         fNewPlan->exec();
         if (!fNewPlan->Accepted)
             return;
@@ -102,6 +104,7 @@ void TPlanCommands::EditDaysOff()
         return;
     fCalendar->PlanYear = row.Year;
     restoreSize(fCalendar, configPP.CalendarWinWidth, configPP.CalendarWinHeight);
+    kxlook::Centre(fCalendar);
     fCalendar->exec();
     configPP.CalendarWinWidth = fCalendar->width();
     configPP.CalendarWinHeight = fCalendar->height();
@@ -124,6 +127,7 @@ void TPlanCommands::Configure()
     fPlanConfig->PlanYear = row.Year;
     fPlanConfig->PlanDir = row.PlanDir;
     restoreSize(fPlanConfig, configPP.PlanConfWinWidth, configPP.PlanConfWinHeight);
+    kxlook::Centre(fPlanConfig);
     fPlanConfig->exec();
     configPP.PlanConfWinWidth = fPlanConfig->width();
     configPP.PlanConfWinHeight = fPlanConfig->height();

@@ -1,11 +1,13 @@
 #include "planner/planning/uPlanConfig.h"
 
+#include "foundation/KXDialogLook.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/data/uErrors.h"
 #include "planner/planning/uNumberBox.h"
+#include "planner/data/uFormTools.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -45,7 +47,8 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     auto *middle = new QHBoxLayout;
     // Left: employees outside the plan.
     auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Pokaż pracowników zespołu:"), this));
+    auto *teamLabel = new QLabel(QStringLiteral("Pokaż pracowników zespołu:"), this);
+    left->addWidget(teamLabel);
     auto *teamLine = new QHBoxLayout;
     fIDDICUNIT = new QComboBox(this);
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
@@ -53,7 +56,8 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     if (myDataBase)
         myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
     SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QString(), QStringLiteral("Pokaż wszystkich pracowników"));
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    SetPicture(SpeedButton2, QStyle::SP_DialogResetButton, QStringLiteral("X"));
+    teamLabel->setBuddy(fIDDICUNIT);
     teamLine->addWidget(fIDDICUNIT, 1);
     teamLine->addWidget(SpeedButton2);
     left->addLayout(teamLine);
@@ -70,8 +74,8 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
 
     // Middle: commands.
     auto *cmds = new QVBoxLayout;
-    cmds->addWidget(new QLabel(QStringLiteral("Domyślny wymiar urlopu:"), this));
     holidaySize = new TNumberBox(this, "holidaySize", 0, 365, -1);
+    cmds->addWidget(BuddyLabel(QStringLiteral("Domyślny wymiar urlopu:"), holidaySize, this));
     holidaySize->setToolTip(QStringLiteral("Domyśly wymiar urlopu jaki będzie użyty podczas dodawania pracowników do planu"));
     holidaySize->SetNumber(26);
     cmds->addWidget(holidaySize);
@@ -146,15 +150,15 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto *bottom = new QHBoxLayout(Panel3);
-    bottom->addWidget(new QLabel(QStringLiteral("Lokalizacja plików planu urlopowego"), Panel3));
     fPLANDIR = new QLineEdit(Panel3);
+    bottom->addWidget(BuddyLabel(QStringLiteral("Lokalizacja plików planu urlopowego"), fPLANDIR, Panel3));
     fPLANDIR->setObjectName(QStringLiteral("fPLANDIR"));
     fPLANDIR->setMaxLength(200);
     fPLANDIR->setToolTip(QStringLiteral("Lokalizacja plików planu urlopowego poszczególnych pracowników"));
     fPLANDIR->installEventFilter(this);
     OpenSlowniki1 = kxw::SpeedButton(Panel3, "OpenSlowniki1", QString(),
                                      QStringLiteral("Wskaż lokalizację plików planu urlopowego poszczególnych pracowników"));
-    OpenSlowniki1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SetPicture(OpenSlowniki1, QStyle::SP_DirOpenIcon, QStringLiteral("[...]"));
     SpeedButton1 = kxw::SpeedButton(Panel3, "SpeedButton1", QStringLiteral("OK"), QString(), false);
     bottom->addWidget(fPLANDIR, 1);
     bottom->addWidget(OpenSlowniki1);
@@ -284,6 +288,7 @@ void TfPlanConfig::SpeedButton9Click()
     if (id.isEmpty())
         return;
     fEditHolidayDays->setData();
+    kxlook::Centre(fEditHolidayDays);
     fEditHolidayDays->exec();
     if (!fEditHolidayDays->Accepted)
         return;
@@ -309,11 +314,13 @@ void TfPlanConfig::SpeedButton3Click()
 {
     myDataBase->OpenEmployeesSettingsBatch(PlanYear);
     fBatchEdit->PlanYear = PlanYear;
+    kxlook::Centre(fBatchEdit);
     fBatchEdit->exec();
 }
 
 void TfPlanConfig::OpenSlowniki1Click()
 {
+    kxlook::Centre(fSelectDir);
     fSelectDir->exec();
     if (!fSelectDir->Accepted)
         return;

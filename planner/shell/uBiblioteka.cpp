@@ -40,6 +40,7 @@ TfBiblioteka::TfBiblioteka(QWidget *parent)
     CBSlownik->setEditable(false);
     shelltools::SetHint(CBSlownik, QStringLiteral("Wybierz słownik"));
     head->addWidget(title);
+    title->setBuddy(CBSlownik);
     head->addWidget(CBSlownik, 1);
     lay->addLayout(head);
 

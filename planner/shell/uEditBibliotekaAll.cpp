@@ -31,11 +31,15 @@ TfEditBibliotekaAll::TfEditBibliotekaAll(QWidget *parent)
     FUzup1 = new QLineEdit(this);
     FUzup1->setObjectName(QStringLiteral("FUzup1"));
     FUzup1->setMaxLength(20);
+    LOpisPola1->setBuddy(FOpis);
+    LOpisPola2->setBuddy(FUzup1);
     grid->addWidget(LOpisPola1, 0, 0);
     grid->addWidget(FOpis, 1, 0);
     grid->addWidget(LOpisPola2, 2, 0);
     grid->addWidget(FUzup1, 3, 0);
     lay->addLayout(grid);
+    // Spare height goes below the fields, so that each label stays on its field.
+    lay->addStretch();
     auto *bottom = new QHBoxLayout;
     SpeedButton1 = shelltools::SpeedButton(this, "SpeedButton1", QStringLiteral("&Zapisz"), QStringLiteral("Zapisz zmiany"));
     SpeedButton2 = shelltools::SpeedButton(this, "SpeedButton2", QStringLiteral("&Anuluj"), QStringLiteral("Anuluj zmiany"));

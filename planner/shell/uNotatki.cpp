@@ -66,6 +66,7 @@ TfNotatki::TfNotatki(QWidget *parent)
     ilosc_n->setFocusPolicy(Qt::NoFocus);
     ilosc_n->setMaximumWidth(60);
     shelltools::SetHint(ilosc_n, QStringLiteral("Numer edytowanej notatki z listy notatek (od 1 do 30)"));
+    l1->setBuddy(ilosc_n);
     grid->addWidget(l1, 0, 0);
     grid->addWidget(ilosc_n, 0, 1);
     auto *l2 = new QLabel(QStringLiteral("Termin notatki:"), this);
@@ -79,6 +80,7 @@ TfNotatki::TfNotatki(QWidget *parent)
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
+    l2->setBuddy(termin);
     grid->addWidget(l2, 0, 2);
     grid->addWidget(termin, 0, 3);
     grid->addWidget(DateTimePicker1, 0, 4);

@@ -83,6 +83,7 @@ TfOsobowa::TfOsobowa(QWidget *parent)
     team->addWidget(OpenSlowniki1);
     auto *teamLabel = new QLabel(QStringLiteral("Zespół"), this);
     teamLabel->setObjectName(QStringLiteral("Label7"));
+    teamLabel->setBuddy(fIDDICUNIT);
     grid->addWidget(teamLabel, 5, 0);
     grid->addLayout(team, 5, 1);
     addRow(6, "Label8", QStringLiteral("Nazwa pliku planu"), fFILENAME);

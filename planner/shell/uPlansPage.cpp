@@ -1,5 +1,6 @@
 #include "planner/shell/uPlansPage.h"
 
+#include "foundation/KXDialogLook.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/shell/uAdminCommands.h"
@@ -11,9 +12,11 @@
 #include "foundation/uInfoForm.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -93,6 +96,21 @@ TPlansPage::TPlansPage(const TAdminCommands &admin, QWidget *parent)
     connect(planGrid, &QAbstractItemView::doubleClicked, this, &TPlansPage::SBOtworzClick);
 }
 
+namespace {
+
+// The plan windows fill themselves with the plan's data as they show, which
+// may change their size: centred before showing and once more when shown.
+void centreOnScreen(QDialog *dialog)
+{
+    kxlook::Centre(dialog);
+    QTimer::singleShot(0, dialog, [dialog] {
+        if (dialog->isVisible())
+            kxlook::Centre(dialog);
+    });
+}
+
+} // namespace
+
 void TPlansPage::Activate()
 {
     myDataBase->OpenHolidayPlans();
@@ -158,6 +176,7 @@ void TPlansPage::SBOtworzClick()
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fEmployeesPlans->SetTeamKey(0);
     fEmployeesPlans->PlanYear = year;
+    centreOnScreen(fEmployeesPlans);
     fEmployeesPlans->exec();
     configPP.EmplPlanWinWidth = fEmployeesPlans->width();
     configPP.EmplPlanWinHeight = fEmployeesPlans->height();
@@ -201,6 +220,7 @@ void TPlansPage::SBEksportujClick()
     fExportPlan->PlanYear = year;
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fExportPlan->SetTeamKey(0);
+    centreOnScreen(fExportPlan);
     fExportPlan->exec();
     if (fExportPlan->Done) {
         myDataBase->SetPlanStatus(year, 3);
@@ -229,6 +249,7 @@ void TPlansPage::SBImportujClick()
     fImportPlan->PlanYear = year;
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fImportPlan->SetTeamKey(0);
+    centreOnScreen(fImportPlan);
     fImportPlan->exec();
     // Stored days show in the list's status only after a run that read
     // every chosen plan.

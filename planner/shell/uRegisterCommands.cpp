@@ -624,6 +624,7 @@ void TRegisterCommands::SBCsvClick()
                                                  : QStringLiteral("nazwa_tabeli");
     QFileDialog dlg(m_window, QStringLiteral("Eksportuj dane do arkusza .CSV"));
     dlg.setObjectName(QStringLiteral("CSVFileName"));
+    SizeFileDialog(&dlg);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("csv"));

@@ -72,9 +72,10 @@ namespace {
 const QString kInformacja = QStringLiteral("Informacja");
 const QString kUwaga = QStringLiteral("Uwaga");
 
-QLabel *label(QWidget *parent, const char *name, const QString &text)
+QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *field)
 {
     auto *l = new QLabel(text, parent);
+    l->setBuddy(field);
     l->setObjectName(QLatin1String(name));
     return l;
 }
@@ -128,14 +129,14 @@ TReportsPage::TReportsPage(QWidget *parent)
     SpeedButton37 = SpeedButton(g1, "SpeedButton37", QStringLiteral("Grafik urlopów na wskazany miesiąc"));
     SpeedButton38 = SpeedButton(g1, "SpeedButton38", QStringLiteral("Zestawienie dni urlopów"));
     SpeedButton3 = SpeedButton(g1, "SpeedButton3", QStringLiteral("Grafik urlopów na wskazany rok"));
-    l1->addWidget(label(g1, "Label11", QStringLiteral("Wybierz plan urlopowy:")), 0, 0);
+    l1->addWidget(label(g1, "Label11", QStringLiteral("Wybierz plan urlopowy:"), filtrPlanUrlopowy), 0, 0);
     l1->addWidget(filtrPlanUrlopowy, 0, 1);
-    l1->addWidget(label(g1, "Label12", QStringLiteral("Wybierz miesiąc:")), 1, 0);
+    l1->addWidget(label(g1, "Label12", QStringLiteral("Wybierz miesiąc:"), filtrMiesiac), 1, 0);
     l1->addWidget(filtrMiesiac, 1, 1);
-    l1->addWidget(label(g1, "Label13", QStringLiteral("Pracownicy z zespołu:")), 2, 0);
+    l1->addWidget(label(g1, "Label13", QStringLiteral("Pracownicy z zespołu:"), filtrZespol), 2, 0);
     l1->addWidget(filtrZespol, 2, 1);
     l1->addWidget(SpeedButton2, 2, 2);
-    l1->addWidget(label(g1, "Label14", QStringLiteral("Dla pracownika:")), 3, 0);
+    l1->addWidget(label(g1, "Label14", QStringLiteral("Dla pracownika:"), filtrPracownik), 3, 0);
     l1->addWidget(filtrPracownik, 3, 1);
     l1->addWidget(SpeedButton1, 3, 2);
     l1->addWidget(SpeedButton37, 0, 3);
@@ -171,21 +172,21 @@ TReportsPage::TReportsPage(QWidget *parent)
         "       2 dni: ślub, urodzenie dziecka, zgon małżonka, dziecka, ojca, matki, ojczyma, macochy\n"
         "       1 dzień: ślub dziecka, zgon siostry, brata, teściowej, teścia, babki, dziadka\n"
         " OPIEKA NAD DZIECKIEM: 2 dni"));
-    l2->addWidget(label(g2, "Label21", QStringLiteral("Dla pracownika:")), 0, 0);
+    l2->addWidget(label(g2, "Label21", QStringLiteral("Dla pracownika:"), filtrDlaPracownika), 0, 0);
     l2->addWidget(filtrDlaPracownika, 0, 1);
     l2->addWidget(SpeedButton6, 0, 2);
-    l2->addWidget(label(g2, "Label22", QStringLiteral("Data wydruku:")), 1, 0);
+    l2->addWidget(label(g2, "Label22", QStringLiteral("Data wydruku:"), dataWydruku), 1, 0);
     l2->addWidget(dataWydruku, 1, 1);
     l2->addWidget(DTPDataWydruku, 1, 2);
-    l2->addWidget(label(g2, "Label23", QStringLiteral("o udzielenie:")), 2, 0);
+    l2->addWidget(label(g2, "Label23", QStringLiteral("o udzielenie:"), filtrRodzajWniosku), 2, 0);
     l2->addWidget(filtrRodzajWniosku, 2, 1);
-    l2->addWidget(label(g2, "Label24", QStringLiteral("Urlop od:")), 3, 0);
+    l2->addWidget(label(g2, "Label24", QStringLiteral("Urlop od:"), filtrUrlopOd), 3, 0);
     l2->addWidget(filtrUrlopOd, 3, 1);
     l2->addWidget(DTPfiltrUrlopOd, 3, 2);
-    l2->addWidget(label(g2, "Label25", QStringLiteral("Urlop do:")), 4, 0);
+    l2->addWidget(label(g2, "Label25", QStringLiteral("Urlop do:"), filtrUrlopDo), 4, 0);
     l2->addWidget(filtrUrlopDo, 4, 1);
     l2->addWidget(DTPfiltrUrlopDo, 4, 2);
-    l2->addWidget(label(g2, "Label26", QStringLiteral("ile dni:")), 5, 0);
+    l2->addWidget(label(g2, "Label26", QStringLiteral("ile dni:"), filtrIleDni), 5, 0);
     l2->addWidget(filtrIleDni, 5, 1);
     l2->addWidget(SpeedButton4, 0, 3);
     l2->addWidget(SpeedButton5, 1, 3);

@@ -10,6 +10,7 @@
 #include "planner/data/uDataSetModel.h"
 #include "planner/shell/uBiblioteka.h"
 #include "planner/shell/uShellTools.h"
+#include "planner/data/uFormTools.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -114,29 +115,35 @@ TfScheduler::TfScheduler(QWidget *parent)
         l->setObjectName(QLatin1String(name));
         return l;
     };
-    grid->addWidget(label("Label2", QStringLiteral("Rodzaj terminu")), 0, 0);
+    auto tied = [&](const char *name, const QString &text, QWidget *field) {
+        QLabel *l = label(name, text);
+        l->setBuddy(field);
+        return l;
+    };
+    grid->addWidget(tied("Label2", QStringLiteral("Rodzaj terminu"), fIDDICCLASS), 0, 0);
     auto *kind = new QHBoxLayout;
     kind->addWidget(fIDDICCLASS, 1);
     kind->addWidget(goToSlownik1);
     kind->addWidget(SpeedButton2);
     grid->addLayout(kind, 0, 1);
     grid->addWidget(fACT, 1, 1);
-    grid->addWidget(label("Label3", QStringLiteral("Data terrminu")), 2, 0);
+    grid->addWidget(tied("Label3", QStringLiteral("Data terrminu"), fDATESINCE), 2, 0);
     auto *date = new QHBoxLayout;
     date->addWidget(fDATESINCE);
-    date->addWidget(label("Label4", QStringLiteral("DD-MM-RRRR")));
+    // The format note belongs to the typed date, not to the picker beside it.
+    date->addWidget(tied("Label4", QStringLiteral("DD-MM-RRRR"), fDATESINCE));
     date->addWidget(DTPDATESINCE);
     date->addStretch();
     grid->addLayout(date, 2, 1);
-    grid->addWidget(label("Label5", QStringLiteral("Pracownik")), 3, 0);
+    grid->addWidget(tied("Label5", QStringLiteral("Pracownik"), fIDEMPLOYEE), 3, 0);
     auto *empl = new QHBoxLayout;
     empl->addWidget(fIDEMPLOYEE, 1);
     empl->addWidget(SpeedButton1);
     grid->addLayout(empl, 3, 1);
     grid->addWidget(label("Label6", QStringLiteral("Jeśli brakuje pracownika dopisz go w kartotece osobowej.")), 4, 1);
-    grid->addWidget(label("Label7", QStringLiteral("Opis")), 5, 0);
+    grid->addWidget(tied("Label7", QStringLiteral("Opis"), fDESCRIPTION), 5, 0);
     grid->addWidget(fDESCRIPTION, 5, 1);
-    grid->addWidget(label("Label8", QStringLiteral("Inne")), 6, 0);
+    grid->addWidget(tied("Label8", QStringLiteral("Inne"), fOTHER), 6, 0);
     grid->addWidget(fOTHER, 6, 1);
     lay->addLayout(grid);
     auto *bottom = new QHBoxLayout;
@@ -146,13 +153,12 @@ TfScheduler::TfScheduler(QWidget *parent)
     bottom->addWidget(SpeedButton4);
     bottom->addWidget(SpeedButton6);
     lay->addLayout(bottom);
+    // Tab follows the form down, the picker right after the typed date.
+    QWidget *order[] = {fIDDICCLASS, goToSlownik1, SpeedButton2, fACT, fDATESINCE, DTPDATESINCE,
+                        fIDEMPLOYEE, SpeedButton1, fDESCRIPTION, fOTHER, SpeedButton4, SpeedButton6};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     resize(520, 420);
-
-    setTabOrder(fIDDICCLASS, fACT);
-    setTabOrder(fACT, fDATESINCE);
-    setTabOrder(fDATESINCE, fIDEMPLOYEE);
-    setTabOrder(fIDEMPLOYEE, fDESCRIPTION);
-    setTabOrder(fDESCRIPTION, fOTHER);
 
     for (QWidget *w : std::initializer_list<QWidget *>{fDATESINCE, fOTHER, fIDDICCLASS, fIDEMPLOYEE})
         w->installEventFilter(this);
@@ -302,6 +308,7 @@ void TfSprawdzenieDat::SBDoPlikuClick()
 {
     QFileDialog dlg(this, QStringLiteral("Zapisz wynik sprawdzania terminów do pliku tekstowego"));
     dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    SizeFileDialog(&dlg);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("txt"));

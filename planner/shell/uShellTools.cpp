@@ -60,6 +60,9 @@ void SetupGrid(QTableView *grid)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
+    // One row is chosen at a time: bold titles over it would only get cut off
+    // in the designed column widths.
+    grid->horizontalHeader()->setHighlightSections(false);
     // The columns keep their designed order: a dragged column is put back.
     grid->horizontalHeader()->setSectionsMovable(false);
     QHeaderView *h = grid->horizontalHeader();
