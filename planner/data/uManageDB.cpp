@@ -268,9 +268,6 @@ void TfManageDB::buildLayout()
     }
     PageControl1->addTab(TabSheet2, QStringLiteral("Zaawansowane"));
 
-    selectDB = fileDialog(this, "selectDB", true);
-    selectDB2 = fileDialog(this, "selectDB2", false);
-
     connect(SpeedButton1, &QToolButton::clicked, this, &TfManageDB::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TfManageDB::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TfManageDB::SpeedButton3Click);
@@ -297,28 +294,59 @@ void TfManageDB::showEvent(QShowEvent *event)
     if (TKXUtilities::TrimmedLength(DBLocation) > 0) {
         dbSource->setText(DBLocation);
         const QFileInfo fi(DBLocation);
-        selectDB2->setDirectory(fi.isFile() ? fi.absolutePath() : databaseFolder());
+        FOpenFolder = fi.isFile() ? fi.absolutePath() : databaseFolder();
     } else {
         dbSource->setText(QStringLiteral("<brak>"));
-        selectDB2->setDirectory(databaseFolder());
+        FOpenFolder = databaseFolder();
     }
-    selectDB2->selectFile(QString());
-    selectDB->setDirectory(databaseFolder());
-    selectDB->selectFile(kDefaultFile);
+    FCreateFolder = databaseFolder();
+    prepareFileDialogs();
     crName->setText(databaseFolder() + kDefaultFile);
     QDialog::showEvent(event);
 }
 
+void TfManageDB::prepareFileDialogs()
+{
+    if (selectDB && !FCreateFolder.isEmpty()) {
+        selectDB->setDirectory(FCreateFolder);
+        selectDB->selectFile(kDefaultFile);
+    }
+    if (selectDB2 && !FOpenFolder.isEmpty()) {
+        selectDB2->setDirectory(FOpenFolder);
+        selectDB2->selectFile(QString());
+    }
+}
+
+QFileDialog *TfManageDB::SelectDB()
+{
+    if (!selectDB) {
+        selectDB = fileDialog(this, "selectDB", true);
+        prepareFileDialogs();
+    }
+    return selectDB;
+}
+
+QFileDialog *TfManageDB::SelectDB2()
+{
+    if (!selectDB2) {
+        selectDB2 = fileDialog(this, "selectDB2", false);
+        prepareFileDialogs();
+    }
+    return selectDB2;
+}
+
 void TfManageDB::OpenSlowniki1Click()
 {
-    if (selectDB->exec() == QDialog::Accepted && !selectDB->selectedFiles().isEmpty())
-        crName->setText(selectDB->selectedFiles().first());
+    QFileDialog *d = SelectDB();
+    if (d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty())
+        crName->setText(d->selectedFiles().first());
 }
 
 void TfManageDB::SpeedButton5Click()
 {
-    if (selectDB2->exec() == QDialog::Accepted && !selectDB2->selectedFiles().isEmpty())
-        opName->setText(selectDB2->selectedFiles().first());
+    QFileDialog *d = SelectDB2();
+    if (d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty())
+        opName->setText(d->selectedFiles().first());
 }
 
 bool TfManageDB::checkFields(QLineEdit *name, QLineEdit *user, QLineEdit *password)

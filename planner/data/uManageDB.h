@@ -73,8 +73,11 @@ public:
     QToolButton *SpeedButton2 = nullptr;   // open existing
     QToolButton *SpeedButton6 = nullptr;   // close
     QPlainTextEdit *Memo1 = nullptr;
-    QFileDialog *selectDB = nullptr;       // save dialog of the create page
-    QFileDialog *selectDB2 = nullptr;      // open dialog of the open page
+    // The file dialogs are made on first use (each costs a noticeable part
+    // of the program's start-up): save dialog of the create page, open
+    // dialog of the open page.
+    QFileDialog *SelectDB();
+    QFileDialog *SelectDB2();
 
 public slots:
     void SpeedButton1Click();
@@ -88,6 +91,12 @@ protected:
 
 private:
     void buildLayout();
+    // Points the file dialogs made so far at the folders of the last showing.
+    void prepareFileDialogs();
+    QFileDialog *selectDB = nullptr;
+    QFileDialog *selectDB2 = nullptr;
+    QString FCreateFolder;   // start folder of the save dialog
+    QString FOpenFolder;     // start folder of the open dialog
     QString databaseFolder() const;
     bool dropCreated();
     bool checkFields(QLineEdit *name, QLineEdit *user, QLineEdit *password);

@@ -1,4 +1,5 @@
 #include "planner/shell/uMain.h"
+#include "planner/shell/uProgramBlock.h"
 
 #include "foundation/KXApplication.h"
 #include "foundation/KXDialogLook.h"
@@ -336,6 +337,20 @@ void TfMain::setupGridStorage()
     GridStorage->Load();
 }
 
+void TfMain::AttachWorkWindows()
+{
+    // Made after the settings were read: their grid and sizes join now.
+    if (GridStorage && fPlanConfig) {
+        GridStorage->AddDBGrid(fPlanConfig->calendarGrid, QStringLiteral("calendarGrid"));
+        GridStorage->Load();
+    }
+    if (!SettingsLoaded())
+        return;
+    shelltools::ApplyStoredSize(fPlanConfig, configPP.PlanConfWinWidth, configPP.PlanConfWinHeight);
+    shelltools::ApplyStoredSize(fCalendar, configPP.CalendarWinWidth, configPP.CalendarWinHeight);
+    shelltools::ApplyStoredSize(fEditCalendar, configPP.EditCalWinWidth, configPP.EditCalWinHeight);
+}
+
 void TfMain::endStartup()
 {
     FStartupEnded = true;
@@ -352,7 +367,7 @@ bool TfMain::FormShow()
     setupGridStorage();
     LoadSettings();
     shelltools::ApplyStoredSize(this, configPP.mainWinWidth, configPP.mainWinHeight);
-    // The preview is made on first use and sized then.
+    // Windows made already take their stored sizes now, the rest when made.
     shelltools::ApplyStoredSize(fPlanConfig, configPP.PlanConfWinWidth, configPP.PlanConfWinHeight);
     shelltools::ApplyStoredSize(fCalendar, configPP.CalendarWinWidth, configPP.CalendarWinHeight);
     shelltools::ApplyStoredSize(fEditCalendar, configPP.EditCalWinWidth, configPP.EditCalWinHeight);
@@ -387,6 +402,7 @@ bool TfMain::FormShow()
         return false;
     }
     configPP.cbFirstLog = false;
+    CreateWorkWindows();
 
     // The schema must have reached versions 2 and 4.
     if (!checkDBVersion(2) || !checkDBVersion(4)) {

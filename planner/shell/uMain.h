@@ -56,6 +56,8 @@ public:
     void HighlightSectionButton(QToolButton *button);
     void EnableEditButtons(bool view, bool edit);
     void setupGridStorage();
+    // The windows made after the login: their grid layout and stored sizes.
+    void AttachWorkWindows();
     // Puts the table of administrator-only commands in force.
     void ApplyEmployeeRestrictions();
     void FillToolsMenu();

@@ -33,9 +33,17 @@ void CreateProgramWindows(const QStringList &args)
     fLogin = new TfLogin;
     fOpcjeProgramu = new TfOpcjeProgramu;
     fManageDB = new TfManageDB;
+}
+
+void CreateWorkWindows()
+{
+    if (fImportPracownik)
+        return;
     CreatePlanningWindows();
     CreateRegisterWindows();
     fImportPracownik = new TfImportPracownik;
+    if (fMain)
+        fMain->AttachWorkWindows();
 }
 
 namespace {

@@ -2,9 +2,12 @@
 
 #include <QStringList>
 
-// Creates every window of the planner once, the main window first; args is
-// the command line without the program name.
+// Creates the windows the start-up needs up to the login, the main window
+// first; args is the command line without the program name.
 void CreateProgramWindows(const QStringList &args);
+// Creates the rest (plan, register and import windows) once; the start-up
+// calls it when the login has been answered. Does nothing the second time.
+void CreateWorkWindows();
 // Frees them again: the main window first (it marks the program as closing),
 // then the others.
 void FreeProgramWindows();

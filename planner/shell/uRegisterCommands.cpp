@@ -657,6 +657,8 @@ bool TRegisterCommands::eventFilter(QObject *watched, QEvent *event)
 
 void CreateRegisterWindows()
 {
+    if (fEditBibliotekaAll)
+        return;
     fEditBibliotekaAll = new TfEditBibliotekaAll;
     fBiblioteka = new TfBiblioteka;
     fOsobowa = new TfOsobowa;

@@ -632,7 +632,9 @@ private slots:
             QVERIFY(ini.UpdateFile());
         }
         createWindows();
-        const QSize designed = fEditCalendar->size();
+        // The plan windows are made once the login is answered.
+        QVERIFY(!fEditCalendar);
+        const QSize designed = TfEditCalendar().size();
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
         QVERIFY(fMain->FormShow());

@@ -210,11 +210,11 @@ void TestManageDB::namesCaptionsAndHints()
         "hasło dostępu do bazy danych) lub chcesz skonfigurować pracę w sieci komputerowej skorzystaj z opcji "
         "zaawansowanych - patrz zakładka \"Zaawansowane\"")));
     QVERIFY(w->findChild<QPlainTextEdit *>("Memo1")->isReadOnly());
-    QCOMPARE(w->selectDB->windowTitle(), QStringLiteral("Wskaż lokalizację pliku bazy danych"));
-    QCOMPARE(w->selectDB->nameFilters(),
+    QCOMPARE(w->SelectDB()->windowTitle(), QStringLiteral("Wskaż lokalizację pliku bazy danych"));
+    QCOMPARE(w->SelectDB()->nameFilters(),
              QStringList({"Wszystkie pliki (*.*)", "Baza danych (*.fdb)"}));
-    QCOMPARE(w->selectDB2->fileMode(), QFileDialog::ExistingFile);
-    QCOMPARE(w->selectDB->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(w->SelectDB2()->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(w->SelectDB()->acceptMode(), QFileDialog::AcceptSave);
 }
 
 void TestManageDB::showingWithoutLocation()
@@ -228,7 +228,7 @@ void TestManageDB::showingWithoutLocation()
     QCOMPARE(fManageDB->crUser->text(), QString());
     QCOMPARE(fManageDB->crPassword->text(), QString());
     QCOMPARE(fManageDB->opName->text(), QString());
-    QCOMPARE(QDir(fManageDB->selectDB2->directory()).absolutePath(), QDir(dbFolder()).absolutePath());
+    QCOMPARE(QDir(fManageDB->SelectDB2()->directory()).absolutePath(), QDir(dbFolder()).absolutePath());
 }
 
 void TestManageDB::showingWithLocation()
@@ -241,7 +241,7 @@ void TestManageDB::showingWithLocation()
     QCOMPARE(fManageDB->opName->text(), m_shared);
     QCOMPARE(fManageDB->opUser->text(), QStringLiteral("SYSDBA"));
     QCOMPARE(fManageDB->opPassword->text(), QStringLiteral("tajne"));
-    QCOMPARE(QDir(fManageDB->selectDB2->directory()).absolutePath(), QFileInfo(m_shared).absolutePath());
+    QCOMPARE(QDir(fManageDB->SelectDB2()->directory()).absolutePath(), QFileInfo(m_shared).absolutePath());
 }
 
 void TestManageDB::quickCreate()

@@ -166,6 +166,8 @@ void TestExchange::initTestCase()
     CreateProgramWindows({QStringLiteral("ENABLEMULTIRUN")});
     QVERIFY(myDataBase->ConnectDatabase(m_db, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
+    // What the start-up makes once the login is answered.
+    CreateWorkWindows();
 }
 
 void TestExchange::cleanupTestCase()

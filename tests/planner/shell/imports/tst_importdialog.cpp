@@ -155,6 +155,8 @@ private slots:
         FirstShowPending = false;
         QVERIFY(myDataBase->ConnectDatabase(m_db, QString::fromLatin1(TestSupport::kUser),
                                             QString::fromLatin1(TestSupport::kPassword)));
+        // What the start-up makes once the login is answered.
+        CreateWorkWindows();
     }
 
     void cleanup()
@@ -342,6 +344,8 @@ private slots:
         CreateProgramWindows({QStringLiteral("ENABLEMULTIRUN")});
         QVERIFY(myDataBase->ConnectDatabase(m_db, QString::fromLatin1(TestSupport::kUser),
                                             QString::fromLatin1(TestSupport::kPassword)));
+        // What the start-up makes once the login is answered.
+        CreateWorkWindows();
         ModalDriver pilot(ModalDriver::AnswerMessages);
         runDialog(pilot, [&](TfImportPracownik *d) {
             QCOMPARE(d->cb[0]->count(), 1);   // nothing loaded in this run yet
