@@ -147,6 +147,16 @@ int LoadDatabaseSettings()
     return DBSettingsConnected;
 }
 
+bool PeekDatabaseSettings(QString &location, QString &user, QString &password)
+{
+    const TKXIniFile ini(SettingsFileName());
+    location = ini.ReadString(kDatabase, kLocation, QString());
+    user = ini.ReadString(kDatabase, kUser, QString());
+    QFile f(PasswordFileName());
+    return !location.isEmpty() && f.open(QIODevice::ReadOnly)
+        && ReadPasswordRecord(f.read(PasswordRecordSize), password);
+}
+
 bool SaveDatabaseSettings()
 {
     const QByteArray rec = MakePasswordRecord(DBPassword);

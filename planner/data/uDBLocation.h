@@ -22,6 +22,9 @@ enum : int {
 // Fills DBLocation, DBUser and DBPassword from the stores (migrating the
 // legacy key once); 0 when there is something to connect with, else 1 or 3.
 int LoadDatabaseSettings();
+// The stored location, user and password, read without any message or
+// migration; false when any of them cannot be read.
+bool PeekDatabaseSettings(QString &location, QString &user, QString &password);
 // LoadDatabaseSettings, then myDataBase->ConnectDatabase: 0, 1, 2 or 3.
 int ConnectFromSettings();
 // Writes DBLocation and DBUser to [DATABASE] and DBPassword to config.dat

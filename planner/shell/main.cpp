@@ -2,6 +2,7 @@
 #include "platform/fb/FbTermination.h"
 #include "foundation/KXApplication.h"
 #include "foundation/KXTranslations.h"
+#include "planner/data/uDBWarmUp.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uShellTools.h"
@@ -33,9 +34,14 @@ int main(int argc, char **argv)
         fSplashScreen = nullptr;
         throw;
     }
+    // The database engine gets ready while the splash window keeps its second.
+    TDatabaseWarmUp warmUp;
+    if (!kxapp::Terminated())
+        warmUp.Start();
     fSplashScreen->FormHide();
     delete fSplashScreen;
     fSplashScreen = nullptr;
+    warmUp.Wait();
 
     // The start-up runs from the loop once the window shows. After a second
     // instance's notice its first dialog closes at once and the loop ends.

@@ -6,6 +6,7 @@
 
 #include "foundation/KXTranslations.h"
 #include "planner/data/uDBLocation.h"
+#include "planner/data/uDBWarmUp.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uProgramBlock.h"
@@ -82,9 +83,13 @@ int childOurs(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Velmora RQ+"));
     CreateProgramWindows({});
     trace("windows created");
+    TDatabaseWarmUp warmUp;
+    if (!kxapp::Terminated())
+        warmUp.Start();
     fSplashScreen->FormHide();
     delete fSplashScreen;
     fSplashScreen = nullptr;
+    warmUp.Wait();
     trace("splash hidden");
     fMain->show();
     trace("main window shown");
