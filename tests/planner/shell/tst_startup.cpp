@@ -14,6 +14,8 @@
 #include "foundation/UKXUtilities.h"
 #include "planner/shell/Ushownotatka.h"
 #include "planner/data/uDBLocation.h"
+#include "planner/data/uDBWarmUp.h"
+#include "planner/shell/uImportPracownik.h"
 #include "planner/data/uDataBase.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
@@ -38,6 +40,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -1040,6 +1044,118 @@ private slots:
         QCOMPARE(fMain->StatusPanel1->text(), QStringLiteral("długi opis"));
         QCOMPARE(fMain->Plans->SBStworz->toolTipDuration(), 20000);
         QCOMPARE(fMain->Plans->SBStworz->focusPolicy(), Qt::NoFocus);
+    }
+#endif
+#if !SHELL_TEST_LOGIN
+    // The plan, register and import windows wait for the login; once it is
+    // answered they exist, take their stored sizes and the plan
+    // configuration's grid takes its stored column widths.
+    void workWindowsMadeAfterLogin()
+    {
+        freshUserData();
+        databaseInSettings();
+        QStringList widths{QStringLiteral("201"), QStringLiteral("67")};
+        createWindows();
+        {
+            const TfPlanConfig probe;
+            const int columns = probe.calendarGrid->horizontalHeader()->count();
+            QVERIFY(columns > 2);
+            for (int i = 2; i < columns; ++i)
+                widths << QString::number(40 + i);
+        }
+        {
+            TKXIniFile ini(SettingsFileName());
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("PlanConfWinWidth"), 1311);
+            ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("PlanConfWinHeight"), 911);
+            ini.WriteString(QStringLiteral("DBGRID"), QStringLiteral("calendarGrid"), widths.join(u','));
+            QVERIFY(ini.UpdateFile());
+        }
+        QVERIFY(!fPlanConfig);
+        QVERIFY(!fImportPracownik);
+        TestSupport::ModalDriver pilot;
+        pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
+            QVERIFY(!fPlanConfig);   // not yet while the login is open
+            typeLogin(kAdmin, kAdminPwd)(w);
+        });
+        QVERIFY(fMain->FormShow());
+        QCOMPARE(pilot.pending(), 0);
+        QVERIFY(fPlanConfig && fCalendar && fEditCalendar && fImportPracownik);
+        QCOMPARE(fPlanConfig->size(), QSize(1311, 911));
+        QCOMPARE(fPlanConfig->calendarGrid->columnWidth(0), 201);
+        QCOMPARE(fPlanConfig->calendarGrid->columnWidth(1), 67);
+        QCOMPARE(fPlanConfig->calendarGrid->columnWidth(2), 42);
+        // A second call changes nothing.
+        TfPlanConfig *made = fPlanConfig;
+        CreateWorkWindows();
+        QCOMPARE(fPlanConfig, made);
+    }
+
+    // A cancelled login leaves them unmade; freeing the windows copes.
+    void cancelledLoginMakesNoWorkWindows()
+    {
+        freshUserData();
+        databaseInSettings();
+        createWindows();
+        TestSupport::ModalDriver pilot;
+        pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+        QVERIFY(!fMain->FormShow());
+        QVERIFY(!fPlanConfig);
+        QVERIFY(!fImportPracownik);
+    }
+
+    // The database window makes its file dialogs only when asked, pointed
+    // at the folders of its last showing.
+    void databaseFileDialogsOnFirstUse()
+    {
+        freshUserData();
+        const QString path = databaseInSettings();
+        createWindows();
+        QVERIFY(fManageDB->findChildren<QFileDialog *>().isEmpty());
+        LoadDatabaseSettings();
+        fManageDB->show();
+        fManageDB->hide();
+        QVERIFY(fManageDB->findChildren<QFileDialog *>().isEmpty());
+        QCOMPARE(QDir(fManageDB->SelectDB2()->directory()).absolutePath(), QFileInfo(path).absolutePath());
+        QCOMPARE(fManageDB->SelectDB()->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(fManageDB->findChildren<QFileDialog *>().size(), 2);
+    }
+
+    // The stored account is read without a word; the warm-up opens only a
+    // local database file that exists, and the real connection follows.
+    void databaseWarmUp()
+    {
+        freshUserData();
+        const QString path = databaseInSettings();
+        QString location, user, password;
+        QVERIFY(PeekDatabaseSettings(location, user, password));
+        QCOMPARE(location, path);
+        QCOMPARE(user, QString::fromLatin1(TestSupport::kUser));
+        QCOMPARE(password, QString::fromLatin1(TestSupport::kPassword));
+        createWindows();
+        {
+            TDatabaseWarmUp warmUp;
+            warmUp.Start();
+            QVERIFY(warmUp.Started());
+            warmUp.Wait();
+            QVERIFY(!warmUp.Started());
+        }
+        QCOMPARE(ConnectFromSettings(), int(DBSettingsConnected));
+
+        // A server location or a missing file: nothing is opened.
+        for (const QString &where : {QStringLiteral("localhost:") + path, path + QStringLiteral(".missing")}) {
+            DBLocation = where;
+            QVERIFY(SaveDatabaseSettings());
+            TDatabaseWarmUp warmUp;
+            warmUp.Start();
+            QVERIFY(!warmUp.Started());
+        }
+        // No password file: nothing read, no message, no log.
+        QVERIFY(QFile::remove(PasswordFileName()));
+        QVERIFY(!PeekDatabaseSettings(location, user, password));
+        TDatabaseWarmUp warmUp;
+        warmUp.Start();
+        QVERIFY(!warmUp.Started());
+        QVERIFY(!errorLog().contains(QStringLiteral("config.dat")));
     }
 #endif
 };
