@@ -9,6 +9,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uFormTools.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uImportSheet.h"
 
@@ -53,6 +54,7 @@ QFileDialog *sheetDialog(QWidget *parent, const char *name, const QString &title
     auto *d = new QFileDialog(parent);
     d->setObjectName(QLatin1String(name));
     d->setOption(QFileDialog::DontUseNativeDialog, true);
+    SizeFileDialog(d);
     d->setWindowTitle(title);
     d->setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});
     if (save) {
