@@ -23,3 +23,12 @@ velmora_build "$build_dir" "${cmake_args[@]}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"
 ctest -j"$(nproc)" --output-on-failure --timeout 600
+
+# The benchmark once, small: it must run to its end and every path must give
+# its floor's result; its times are not judged here (exit 1 = over budget).
+bench_rc=0
+"$build_dir/tools/velmora_bench" --employees 50 --runs 1 || bench_rc=$?
+if [ "$bench_rc" -ne 0 ] && [ "$bench_rc" -ne 1 ]; then
+  echo "velmora_bench failed (exit $bench_rc)" >&2
+  exit 1
+fi

@@ -137,26 +137,40 @@ QDateTime IntDateToDate(TIntDate value)
 }
 
 namespace {
-int datePart(TIntDate value, int from, int len)
+// The parts read by arithmetic: the same answers as through the date text
+// (1 for a value that makes no valid date text), without building one; the
+// schedules ask for them once per day of every row.
+enum class TDatePart { Day, Month, Year };
+int datePart(TIntDate value, TDatePart part)
 {
-    const QString t = IntDateToText(value, true);
-    return IsDateText(t) ? t.mid(from, len).toInt() : 1;
+    if (value < 10000000 || value > 99999999)
+        return 1;
+    const int day = value % 100;
+    const int month = value / 100 % 100;
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return 1;
+    switch (part) {
+    case TDatePart::Day: return day;
+    case TDatePart::Month: return month;
+    case TDatePart::Year: return value / 10000;
+    }
+    return 1;
 }
 } // namespace
 
 int IntDateDay(TIntDate value)
 {
-    return datePart(value, 0, 2);
+    return datePart(value, TDatePart::Day);
 }
 
 int IntDateMonth(TIntDate value)
 {
-    return datePart(value, 3, 2);
+    return datePart(value, TDatePart::Month);
 }
 
 int IntDateYear(TIntDate value)
 {
-    return datePart(value, 6, 4);
+    return datePart(value, TDatePart::Year);
 }
 
 TIntDate IntDateAddDays(TIntDate value, int days)

@@ -307,7 +307,7 @@ public:
     };
     // The plan's employees (Team above 0 filters by team) ordered by
     // SURNAME, NAME, IDEMPLOYEE with their chosen and unchangeable days, and
-    // the year's days off: three reads in one transaction, however many
+    // the year's days off: four reads in one transaction, however many
     // employees. Place code 211401.
     bool ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QList<int> &FreeDays);
     // STATUS and PLANDIR of the plan; false when there is none or it cannot
@@ -327,6 +327,26 @@ public:
     bool StoreImportedPlan(int Year, const QString &Id, const QList<int> &Selected, const QList<int> &Fixed,
                            int CheckSum);
     // --- end plan preview, export and import ---
+
+    // --- plan export data (uDataBasePlanExport.cpp) ---
+    // One employee of a plan as the plan file carries him.
+    struct TPlanExportRow {
+        QString Name;
+        QString Surname;
+        QString FileName;          // EMPLOYEES.FILENAME
+        QString Pwd;               // EMPLOYEES.PWD
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        int CheckSum = 0;
+        QList<int> SelectedDays;   // ascending, days off of any year left out
+        QList<int> FixedDays;
+    };
+    // Every employee of the plan by exact IDEMPLOYEE, with the days when
+    // WithDays: at most three reads in one transaction, however many
+    // employees. False, with Rows empty, after the error box (place code
+    // 61107).
+    bool ReadPlanExportRows(int Year, bool WithDays, QHash<QString, TPlanExportRow> &Rows);
+    // --- end plan export data ---
 
     // --- report data (uDataBaseReports.cpp) ---
     // The days of one plan year that the printouts show, read in one go so

@@ -7,6 +7,7 @@
 #include "planner/data/uErrorBox.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -18,13 +19,12 @@ const QString kRowsOfTeam = QStringLiteral(
     "SELECT S.IDEMPLOYEE, NAME, SURNAME, LASTYEARDAYS, THISYEARDAYS "
     "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
     "WHERE IDYEAR=:IDYEAR AND IDDICUNIT=:IDDICUNIT ORDER BY SURNAME, NAME, S.IDEMPLOYEE");
-// Days stored on a day off are not part of the plan.
+// Days stored on a day off (of any year's calendar) are not part of the
+// plan; they are left out here rather than by a subquery per stored day.
 const QString kChosenDays = QStringLiteral(
-    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEEHOLIDAYS H WHERE IDYEAR=:IDYEAR "
-    "AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY=H.SELECTEDDAY) ORDER BY SELECTEDDAY");
+    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEEHOLIDAYS WHERE IDYEAR=:IDYEAR ORDER BY SELECTEDDAY");
 const QString kFixedDays = QStringLiteral(
-    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEECONSTDAYS H WHERE IDYEAR=:IDYEAR "
-    "AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY=H.SELECTEDDAY) ORDER BY SELECTEDDAY");
+    "SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEECONSTDAYS WHERE IDYEAR=:IDYEAR ORDER BY SELECTEDDAY");
 
 } // namespace
 
@@ -33,6 +33,14 @@ bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QL
     Rows.clear();
     FreeDays.clear();
     const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 211401, [&] {
+        QSet<int> daysOff;
+        RunQuery(mySQL, QStringLiteral("SELECT IDYEAR, FREEDAY FROM CALENDAR ORDER BY FREEDAY"));
+        for (; !mySQL.eof(); mySQL.next()) {
+            const int day = mySQL.field("FREEDAY").asInt();
+            daysOff.insert(day);
+            if (mySQL.field("IDYEAR").asInt() == Year)
+                FreeDays.append(day);
+        }
         if (Team > 0)
             RunQuery(mySQL, kRowsOfTeam, {Year, Team});
         else
@@ -51,19 +59,18 @@ bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QL
         }
         RunQuery(mySQL, kChosenDays, {Year});
         for (; !mySQL.eof(); mySQL.next()) {
+            const int day = mySQL.field("SELECTEDDAY").asInt();
             const auto it = rowOf.constFind(mySQL.field("IDEMPLOYEE").asString());
-            if (it != rowOf.constEnd())
-                Rows[*it].SelectedDays.append(mySQL.field("SELECTEDDAY").asInt());
+            if (it != rowOf.constEnd() && !daysOff.contains(day))
+                Rows[*it].SelectedDays.append(day);
         }
         RunQuery(mySQL, kFixedDays, {Year});
         for (; !mySQL.eof(); mySQL.next()) {
+            const int day = mySQL.field("SELECTEDDAY").asInt();
             const auto it = rowOf.constFind(mySQL.field("IDEMPLOYEE").asString());
-            if (it != rowOf.constEnd())
-                Rows[*it].FixedDays.append(mySQL.field("SELECTEDDAY").asInt());
+            if (it != rowOf.constEnd() && !daysOff.contains(day))
+                Rows[*it].FixedDays.append(day);
         }
-        RunQuery(mySQL, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=:IDYEAR ORDER BY FREEDAY"), {Year});
-        for (; !mySQL.eof(); mySQL.next())
-            FreeDays.append(mySQL.field("FREEDAY").asInt());
         // A row listed twice carries the days of the first.
         for (TPlanGridRow &r : Rows) {
             const int first = rowOf.value(r.IdEmployee);
@@ -123,21 +130,23 @@ bool TmyDataBase::StoreImportedPlan(int Year, const QString &Id, const QList<int
 {
     return RunInTransaction(DBFTransaction, 61114, [&] {
         TCursorGuard cursor(DBFWorkingSQL);
-        auto run = [&](const QStringList &sql, int day) {
+        // Each statement is prepared once and run for every day: a plan
+        // holds dozens of days and an import hundreds of plans.
+        auto run = [&](const QStringList &sql, const QList<int> &days) {
             DBFWorkingSQL.setSql(sql);
             DBFWorkingSQL.prepare();
-            DBFWorkingSQL.param("IDYEAR") = Year;
-            DBFWorkingSQL.param("IDEMPLOYEE") = Id;
-            if (day > 0)
-                DBFWorkingSQL.param("SELECTEDDAY") = day;
-            DBFWorkingSQL.execute();
+            for (int day : days) {
+                DBFWorkingSQL.param("IDYEAR") = Year;
+                DBFWorkingSQL.param("IDEMPLOYEE") = Id;
+                if (day > 0)
+                    DBFWorkingSQL.param("SELECTEDDAY") = day;
+                DBFWorkingSQL.execute();
+            }
         };
-        run(DBFUEmployeeHolidays.deleteSql, 0);
-        for (int d : Selected)
-            run(DBFUEmployeeHolidays.insertSql, d);
-        run(DBFUEmployeeConstDays.deleteSql, 0);
-        for (int d : Fixed)
-            run(DBFUEmployeeConstDays.insertSql, d);
+        run(DBFUEmployeeHolidays.deleteSql, {0});
+        run(DBFUEmployeeHolidays.insertSql, Selected);
+        run(DBFUEmployeeConstDays.deleteSql, {0});
+        run(DBFUEmployeeConstDays.insertSql, Fixed);
         DBFWorkingSQL.setSql(QStringLiteral(
             "UPDATE EMPLOYEESSETTINGS SET CHECKSUM=:CHECKSUM WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE"));
         DBFWorkingSQL.prepare();

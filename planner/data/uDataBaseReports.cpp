@@ -14,8 +14,7 @@ void readDaysByEmployee(fb::Statement &q, QHash<QString, QList<int>> &out)
 {
     for (; !q.eof(); q.next())
         out[q.field(0).asString()].append(q.field(1).asInt());
-    // The query orders them already; the sort keeps the promise whatever
-    // the server does with equal keys.
+    // Sorted here: cheaper than the server's sort of every stored day.
     for (auto it = out.begin(); it != out.end(); ++it)
         std::sort(it->begin(), it->end());
 }
@@ -38,8 +37,7 @@ bool TmyDataBase::ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceC
             TCursorGuard cursor(mySQL);
             RunQuery(mySQL,
                      QStringList{QStringLiteral("SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEEHOLIDAYS "),
-                                 QStringLiteral("WHERE IDYEAR=:IDYEAR "),
-                                 QStringLiteral("ORDER BY IDEMPLOYEE, SELECTEDDAY")},
+                                 QStringLiteral("WHERE IDYEAR=:IDYEAR")},
                      {Year});
             readDaysByEmployee(mySQL, read.LeaveDays);
         }
@@ -47,8 +45,7 @@ bool TmyDataBase::ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceC
             TCursorGuard cursor(mySQL);
             RunQuery(mySQL,
                      QStringList{QStringLiteral("SELECT IDEMPLOYEE, SELECTEDDAY FROM EMPLOYEECONSTDAYS "),
-                                 QStringLiteral("WHERE IDYEAR=:IDYEAR "),
-                                 QStringLiteral("ORDER BY IDEMPLOYEE, SELECTEDDAY")},
+                                 QStringLiteral("WHERE IDYEAR=:IDYEAR")},
                      {Year});
             readDaysByEmployee(mySQL, read.ConstDays);
         }

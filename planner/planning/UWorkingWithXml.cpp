@@ -103,6 +103,41 @@ bool TWorkingWithXML::WritePlanFile(const QString &id, bool withDays)
 {
     if (!ReadEmployeeData(id, withDays))
         return false;
+    return WriteEmployeeFile(id);
+}
+
+bool TWorkingWithXML::ReadEmployeeData(const QString &id, bool withDays,
+                                       const QHash<QString, TmyDataBase::TPlanExportRow> &rows)
+{
+    const auto it = rows.constFind(id);
+    if (it == rows.constEnd()) {
+        ShowError(QStringLiteral("Nie odnaleziono danych pracownika ") + id
+                      + QStringLiteral(" w planie urlopowym. Plan dla tego pracownika nie zostanie wygenerowany."),
+                  false, 61106);
+        return false;
+    }
+    TEmployeeCommonData &e = FEmployeeData;
+    e.IdEmployee = id;
+    e.SelectedDays.clear();
+    e.UnchangeableDays.clear();
+    e.CheckSum = it->CheckSum;
+    e.LastYearDays = it->LastYearDays;
+    e.ThisYearDays = it->ThisYearDays;
+    e.Name = it->Name;
+    e.Surname = it->Surname;
+    e.FileName = it->FileName;
+    e.Password = it->Pwd;
+    if (withDays) {
+        for (int d : it->SelectedDays)
+            AppendDayOfYear(e.SelectedDays, d, FIdYear);
+        for (int d : it->FixedDays)
+            AppendDayOfYear(e.UnchangeableDays, d, FIdYear);
+    }
+    return true;
+}
+
+bool TWorkingWithXML::WriteEmployeeFile(const QString &id)
+{
     // Without a name of its own the file would land on another employee's
     // or outside the plan folder.
     if (!IsSafeFileNameComponent(FEmployeeData.FileName)) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "planfile/uPlanFileCommon.h"
+#include "planner/data/uDataBase.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,11 @@ public:
     bool ReadEmployeeData(const QString &id, bool withDays);
     // Writes the employee's plan file into the plan folder; true when written.
     bool WritePlanFile(const QString &id, bool withDays);
+    // The same from the rows of the whole plan read at once (an export).
+    bool ReadEmployeeData(const QString &id, bool withDays,
+                          const QHash<QString, TmyDataBase::TPlanExportRow> &rows);
+    // Writes FEmployeeData as the employee's plan file.
+    bool WriteEmployeeFile(const QString &id);
     // Fills the employee data from an unscrambled plan text.
     bool ParsePlan(const QString &text);
 

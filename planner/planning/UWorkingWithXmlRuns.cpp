@@ -48,13 +48,18 @@ bool TWorkingWithXML::ExportPlans(const QStringList &ids, const QString &comment
                   false, 61102);
         return false;
     }
+    // The plan's rows are read once; an employee at a time would cost four
+    // queries per file.
+    QHash<QString, TmyDataBase::TPlanExportRow> rows;
+    if (!myDataBase->ReadPlanExportRows(FIdYear, addDays, rows))
+        return false;
     const int total = int(ids.size());
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) {
             FStopped = true;
             return false;
         }
-        if (!WritePlanFile(ids.at(i), addDays))
+        if (!ReadEmployeeData(ids.at(i), addDays, rows) || !WriteEmployeeFile(ids.at(i)))
             return false;
     }
     if (progress)

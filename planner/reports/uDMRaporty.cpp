@@ -15,8 +15,12 @@ constexpr int kFrameLeftRight = rpt::FrameLeft | rpt::FrameRight;   // 5
 
 // A number that a template spells where one is expected; anything else is a
 // fault of the template and goes to the engine's caller.
-int number(const QString &text, const QString &whole)
+int number(QStringView text, QStringView whole)
 {
+    // Two digits, the usual case, read at once.
+    if (text.size() == 2 && text[0].isDigit() && text[1].isDigit() && text[0].unicode() < 0x80
+        && text[1].unicode() < 0x80)
+        return (text[0].unicode() - u'0') * 10 + (text[1].unicode() - u'0');
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok)
@@ -24,14 +28,21 @@ int number(const QString &text, const QString &whole)
     return n;
 }
 
+// The four day marks, made once: a yearly schedule asks for one per cell.
+const QString &dayMark(bool leave, bool fixed)
+{
+    static const QString marks[4] = {QString(), QStringLiteral("!"), QStringLiteral("V"), QStringLiteral("V!")};
+    return marks[(leave ? 2 : 0) + (fixed ? 1 : 0)];
+}
+
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-void hideLateDay(rpt::CellEvent &cell, QString &text, int day, int monthDays)
+void hideLateDay(rpt::CellEvent &cell, bool &cleared, int day, int monthDays)
 {
-    text.clear();
+    cleared = true;
     cell.fill = kWhite;
     cell.frame = day == monthDays + 1 ? kFrameLeftRight : 0;
 }
@@ -177,28 +188,24 @@ QString TDMRaporty::rZestawienieGetValue(const QString &Name)
 
 QString TDMRaporty::DayMark(const TDayFlags &Flags)
 {
-    QString mark;
-    if (Flags.IsLeaveDay)
-        mark += u'V';
-    if (Flags.IsConstDay)
-        mark += u'!';
-    return mark;
+    return dayMark(Flags.IsLeaveDay, Flags.IsConstDay);
 }
 
 QString TDMRaporty::fGrafikGetValue(const QString &Name)
 {
     if (Name.startsWith(u"mc")) {
-        const int m = number(Name.mid(2, 2), Name);
-        const QString rest = Name.mid(4);
+        const QStringView name(Name);
+        const int m = number(name.mid(2, 2), Name);
+        const QStringView rest = name.mid(4);
         if (rest == u"EMPLOYEE")
-            return rowText(rest);
+            return rowText(rest.toString());
         if (rest.startsWith(u'D')) {
             const int d = number(rest.mid(1, 2), Name);
             if (m < 1 || m > 12 || d < 1 || d > 31)
                 return QString();
             return DayMark(MonthDayFlags[m].Flags[d]);
         }
-        return GetCommonVariable(rest);
+        return GetCommonVariable(rest.toString());
     }
     if (Name == u"EMPLOYEE")
         return rowText(Name);
@@ -244,57 +251,73 @@ void TDMRaporty::fGrafikEnterRect(rpt::CellEvent &Cell)
 {
     if (Cell.lines.isEmpty())
         return;
-    QString t = Cell.lines.first();
-    const QString whole = t;
+    const QString whole = Cell.lines.first();
+    // The text examined is "[" (when bracket) followed by tail; views keep
+    // the hundreds of thousands of cells of a yearly schedule from copying.
+    QStringView tail(whole);
+    bool bracket = false;
+    bool cleared = false;
 
     // Month prefix of a plain text ("mc0230" prints as "30").
-    if (t.startsWith(u"mc")) {
-        ReportMonth = number(t.mid(2, 2), whole);
-        t = t.mid(4);
+    const bool plainPrefix = tail.startsWith(u"mc");
+    if (plainPrefix) {
+        ReportMonth = number(tail.mid(2, 2), whole);
+        tail = tail.mid(4);
     }
     // Month prefix of a variable: examined without it, handed back with it.
-    QString monthChars;
+    QStringView monthChars;
     bool variablePrefix = false;
-    if (t.startsWith(u"[mc")) {
-        monthChars = t.mid(3, 2);
+    if (tail.startsWith(u"[mc")) {
+        monthChars = tail.mid(3, 2);
         ReportMonth = number(monthChars, whole);
-        t = u'[' + t.mid(5);
+        tail = tail.mid(5);
+        bracket = true;
         variablePrefix = true;
     }
+    // "[D28]" .. "[D31]" and "[D<n>" as examined.
+    auto isLateCell = [&] {
+        const QStringView v = bracket ? tail : tail.mid(1);
+        if (!bracket && !tail.startsWith(u'['))
+            return false;
+        return v == u"D28]" || v == u"D29]" || v == u"D30]" || v == u"D31]";
+    };
+    auto dayOfCell = [&] { return number(bracket ? tail.mid(1, 2) : tail.mid(2, 2), whole); };
 
-    static const QStringList lateHeaders{QStringLiteral("28"), QStringLiteral("29"), QStringLiteral("30"),
-                                         QStringLiteral("31")};
-    static const QStringList lateCells{QStringLiteral("[D28]"), QStringLiteral("[D29]"), QStringLiteral("[D30]"),
-                                       QStringLiteral("[D31]")};
-    if (!t.isEmpty() && isDigit(t.at(0))) {
-        const int d = number(t, whole);
+    if (!bracket && !tail.isEmpty() && isDigit(tail.at(0))) {
+        const int d = number(tail, whole);
         const int monthDays = daysInReportMonth();
-        if (lateHeaders.contains(t) && d > monthDays) {
-            hideLateDay(Cell, t, d, monthDays);
+        const bool lateHeader = tail == u"28" || tail == u"29" || tail == u"30" || tail == u"31";
+        if (lateHeader && d > monthDays) {
+            hideLateDay(Cell, cleared, d, monthDays);
         } else {
             const QDate date(ReportYear, ReportMonth, d);
             if (date.isValid() && date.dayOfWeek() >= 6)
                 Cell.fill = kGrey;
         }
-    } else if (lateCells.contains(t)) {
-        const int d = number(t.mid(2, 2), whole);
+    } else if (isLateCell()) {
+        const int d = dayOfCell();
         const int monthDays = daysInReportMonth();
         if (d > monthDays)
-            hideLateDay(Cell, t, d, monthDays);
+            hideLateDay(Cell, cleared, d, monthDays);
     }
 
     // A day off shows no mark, also when it was chosen as leave.
-    if (t.startsWith(u"[D")) {
-        const int d = number(t.mid(2, 2), whole);
+    if (!cleared && (bracket ? tail.startsWith(u'D') : tail.startsWith(u"[D"))) {
+        const int d = dayOfCell();
         if (d >= 1 && d <= 31 && !DayFlags[d].IsWorkDay) {
-            t.clear();
+            cleared = true;
             Cell.fill = kGrey;
         }
     }
 
-    if (variablePrefix && !t.isEmpty())
-        t = QStringLiteral("[mc") + monthChars + t.mid(1);
-    Cell.lines[0] = t;
+    if (cleared) {
+        Cell.lines[0].clear();
+    } else if (variablePrefix) {
+        if (plainPrefix || monthChars.size() != 2)
+            Cell.lines[0] = QStringLiteral("[mc") + monthChars.toString() + tail.toString();
+    } else if (plainPrefix) {
+        Cell.lines[0] = tail.toString();
+    }
 }
 
 // -------------------------------------------------------------------- rows

@@ -5,6 +5,8 @@
 #include "platform/report/ReportRenderer.h"
 
 #include <QPair>
+#include <QVarLengthArray>
+#include <utility>
 
 namespace rpt {
 
@@ -106,6 +108,10 @@ private:
     {
         PreparedPage p;
         p.size = m_t.pageSize();
+        // Pages of one report hold much alike: room for as many cells as the
+        // last one spares growing a list of large cells step by step.
+        if (!m_out.pages.isEmpty())
+            p.cells.reserve(m_out.pages.last().cells.size());
         m_out.pages.append(p);
         m_y = m_content.top();
         m_hasBody = false;
@@ -124,8 +130,8 @@ private:
     {
         if (!m_pageFooter)
             return;
-        const QList<PreparedCell> cells = prepareCells(*m_pageFooter);
-        append(*m_pageFooter, cells, m_content.bottom() - m_pageFooter->height, m_pageFooter->height);
+        append(*m_pageFooter, prepareCells(*m_pageFooter), m_content.bottom() - m_pageFooter->height,
+               m_pageFooter->height);
     }
 
     void ensureRoom(double height)
@@ -143,7 +149,7 @@ private:
     {
         QList<PreparedCell> cells = prepareCells(band);
         const double h = band.stretch ? stretchedHeight(band, cells) : band.height;
-        append(band, cells, m_y, h);
+        append(band, std::move(cells), m_y, h);
         m_y += h;
     }
 
@@ -151,14 +157,13 @@ private:
     {
         if (!band.stretch) {
             ensureRoom(band.height);
-            const QList<PreparedCell> cells = prepareCells(band);
-            append(band, cells, m_y, band.height);
+            append(band, prepareCells(band), m_y, band.height);
             m_y += band.height;
         } else {
             QList<PreparedCell> cells = prepareCells(band);
             const double h = stretchedHeight(band, cells);
             ensureRoom(h);
-            append(band, cells, m_y, h);
+            append(band, std::move(cells), m_y, h);
             m_y += h;
         }
         m_hasBody = true;
@@ -214,7 +219,8 @@ private:
     // Fills [NAME] variables in; each distinct name is asked once per cell.
     QString substitute(const QStringList &lines)
     {
-        QList<QPair<QString, QString>> asked;
+        // A cell names few variables: kept off the heap.
+        Asked asked;
         QString out;
         for (qsizetype l = 0; l < lines.size(); ++l) {
             if (l > 0)
@@ -243,7 +249,8 @@ private:
         return out;
     }
 
-    QString value(const QString &name, QList<QPair<QString, QString>> &asked)
+    using Asked = QVarLengthArray<QPair<QString, QString>, 4>;
+    QString value(const QString &name, Asked &asked)
     {
         if (name == QLatin1String("PAGE#")) {
             m_markPending = true;
@@ -260,18 +267,20 @@ private:
         if (m_report.OnGetValue)
             m_report.OnGetValue(name, v);
         asked.append({name, valueText(v)});
-        return asked.last().second;
+        return asked.back().second;
     }
 
-    void append(const Band &band, const QList<PreparedCell> &cells, double top, double height)
+    // The cells are moved onto the page: a schedule has hundreds of
+    // thousands of them.
+    void append(const Band &band, QList<PreparedCell> &&cells, double top, double height)
     {
         PreparedPage &p = page();
         const QPointF origin(m_content.left(), top);
-        for (PreparedCell c : cells) {
+        for (PreparedCell &c : cells) {
             c.rect.translate(origin);
             if (m_markPending && (c.text.contains(kPageMark) || c.text.contains(kTotalMark)))
                 m_fixups.append({int(m_out.pages.size()) - 1, int(p.cells.size())});
-            p.cells.append(c);
+            p.cells.append(std::move(c));
         }
         m_markPending = false;
         for (const Line &l : band.lines) {

@@ -214,6 +214,11 @@ void TestDates::intDateParts_data()
     QTest::newRow("month 13 gives 1") << 20241301 << 1 << 1 << 1;
     QTest::newRow("zero gives 1") << 0 << 1 << 1 << 1;
     QTest::newRow("year 999 gives 1") << 9991231 << 1 << 1 << 1;
+    QTest::newRow("day 0 gives 1") << 20240100 << 1 << 1 << 1;
+    QTest::newRow("day 32 gives 1") << 20240132 << 1 << 1 << 1;
+    QTest::newRow("negative of eight characters gives 1") << -2024010 << 1 << 1 << 1;
+    QTest::newRow("nine digits give 1") << 202401011 << 1 << 1 << 1;
+    QTest::newRow("year 9999") << 99991231 << 31 << 12 << 9999;
 }
 
 void TestDates::intDateParts()
