@@ -359,6 +359,13 @@ void TfImportPracownik::LoadSheet(const QString &fileName)
         if (r % BatchRows == BatchRows - 1)
             stepWork(p, int(lines.size() + r + 1));
     }
+    // Columns as wide as the texts shown in them (within reason), so that
+    // names and addresses are not cut short.
+    for (int c = 0; c < width + 2; ++c) {
+        const int least = CSV->columnWidth(c);
+        CSV->resizeColumnToContents(c);
+        CSV->setColumnWidth(c, std::clamp(CSV->columnWidth(c), least, 300));
+    }
     CSV->setUpdatesEnabled(true);
     endWork(p);
 

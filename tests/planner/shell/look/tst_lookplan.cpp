@@ -292,7 +292,7 @@ private slots:
             QFile f(sheet);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("Numer;Imi\xea;Nazwisko;Zesp\xf3\xb3;Email;Has\xb3o;Plik;Zwolniony\r\n"
-                    "P101;Marianna;Wi\xb6niewska-Grabowska;Kadry;m.w@example.pl;haslo1;wisniewska;\r\n"
+                    "P101;Marianna;Wi\x9cniewska-Grabowska;Kadry;m.w@example.pl;haslo1;wisniewska;\r\n"
                     "P102;Jerzy;Lis;Biuro;j.lis@example.pl;haslo2;lis;T\r\n");
         }
         auto loaded = [this, sheet](QWidget *w) {
@@ -306,7 +306,18 @@ private slots:
             keepNoMapping();   // "restore the previous mapping?": no
             press(w, "SpeedButton1");
             QTRY_COMPARE(m_pilot->pending(), 0);
-            QVERIFY(w->findChild<QTableWidget *>(QStringLiteral("CSV"))->rowCount() >= 3);
+            auto *grid = w->findChild<QTableWidget *>(QStringLiteral("CSV"));
+            QVERIFY(grid->rowCount() >= 3);
+            // The sheet's texts whole in their columns.
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    if (QTableWidgetItem *i = grid->item(r, c)) {
+                        const QFontMetrics fm(i->font().resolve(grid->font()));
+                        if (fm.horizontalAdvance(i->text()) + 6 > grid->columnWidth(c))
+                            m_found << QStringLiteral("fImportPracownik/CSV: \"%1\" needs %2, has %3")
+                                           .arg(i->text()).arg(fm.horizontalAdvance(i->text()) + 6)
+                                           .arg(grid->columnWidth(c));
+                    }
             keepNoMapping();
             look()(w);
         };
