@@ -154,6 +154,11 @@ TfEditCalendar::TfEditCalendar(QWidget *parent) : QDialog(parent)
     const int fit = panelCalendar->width() + 2 * ScrollBox1->frameWidth() + m.left() + m.right();
     if (QScreen *s = screen(); s && fit > width())
         resize(std::min(fit, s->availableGeometry().width() - 40), height());
+    // And no empty band under the months: as high as the rows need.
+    const int others = top->sizeHint().height() - ScrollBox1->sizeHint().height();
+    const int fitHeight = others + panelCalendar->height() + 2 * ScrollBox1->frameWidth();
+    if (fitHeight < height())
+        resize(width(), fitHeight);
 }
 
 TfEditCalendar::~TfEditCalendar()

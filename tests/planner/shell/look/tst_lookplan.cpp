@@ -261,7 +261,16 @@ private slots:
     void leaveEditorFromPreview()
     {
         checkTwice(QStringLiteral("fEmployeesPlans"), [this] { selectPlan(2024); fMain->Plans->SBOtworz->click(); },
-                   through(QStringLiteral("fEditCalendar"), openLeaveEditor), QStringLiteral("fEditCalendar"));
+                   through(QStringLiteral("fEditCalendar"), openLeaveEditor,
+                           [this](QWidget *w) {
+                               // The months fill their box: no empty band under them.
+                               auto *box = w->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+                               const int band = box->viewport()->height() - box->widget()->height();
+                               if (band > 4)
+                                   m_found << QStringLiteral("fEditCalendar/ScrollBox1: %1 px empty under the months")
+                                                  .arg(band);
+                           }),
+                   QStringLiteral("fEditCalendar"));
     }
 
     void previewCsvSheet()
