@@ -1,12 +1,14 @@
 #include "planner/planning/uEmployeesPlans.h"
 
 #include "dates/uDefinicje.h"
+#include "foundation/KXDialogLook.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "foundation/uKXExportToCSV.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uFormTools.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 
@@ -22,6 +24,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfEmployeesPlans *fEmployeesPlans = nullptr;
 
@@ -67,6 +71,15 @@ QFont CellFont(bool bold)
     f.setPointSize(8);
     f.setBold(bold);
     return f;
+}
+
+// A day column wide enough for the widest of its titles ("30 Paź").
+int DayColumnWidth(const QFontMetrics &fm)
+{
+    int widest = 0;
+    for (int m = 1; m <= 12; ++m)
+        widest = std::max(widest, fm.horizontalAdvance(QStringLiteral("30 ") + TEmployeesPlansModel::MonthShortName(m)));
+    return std::max(DefaultColumnWidth, widest + 10);
 }
 
 } // namespace
@@ -325,14 +338,20 @@ TFrozenPlanView::TFrozenPlanView(QWidget *parent) : QTableView(parent)
         v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         v->verticalHeader()->setMinimumSectionSize(RowHeight);
         v->verticalHeader()->setDefaultSectionSize(RowHeight);
-        v->horizontalHeader()->setDefaultSectionSize(DefaultColumnWidth);
+        // Titles in bold Arial; set as the header's font so that the
+        // columns can be measured for it.
+        QFont titles = v->horizontalHeader()->font();
+        titles.setFamily(QStringLiteral("Arial"));
+        titles.setBold(true);
+        v->horizontalHeader()->setFont(titles);
+        v->horizontalHeader()->setDefaultSectionSize(DayColumnWidth(v->horizontalHeader()->fontMetrics()));
         v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         v->horizontalHeader()->setHighlightSections(false);
         v->setHorizontalScrollMode(ScrollPerPixel);
         v->setVerticalScrollMode(ScrollPerPixel);
         v->setStyleSheet(QStringLiteral("QTableView { background-color: #C0D0F0; gridline-color: #808080; }"
                                         "QHeaderView::section { background-color: #90A0C0; color: #FFFFFF;"
-                                        " font-family: Arial; font-weight: bold; border: 1px solid #808080; }"));
+                                        " border: 1px solid #808080; }"));
     }
     FFrozen->setFocusPolicy(Qt::NoFocus);
     FFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -377,7 +396,7 @@ int TFrozenPlanView::FrozenWidth() const
 
 int TFrozenPlanView::VisibleDayColumns() const
 {
-    return qMax(0, (viewport()->width() - FrozenWidth()) / DefaultColumnWidth);
+    return qMax(0, (viewport()->width() - FrozenWidth()) / horizontalHeader()->defaultSectionSize());
 }
 
 void TFrozenPlanView::ShowFirstColumn(int column)
@@ -447,6 +466,7 @@ TfEmployeesPlans::TfEmployeesPlans(QWidget *parent) : QDialog(parent)
     StaticText2 = new QLabel(QStringLiteral("Dni urlopu"), this);
     StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->setStyleSheet(QStringLiteral("background-color: #FFFF00; padding: 2px;"));
+    Label21->setBuddy(fIDDICUNIT);
     filter->addWidget(Label21);
     filter->addWidget(fIDDICUNIT);
     filter->addWidget(SpeedButton2);
@@ -613,6 +633,7 @@ void OpenPlannerLeaveEditor(int year, const QString &id)
         fEditCalendar = new TfEditCalendar;
     fEditCalendar->PlanYear = year;
     fEditCalendar->EmployeeId = id;
+    kxlook::Centre(fEditCalendar);
     fEditCalendar->exec();
 }
 } // namespace
@@ -699,12 +720,13 @@ void TfEmployeesPlans::SpeedButton3Click()
 {
     QFileDialog dialog(this, QStringLiteral("Eksportuj dane do arkusza .CSV"));
     dialog.setObjectName(QStringLiteral("CSVFileName"));
+    SizeFileDialog(&dialog);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.selectFile(QStringLiteral("Velmora-") + QString::number(PlanYear));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (kxlook::RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     if (TKXExportToCSV::ExportGrid(BuildSheet(), dialog.selectedFiles().constFirst()))
         infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Eksport zakończony poprawnie"));

@@ -38,6 +38,8 @@ TPlanEmployeesDialog::TPlanEmployeesDialog(const char *name, const QString &capt
     auto *head = new QHBoxLayout;
     Label4 = kxw::Heading(this, "Label4", header, 2);
     nameYear = kxw::Heading(this, "nameYear", QString(), 2);
+    // Room between the long heading and the year.
+    head->setSpacing(16);
     head->addWidget(Label4, 1);
     head->addWidget(nameYear);
     lay->addLayout(head);
@@ -51,6 +53,7 @@ TPlanEmployeesDialog::TPlanEmployeesDialog(const char *name, const QString &capt
     fIDDICUNIT->setMinimumWidth(200);
     SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QStringLiteral("Wszyscy"),
                                     QStringLiteral("Pokaż wszystkich pracowników"));
+    Label21->setBuddy(fIDDICUNIT);
     filter->addWidget(Label21);
     filter->addWidget(fIDDICUNIT, 1);
     filter->addWidget(SpeedButton2);
@@ -180,6 +183,7 @@ TfExportPlan::TfExportPlan(QWidget *parent)
     fCOMMENTS->setMaximumHeight(90);
     FBody->addWidget(fADDDAYS);
     FBody->addWidget(fCHECKRANGE);
+    Label1->setBuddy(fCOMMENTS);
     FBody->addWidget(Label1);
     FBody->addWidget(fCOMMENTS);
     SpeedButton4->setText(QStringLiteral("&Wygeneruj"));

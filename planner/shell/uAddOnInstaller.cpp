@@ -8,6 +8,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uFormTools.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uToolStart.h"
 
@@ -243,6 +244,7 @@ void RunAddOnInstaller(QWidget *owner, TFileOperations &queue)
     auto *d = new QFileDialog(owner);
     d->setObjectName(QStringLiteral("instalujSrc"));
     d->setOption(QFileDialog::DontUseNativeDialog, true);
+    SizeFileDialog(d);
     d->setWindowTitle(QStringLiteral("Wskaż plik instalacyjny"));
     d->setNameFilter(QStringLiteral("Pliki instalacyjne (*.ppi)"));
     d->setDefaultSuffix(QStringLiteral("ppi"));

@@ -9,6 +9,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uFormTools.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uImportSheet.h"
 
@@ -53,6 +54,7 @@ QFileDialog *sheetDialog(QWidget *parent, const char *name, const QString &title
     auto *d = new QFileDialog(parent);
     d->setObjectName(QLatin1String(name));
     d->setOption(QFileDialog::DontUseNativeDialog, true);
+    SizeFileDialog(d);
     d->setWindowTitle(title);
     d->setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});
     if (save) {
@@ -356,6 +358,13 @@ void TfImportPracownik::LoadSheet(const QString &fileName)
         setRowResult(int(r + 1), QString(), QString());
         if (r % BatchRows == BatchRows - 1)
             stepWork(p, int(lines.size() + r + 1));
+    }
+    // Columns as wide as the texts shown in them (within reason), so that
+    // names and addresses are not cut short.
+    for (int c = 0; c < width + 2; ++c) {
+        const int least = CSV->columnWidth(c);
+        CSV->resizeColumnToContents(c);
+        CSV->setColumnWidth(c, std::clamp(CSV->columnWidth(c), least, 300));
     }
     CSV->setUpdatesEnabled(true);
     endWork(p);

@@ -1,5 +1,6 @@
 #include "platform/report/ReportPreview.h"
 
+#include "foundation/KXDialogLook.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "platform/report/ReportRenderer.h"
@@ -132,6 +133,9 @@ Preview::Preview(const PreparedReport &report, QWidget *parent)
     connect(printButton, &QToolButton::clicked, this, &Preview::printReport);
     connect(pdfButton, &QToolButton::clicked, this, &Preview::saveAsPdf);
     connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
+
+    // Placed by the program, not left to the platform's guess.
+    kxlook::Centre(this);
 }
 
 void Preview::setZoom(int percent)

@@ -280,7 +280,11 @@ void TestExchange::previewFromPlansPageShowsThePlan()
         QVERIFY(!frozen->isColumnHidden(3));
         QVERIFY(frozen->isColumnHidden(4));
         QCOMPARE(f->DrawGrid->columnWidth(0), 200);
-        QCOMPARE(f->DrawGrid->columnWidth(5), 45);
+        // Day columns: one width, at least 45 and room for the widest title.
+        QCOMPARE(f->DrawGrid->columnWidth(5), f->DrawGrid->horizontalHeader()->defaultSectionSize());
+        QVERIFY(f->DrawGrid->columnWidth(5) >= 45);
+        QVERIFY(f->DrawGrid->columnWidth(5)
+                >= f->DrawGrid->horizontalHeader()->fontMetrics().horizontalAdvance(QString::fromUtf8("30 Paź")) + 6);
         // Today (15 March) in the plan year: its column is the first day shown.
         const int first = f->DrawGrid->columnAt(f->DrawGrid->Frozen()->width() + 1);
         QCOMPARE(first, 4 + QDate(2025, 3, 15).dayOfYear() - 1);
