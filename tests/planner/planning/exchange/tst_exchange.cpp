@@ -880,7 +880,11 @@ void TestExchange::longRunsShowProgressAndStopWhole()
     });
     QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
     QCOMPARE(driver.unexpected, QStringList());
-    QVERIFY2(info.startsWith(QStringLiteral("Wczytywanie planów zostało przerwane. Wczytano ")), qPrintable(info));
+    // What the driver saw tells a missed window from a wrong message.
+    QVERIFY2(info.startsWith(QStringLiteral("Wczytywanie planów zostało przerwane. Wczytano ")),
+             qPrintable(info + QStringLiteral(" | seen: ") + driver.lines().join(QStringLiteral(", "))
+                        + QStringLiteral(" | forced: ") + driver.forced.join(QStringLiteral(", "))
+                        + QStringLiteral(" | steps left: ") + QString::number(driver.pending())));
     QCOMPARE(status(2025), 3);
     const QStringList stored = rows(QStringLiteral("SELECT IDEMPLOYEE FROM EMPLOYEESSETTINGS "
                                                    "WHERE IDYEAR=2025 AND CHECKSUM=1 ORDER BY IDEMPLOYEE"));
