@@ -533,6 +533,7 @@ void TfEmployeesPlans::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     BuildList();
+    kxlook::Centre(this);
 }
 
 void TfEmployeesPlans::BuildList()

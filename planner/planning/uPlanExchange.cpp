@@ -1,5 +1,7 @@
 #include "planner/planning/uPlanExchange.h"
 
+#include "foundation/KXDialogLook.h"
+
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
@@ -97,6 +99,8 @@ void TPlanEmployeesDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormShow();
+    // Filling in may change the size: centred by the size it shows with.
+    kxlook::Centre(this);
 }
 
 void TPlanEmployeesDialog::FormShow()

@@ -1,6 +1,5 @@
 #include "planner/shell/uPlansPage.h"
 
-#include "foundation/KXDialogLook.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/shell/uAdminCommands.h"
@@ -16,9 +15,10 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using shelltools::MenuItem;
 using shelltools::SpeedButton;
@@ -98,15 +98,23 @@ TPlansPage::TPlansPage(const TAdminCommands &admin, QWidget *parent)
 
 namespace {
 
-// The plan windows fill themselves with the plan's data as they show, which
-// may change their size: centred before showing and once more when shown.
-void centreOnScreen(QDialog *dialog)
+// Runs a plan-exchange window on the plan of the year; a run that went
+// through every chosen employee moves the plan to DoneStatus.
+template <typename T>
+void runExchange(T *&dialog, QWidget *parent, int year, int doneStatus, const std::function<void(int)> &refresh)
 {
-    kxlook::Centre(dialog);
-    QTimer::singleShot(0, dialog, [dialog] {
-        if (dialog->isVisible())
-            kxlook::Centre(dialog);
-    });
+    if (!dialog) {
+        dialog = new T(parent);
+        QObject::connect(dialog, &QObject::destroyed, [&dialog] { dialog = nullptr; });
+    }
+    dialog->PlanYear = year;
+    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+    dialog->SetTeamKey(0);
+    dialog->exec();
+    if (dialog->Done) {
+        myDataBase->SetPlanStatus(year, doneStatus);
+        refresh(year);
+    }
 }
 
 } // namespace
@@ -176,7 +184,6 @@ void TPlansPage::SBOtworzClick()
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fEmployeesPlans->SetTeamKey(0);
     fEmployeesPlans->PlanYear = year;
-    centreOnScreen(fEmployeesPlans);
     fEmployeesPlans->exec();
     configPP.EmplPlanWinWidth = fEmployeesPlans->width();
     configPP.EmplPlanWinHeight = fEmployeesPlans->height();
@@ -213,19 +220,7 @@ void TPlansPage::SBEksportujClick()
         infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Musisz uprzednio dodać pracowników do planu."));
         return;
     }
-    if (!fExportPlan) {
-        fExportPlan = new TfExportPlan(window());
-        connect(fExportPlan, &QObject::destroyed, [] { fExportPlan = nullptr; });
-    }
-    fExportPlan->PlanYear = year;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    fExportPlan->SetTeamKey(0);
-    centreOnScreen(fExportPlan);
-    fExportPlan->exec();
-    if (fExportPlan->Done) {
-        myDataBase->SetPlanStatus(year, 3);
-        RefreshPlans(year);
-    }
+    runExchange(fExportPlan, window(), year, 3, [this](int y) { RefreshPlans(y); });
 }
 
 void TPlansPage::SBImportujClick()
@@ -242,21 +237,9 @@ void TPlansPage::SBImportujClick()
                                           "pracowników."));
         return;
     }
-    if (!fImportPlan) {
-        fImportPlan = new TfImportPlan(window());
-        connect(fImportPlan, &QObject::destroyed, [] { fImportPlan = nullptr; });
-    }
-    fImportPlan->PlanYear = year;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    fImportPlan->SetTeamKey(0);
-    centreOnScreen(fImportPlan);
-    fImportPlan->exec();
     // Stored days show in the list's status only after a run that read
     // every chosen plan.
-    if (fImportPlan->Done) {
-        myDataBase->SetPlanStatus(year, 4);
-        RefreshPlans(year);
-    }
+    runExchange(fImportPlan, window(), year, 4, [this](int y) { RefreshPlans(y); });
 }
 
 void TPlansPage::SBOpenDirClick()
