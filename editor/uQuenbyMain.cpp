@@ -134,11 +134,8 @@ bool TfQuenbyMain::PasswordAccepted(const QString &typed) const
     // An employee without a password opens the plan with an empty entry.
     if (stored.isEmpty())
         return typed.isEmpty();
-    // Files of the older planner carry the password in clear; it is compared
-    // exactly, as the older editor did.
-    if (!pwdhash::ClaimsHash(stored))
-        return typed == stored;
-    return pwdhash::Check(typed, stored);
+    // Files of the older planner carry the password in clear.
+    return pwdhash::Matches(typed, stored);
 }
 
 void TfQuenbyMain::SpeedButton2Click()

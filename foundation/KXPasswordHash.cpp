@@ -79,6 +79,11 @@ bool ClaimsHash(const QString &stored)
     return stored.startsWith(QLatin1String("pbkdf2_sha256$"));
 }
 
+bool Matches(const QString &password, const QString &stored)
+{
+    return ClaimsHash(stored) ? Check(password, stored) : password == stored;
+}
+
 bool Check(const QString &password, const QString &stored)
 {
     int iterations;

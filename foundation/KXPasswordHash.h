@@ -26,5 +26,9 @@ bool IsHash(const QString &stored);
 // True when the value is in our hash form, well-formed or not: such a value
 // is never taken for a clear password.
 bool ClaimsHash(const QString &stored);
+// A stored password as the programs meet it: a value in our hash form is
+// checked as a hash; any other value was stored in clear by the older
+// programs and must match exactly.
+bool Matches(const QString &password, const QString &stored);
 
 } // namespace pwdhash

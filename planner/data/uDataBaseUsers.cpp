@@ -48,9 +48,7 @@ bool readAccount(fb::Statement &q, const QString &login, QString *stored)
 // match exactly. An empty stored password admits nobody.
 bool passwordMatches(const QString &typed, const QString &stored)
 {
-    if (pwdhash::IsHash(stored))
-        return pwdhash::Check(typed, stored);
-    return !stored.isEmpty() && typed == stored;
+    return !stored.isEmpty() && pwdhash::Matches(typed, stored);
 }
 
 void updateAccountPassword(fb::Statement &q, const QString &login, const QString &hash)
@@ -226,7 +224,7 @@ bool TmyDataBase::HashClearPasswords(int &Count)
             RunQuery(DBFWorkingSQL, sql);
             for (; !DBFWorkingSQL.eof(); DBFWorkingSQL.next()) {
                 const QString pwd = DBFWorkingSQL.field(1).asString();
-                if (!pwd.isEmpty() && !pwdhash::IsHash(pwd))
+                if (!pwd.isEmpty() && !pwdhash::ClaimsHash(pwd))
                     out.append({DBFWorkingSQL.field(0).asString(), pwd});
             }
             DBFWorkingSQL.close();

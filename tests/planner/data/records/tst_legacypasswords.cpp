@@ -129,6 +129,10 @@ void TestLegacyPasswords::currentDatabaseWithClearPasswords()
     TestSupport::Sql s(path);
     QVERIFY(pwdhash::IsHash(s.value("SELECT PWD FROM EMPLOYEES WHERE IDEMPLOYEE = 'P1'")));
     QVERIFY(myDataBase->CheckLogin(QStringLiteral("pracownik"), QStringLiteral("prac1")));
+    // A damaged hash is never taken for a clear password: typing it admits nobody.
+    s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 1 WHERE ID = 'ALLOWEMPLLOGIN'");
+    s.exec("UPDATE EMPLOYEES SET PWD = 'pbkdf2_sha256$broken' WHERE IDEMPLOYEE = 'P1'");
+    QVERIFY(!myDataBase->CheckLogin(QStringLiteral("P1"), QStringLiteral("pbkdf2_sha256$broken")));
 }
 
 QTEST_MAIN(TestLegacyPasswords)
