@@ -1,5 +1,6 @@
 #include "editor/uEditSingleCalendar.h"
 
+#include "planfile/uCalendarFormLook.h"
 #include "foundation/KXWidgets.h"
 #include "planfile/UTCalendarSelector.h"
 #include "editor/UWorkingWithSimpleXml.h"
@@ -18,38 +19,6 @@
 TfEditSingleCalendar *fEditSingleCalendar = nullptr;
 
 namespace {
-
-const QColor kPanelColor(0xC0, 0xD0, 0xF0);
-const QColor kMarkingPanelColor(0xC2, 0xFF, 0xAE);
-const QColor kOverLimitColor(0xFF, 0x00, 0x00);
-
-const QString kMarkOn = QStringLiteral("&Włącz tryb oznaczania niezmienialnych dni urlopu");
-const QString kMarkOff = QStringLiteral("&Wyłącz tryb oznaczania niezmienialnych dni urlopu");
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
-{
-    auto *b = kxw::SpeedButton(parent, name, text, hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return b;
-}
-
-QLabel *makeLegend(QWidget *parent, const char *name, const QString &text, const QColor &c)
-{
-    auto *l = makeLabel(parent, name, text);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, c);
-    l->setPalette(pal);
-    l->setAutoFillBackground(true);
-    l->setMargin(3);
-    return l;
-}
 
 int wholeNumber(const QString &s)
 {
@@ -71,25 +40,25 @@ TfEditSingleCalendar::TfEditSingleCalendar(QWidget *parent) : QDialog(parent)
 
     auto *titleLine = new QHBoxLayout;
     auto *titleLabel = kxw::Heading(this, "Label1", title);
-    yearName = makeLabel(this, "yearName", QString());
+    yearName = calendarform::Label(this, "yearName", QString());
     yearName->setFont(titleLabel->font());
     titleLine->addWidget(titleLabel);
     titleLine->addStretch();
     titleLine->addWidget(yearName);
     top->addLayout(titleLine);
 
-    labelEmployee = makeLabel(this, "labelEmployee", QString());
+    labelEmployee = calendarform::Label(this, "labelEmployee", QString());
     top->addWidget(labelEmployee);
 
     auto *counts = new QHBoxLayout;
-    Label2 = makeLabel(this, "Label2", QStringLiteral("Urlop należny:"));
-    labelThisYear = makeLabel(this, "labelThisYear", QString());
-    Label3 = makeLabel(this, "Label3", QStringLiteral("Urlop zaległy:"));
-    labelLastYear = makeLabel(this, "labelLastYear", QString());
-    Label5 = makeLabel(this, "Label5", QStringLiteral("Urlopu do wykorzystania łącznie:"));
-    labelSummary = makeLabel(this, "labelSummary", QString());
-    Label6 = makeLabel(this, "Label6", QStringLiteral("Pozostało:"));
-    labelLeft = makeLabel(this, "labelLeft", QString());
+    Label2 = calendarform::Label(this, "Label2", QStringLiteral("Urlop należny:"));
+    labelThisYear = calendarform::Label(this, "labelThisYear", QString());
+    Label3 = calendarform::Label(this, "Label3", QStringLiteral("Urlop zaległy:"));
+    labelLastYear = calendarform::Label(this, "labelLastYear", QString());
+    Label5 = calendarform::Label(this, "Label5", QStringLiteral("Urlopu do wykorzystania łącznie:"));
+    labelSummary = calendarform::Label(this, "labelSummary", QString());
+    Label6 = calendarform::Label(this, "Label6", QStringLiteral("Pozostało:"));
+    labelLeft = calendarform::Label(this, "labelLeft", QString());
     for (QLabel *l : {labelThisYear, labelLastYear, labelSummary, labelLeft}) {
         QFont f = l->font();
         f.setBold(true);
@@ -119,18 +88,18 @@ TfEditSingleCalendar::TfEditSingleCalendar(QWidget *parent) : QDialog(parent)
     top->addWidget(ScrollBox1, 1);
 
     auto *bottom = new QHBoxLayout;
-    SBZapisz = makeButton(this, "SBZapisz", QStringLiteral("&Zapisz zmiany"),
+    SBZapisz = calendarform::Button(this, "SBZapisz", QStringLiteral("&Zapisz zmiany"),
                           QStringLiteral("Zapisuje zmiany wprowadzone w kalendarzu"));
     SBZapisz->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    SBAnuluj = makeButton(this, "SBAnuluj", QStringLiteral("&Anuluj zmiany"),
+    SBAnuluj = calendarform::Button(this, "SBAnuluj", QStringLiteral("&Anuluj zmiany"),
                           QStringLiteral("Anuluje wprowadzone zmiany"));
     SBAnuluj->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    SBNiezmienialne = makeButton(this, "SBNiezmienialne", kMarkOn,
+    SBNiezmienialne = calendarform::Button(this, "SBNiezmienialne", calendarform::MarkOnText(),
                                  QStringLiteral("&Włącz tryb oznaczania dni urlopu, które nie powinny być zmieniane"));
     SBNiezmienialne->setIcon(SBZapisz->icon());
     const TCalendarColors colors;
-    StaticText1 = makeLegend(this, "StaticText1", QStringLiteral("Dni niezmienialne"), colors.FixedChosenColor);
-    StaticText2 = makeLegend(this, "StaticText2", QStringLiteral("Dni urlopu"), colors.ChosenColor);
+    StaticText1 = calendarform::Legend(this, "StaticText1", QStringLiteral("Dni niezmienialne"), colors.FixedChosenColor);
+    StaticText2 = calendarform::Legend(this, "StaticText2", QStringLiteral("Dni urlopu"), colors.ChosenColor);
     bottom->addWidget(SBNiezmienialne);
     bottom->addWidget(StaticText1);
     bottom->addWidget(StaticText2);
@@ -144,7 +113,7 @@ TfEditSingleCalendar::TfEditSingleCalendar(QWidget *parent) : QDialog(parent)
     connect(SBNiezmienialne, &QToolButton::clicked, this, &TfEditSingleCalendar::SBNiezmienialneClick);
 
     // FormCreate
-    SetPanelColor(kPanelColor);
+    SetPanelColor(calendarform::kPanelColor);
     YearCalendar = new TYearCalendarSelector(panelCalendar);
     YearCalendar->OnDayChange = [this](bool chosen) { DayToggled(chosen); };
 }
@@ -179,9 +148,9 @@ void TfEditSingleCalendar::FormShow()
     YearCalendar->HideYear();
 
     MarkUnchangeableMode = false;
-    SetPanelColor(kPanelColor);
+    SetPanelColor(calendarform::kPanelColor);
     SBNiezmienialne->setIcon(SBZapisz->icon());
-    SBNiezmienialne->setText(kMarkOn);
+    SBNiezmienialne->setText(calendarform::MarkOnText());
 
     TYearDays year;
     for (int m = 1; m <= 12; ++m)
@@ -221,7 +190,7 @@ void TfEditSingleCalendar::ShowDaysLeft()
     labelLeft->setText(QString::number(DaysLeft));
     QPalette pal = labelLeft->palette();
     pal.setColor(QPalette::WindowText,
-                 DaysLeft < 0 ? kOverLimitColor : labelSummary->palette().color(QPalette::WindowText));
+                 DaysLeft < 0 ? calendarform::kOverLimitColor : labelSummary->palette().color(QPalette::WindowText));
     labelLeft->setPalette(pal);
 }
 
@@ -267,12 +236,12 @@ void TfEditSingleCalendar::SBNiezmienialneClick()
     if (MarkUnchangeableMode) {
         MarkUnchangeableMode = false;
         SBNiezmienialne->setIcon(SBZapisz->icon());
-        SBNiezmienialne->setText(kMarkOn);
-        SetPanelColor(kPanelColor);
+        SBNiezmienialne->setText(calendarform::MarkOnText());
+        SetPanelColor(calendarform::kPanelColor);
     } else {
         MarkUnchangeableMode = true;
         SBNiezmienialne->setIcon(SBAnuluj->icon());
-        SBNiezmienialne->setText(kMarkOff);
-        SetPanelColor(kMarkingPanelColor);
+        SBNiezmienialne->setText(calendarform::MarkOffText());
+        SetPanelColor(calendarform::kMarkingPanelColor);
     }
 }

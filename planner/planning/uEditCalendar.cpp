@@ -1,5 +1,6 @@
 #include "planner/planning/uEditCalendar.h"
 
+#include "planfile/uCalendarFormLook.h"
 #include "foundation/KXDialogLook.h"
 #include "dates/uDefinicje.h"
 #include "foundation/KXWidgets.h"
@@ -24,38 +25,6 @@ TfEditCalendar *fEditCalendar = nullptr;
 
 namespace {
 
-const QColor kPanelColor(0xC0, 0xD0, 0xF0);
-const QColor kMarkingPanelColor(0xC2, 0xFF, 0xAE);
-const QColor kOverLimitColor(0xFF, 0x00, 0x00);
-
-const QString kMarkOn = QStringLiteral("&Włącz tryb oznaczania niezmienialnych dni urlopu");
-const QString kMarkOff = QStringLiteral("&Wyłącz tryb oznaczania niezmienialnych dni urlopu");
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
-{
-    auto *b = kxw::SpeedButton(parent, name, text, hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return b;
-}
-
-QLabel *makeLegend(QWidget *parent, const char *name, const QString &text, const QColor &c)
-{
-    auto *l = makeLabel(parent, name, text);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, c);
-    l->setPalette(pal);
-    l->setAutoFillBackground(true);
-    l->setMargin(3);
-    return l;
-}
-
 // A day of the plan year, when the value is one.
 bool dayOf(int value, int year, int &month, int &day)
 {
@@ -76,33 +45,33 @@ TfEditCalendar::TfEditCalendar(QWidget *parent) : QDialog(parent)
     auto *top = new QVBoxLayout(this);
     auto *titleLine = new QHBoxLayout;
     auto *titleLabel = kxw::Heading(this, "Label1", title);
-    yearName = makeLabel(this, "yearName", QString());
+    yearName = calendarform::Label(this, "yearName", QString());
     yearName->setFont(titleLabel->font());
     titleLine->addWidget(titleLabel);
     titleLine->addStretch();
     titleLine->addWidget(yearName);
     top->addLayout(titleLine);
 
-    labelEmployee = makeLabel(this, "labelEmployee", QString());
+    labelEmployee = calendarform::Label(this, "labelEmployee", QString());
     top->addWidget(labelEmployee);
 
     auto *counts = new QHBoxLayout;
-    labelThisYear = makeLabel(this, "labelThisYear", QString());
-    labelLastYear = makeLabel(this, "labelLastYear", QString());
-    labelSummary = makeLabel(this, "labelSummary", QString());
-    labelLeft = makeLabel(this, "labelLeft", QString());
+    labelThisYear = calendarform::Label(this, "labelThisYear", QString());
+    labelLastYear = calendarform::Label(this, "labelLastYear", QString());
+    labelSummary = calendarform::Label(this, "labelSummary", QString());
+    labelLeft = calendarform::Label(this, "labelLeft", QString());
     for (QLabel *l : {labelThisYear, labelLastYear, labelSummary, labelLeft}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
-    counts->addWidget(makeLabel(this, "Label2", QStringLiteral("Urlop należny:")));
+    counts->addWidget(calendarform::Label(this, "Label2", QStringLiteral("Urlop należny:")));
     counts->addWidget(labelThisYear);
-    counts->addWidget(makeLabel(this, "Label3", QStringLiteral("Urlop zaległy:")));
+    counts->addWidget(calendarform::Label(this, "Label3", QStringLiteral("Urlop zaległy:")));
     counts->addWidget(labelLastYear);
-    counts->addWidget(makeLabel(this, "Label5", QStringLiteral("Urlopu do wykorzystania łącznie:")));
+    counts->addWidget(calendarform::Label(this, "Label5", QStringLiteral("Urlopu do wykorzystania łącznie:")));
     counts->addWidget(labelSummary);
-    counts->addWidget(makeLabel(this, "Label6", QStringLiteral("Pozostało:")));
+    counts->addWidget(calendarform::Label(this, "Label6", QStringLiteral("Pozostało:")));
     counts->addWidget(labelLeft);
     SpeedButton7 = kxw::SpeedButton(this, "SpeedButton7", QString(), QString());
     SetPicture(SpeedButton7, QStyle::SP_FileDialogDetailedView, QStringLiteral("Wymiar"));
@@ -120,17 +89,17 @@ TfEditCalendar::TfEditCalendar(QWidget *parent) : QDialog(parent)
     top->addWidget(ScrollBox1, 1);
 
     auto *bottom = new QHBoxLayout;
-    SBZapisz = makeButton(this, "SBZapisz", QStringLiteral("&Zapisz zmiany"),
+    SBZapisz = calendarform::Button(this, "SBZapisz", QStringLiteral("&Zapisz zmiany"),
                           QStringLiteral("Zapisuje zmiany wprowadzone w kalendarzu"));
     SBZapisz->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    SBAnuluj = makeButton(this, "SBAnuluj", QStringLiteral("&Anuluj zmiany"), QStringLiteral("Anuluje wprowadzone zmiany"));
+    SBAnuluj = calendarform::Button(this, "SBAnuluj", QStringLiteral("&Anuluj zmiany"), QStringLiteral("Anuluje wprowadzone zmiany"));
     SBAnuluj->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    SBNiezmienialne = makeButton(this, "SBNiezmienialne", kMarkOn,
+    SBNiezmienialne = calendarform::Button(this, "SBNiezmienialne", calendarform::MarkOnText(),
                                  QStringLiteral("&Włącz tryb oznaczania dni urlopu, które nie powinny być zmieniane"));
     SBNiezmienialne->setIcon(SBZapisz->icon());
     const TCalendarColors colors;
-    StaticText1 = makeLegend(this, "StaticText1", QStringLiteral("Dni niezmienialne"), colors.FixedChosenColor);
-    StaticText2 = makeLegend(this, "StaticText2", QStringLiteral("Dni urlopu"), colors.ChosenColor);
+    StaticText1 = calendarform::Legend(this, "StaticText1", QStringLiteral("Dni niezmienialne"), colors.FixedChosenColor);
+    StaticText2 = calendarform::Legend(this, "StaticText2", QStringLiteral("Dni urlopu"), colors.ChosenColor);
     bottom->addWidget(SBNiezmienialne);
     bottom->addWidget(StaticText1);
     bottom->addWidget(StaticText2);
@@ -144,7 +113,7 @@ TfEditCalendar::TfEditCalendar(QWidget *parent) : QDialog(parent)
     connect(SBNiezmienialne, &QToolButton::clicked, this, &TfEditCalendar::SBNiezmienialneClick);
     connect(SpeedButton7, &QToolButton::clicked, this, &TfEditCalendar::SpeedButton7Click);
 
-    SetPanelColor(kPanelColor);
+    SetPanelColor(calendarform::kPanelColor);
     YearCalendar = new TYearCalendarSelector(panelCalendar);
     YearCalendar->OnDayChange = [this](bool chosen) { DayToggled(chosen); };
 
@@ -186,9 +155,9 @@ void TfEditCalendar::FormShow()
     YearCalendar->HideYear();
 
     MarkUnchangeableMode = false;
-    SetPanelColor(kPanelColor);
+    SetPanelColor(calendarform::kPanelColor);
     SBNiezmienialne->setIcon(SBZapisz->icon());
-    SBNiezmienialne->setText(kMarkOn);
+    SBNiezmienialne->setText(calendarform::MarkOnText());
 
     TYearDays year;
     for (int m = 1; m <= 12; ++m)
@@ -259,7 +228,7 @@ void TfEditCalendar::ShowDaysLeft()
     labelLeft->setText(QString::number(DaysLeft));
     QPalette pal = labelLeft->palette();
     pal.setColor(QPalette::WindowText,
-                 DaysLeft < 0 ? kOverLimitColor : labelSummary->palette().color(QPalette::WindowText));
+                 DaysLeft < 0 ? calendarform::kOverLimitColor : labelSummary->palette().color(QPalette::WindowText));
     labelLeft->setPalette(pal);
 }
 
@@ -307,13 +276,13 @@ void TfEditCalendar::SBNiezmienialneClick()
     if (MarkUnchangeableMode) {
         MarkUnchangeableMode = false;
         SBNiezmienialne->setIcon(SBZapisz->icon());
-        SBNiezmienialne->setText(kMarkOn);
-        SetPanelColor(kPanelColor);
+        SBNiezmienialne->setText(calendarform::MarkOnText());
+        SetPanelColor(calendarform::kPanelColor);
     } else {
         MarkUnchangeableMode = true;
         SBNiezmienialne->setIcon(SBAnuluj->icon());
-        SBNiezmienialne->setText(kMarkOff);
-        SetPanelColor(kMarkingPanelColor);
+        SBNiezmienialne->setText(calendarform::MarkOffText());
+        SetPanelColor(calendarform::kMarkingPanelColor);
     }
 }
 
