@@ -172,18 +172,9 @@ private:
     // Runs a SQL text on a database of its own connection.
     void execSql(const QString &path, const QStringList &statements)
     {
-        fb::Database db;
-        db.attach(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        fb::Transaction tr(db);
-        tr.start();
-        fb::Statement st(db, tr);
-        for (const QString &s : statements) {
-            st.setSql(s);
-            st.execute();
-            st.close();
-        }
-        tr.commit();
-        db.detach();
+        TestSupport::Sql sql(path);
+        for (const QString &text : statements)
+            sql.exec(text);
     }
 
     QString errorLog() { return readFile(m_userData + QStringLiteral("/debug/error.log")); }

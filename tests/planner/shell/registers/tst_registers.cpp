@@ -1,6 +1,7 @@
 // The employee and deadline registers, the due-deadline list and the
 // dictionaries, driven through the running main window on fresh embedded
 // databases made by the creation script.
+#include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -166,18 +167,9 @@ private:
 
     void execSql(const QStringList &statements)
     {
-        fb::Database db;
-        db.attach(m_db, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        fb::Transaction tr(db);
-        tr.start();
-        fb::Statement st(db, tr);
-        for (const QString &s : statements) {
-            st.setSql(s);
-            st.execute();
-            st.close();
-        }
-        tr.commit();
-        db.detach();
+        TestSupport::Sql sql(m_db);
+        for (const QString &text : statements)
+            sql.exec(text);
     }
 
     QStringList rows(const QString &sql)
