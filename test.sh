@@ -18,7 +18,14 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 velmora_install_packages
-velmora_build "$build_dir" "${cmake_args[@]}"
+# The tests see the fonts of a clean machine, whatever else is installed here
+# (ctest run by hand in the build folder later uses them too).
+FONTCONFIG_FILE="$(velmora_pin_fonts "$build_dir/fonts")"
+export FONTCONFIG_FILE
+# The look tests run once more with DejaVu alone, where nothing stands in for
+# the faces the program names: its texts must fit in whatever font it gets.
+velmora_pin_fonts "$build_dir/fonts-bare" fonts-dejavu-core >/dev/null
+velmora_build "$build_dir" -- "${cmake_args[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"

@@ -51,9 +51,12 @@ function(velmora_test name)
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VELMORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    TIMEOUT 300)
+  set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  # The fonts pinned by ./test.sh, also when ctest is run by hand.
+  if(EXISTS ${CMAKE_BINARY_DIR}/fonts/fonts.conf)
+    list(APPEND _env "FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts/fonts.conf")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -1,7 +1,13 @@
 #include "foundation/KXWidgets.h"
 
+#include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace kxw {
 
@@ -28,6 +34,31 @@ QLabel *Heading(QWidget *parent, const char *name, const QString &text, int poin
     f.setPointSize(f.pointSize() + pointDelta);
     l->setFont(f);
     return l;
+}
+
+int ColumnWidth(const QHeaderView *header, const QString &title, int designWidth)
+{
+    // A highlighted section draws its title bold: measure the wider of the two.
+    QFont f = header->font();
+    if (header->highlightSections())
+        f.setBold(true);
+    const QFontMetrics fm(f);
+    int text = 0;
+    for (const QString &line : title.split(QLatin1Char('\n')))
+        text = std::max(text, fm.horizontalAdvance(line));
+    const QStyle *st = header->style();
+    int need = text + 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    if (header->isSortIndicatorShown())
+        need += st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    return std::max(designWidth, need);
+}
+
+void SetColumnWidth(QTableView *view, int column, int designWidth)
+{
+    const QString title = view->model()
+                              ? view->model()->headerData(column, Qt::Horizontal).toString()
+                              : QString();
+    view->setColumnWidth(column, ColumnWidth(view->horizontalHeader(), title, designWidth));
 }
 
 } // namespace kxw

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QHeaderView;
 class QLabel;
+class QTableView;
 class QToolButton;
 class QWidget;
 
@@ -18,5 +20,13 @@ QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &capti
 
 // A bold heading label, `pointDelta` points larger than its parent's font.
 QLabel *Heading(QWidget *parent, const char *name, const QString &text, int pointDelta = 4);
+
+// The width of a grid column: its designed width, or more where its title
+// does not fit in the font the header really got (a face the form names may
+// be missing and stood in for by a wider one).
+int ColumnWidth(const QHeaderView *header, const QString &title, int designWidth);
+
+// Sets `column` of `view` to ColumnWidth for the title its model gives.
+void SetColumnWidth(QTableView *view, int column, int designWidth);
 
 } // namespace kxw

@@ -1,6 +1,7 @@
 #include "foundation/UKXGridStorage.h"
 
 #include "foundation/KXIniFile.h"
+#include "foundation/KXWidgets.h"
 #include "foundation/UKXUtilities.h"
 
 #include <QHeaderView>
@@ -106,6 +107,6 @@ void TKXGridStorage::RestoreDefaults()
         const int n = columnCount(d.Grid);
         for (int i = 0; i < n && i <= 39; ++i)
             if (d.DefaultWidths[size_t(i)] != 0)
-                d.Grid->setColumnWidth(i, d.DefaultWidths[size_t(i)]);
+                kxw::SetColumnWidth(d.Grid, i, d.DefaultWidths[size_t(i)]);
     });
 }

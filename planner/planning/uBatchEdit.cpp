@@ -56,7 +56,7 @@ TfBatchEdit::TfBatchEdit(QWidget *parent) : QDialog(parent)
         m->attachView(employeesGrid);
         // Several rows are marked with Ctrl.
         employeesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        employeesGrid->setColumnWidth(0, 400);
+        kxw::SetColumnWidth(employeesGrid, 0, 400);
     }
     top->addWidget(employeesGrid, 1);
     top->addWidget(new QLabel(QStringLiteral("WAŻNE: Przytrzymaj <ctrl> by zaznaczyć kilku pracowników"), this));

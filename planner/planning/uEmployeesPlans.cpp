@@ -378,8 +378,8 @@ void TFrozenPlanView::LayoutColumns()
         return;
     const int n = model()->columnCount();
     for (int c = 0; c < TEmployeesPlansModel::FixedColumns && c < n; ++c) {
-        setColumnWidth(c, FixedWidths[c]);
-        FFrozen->setColumnWidth(c, FixedWidths[c]);
+        kxw::SetColumnWidth(this, c, FixedWidths[c]);
+        FFrozen->setColumnWidth(c, columnWidth(c));
     }
     for (int c = 0; c < n; ++c)
         FFrozen->setColumnHidden(c, c >= TEmployeesPlansModel::FixedColumns);
@@ -388,9 +388,11 @@ void TFrozenPlanView::LayoutColumns()
 
 int TFrozenPlanView::FrozenWidth() const
 {
+    // The frozen columns as laid out: wider than designed where the font
+    // needs it.
     int w = 0;
-    for (int c : FixedWidths)
-        w += c;
+    for (int c = 0; c < TEmployeesPlansModel::FixedColumns; ++c)
+        w += model() && c < model()->columnCount() ? columnWidth(c) : FixedWidths[c];
     return w;
 }
 

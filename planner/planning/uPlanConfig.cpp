@@ -121,8 +121,8 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
         m->attachView(calendarGrid);
         const int widths[] = {218, 68, 126, 60};
         for (int c = 0; c < 4; ++c)
-            calendarGrid->setColumnWidth(c, widths[c]);
-        calendarGrid->setColumnWidth(8, 218);
+            kxw::SetColumnWidth(calendarGrid, c, widths[c]);
+        kxw::SetColumnWidth(calendarGrid, 8, 218);
     }
     // A moved column goes back where it was.
     calendarGrid->horizontalHeader()->setSectionsMovable(false);

@@ -272,9 +272,9 @@ void TfImportPlan::SpeedButton4Click()
         Done = true;
         infoForm->ShowInfo(QStringLiteral("Informacja"),
                            QStringLiteral("Wczytywanie planów zakończyło się sukcesem.") + skipped);
-    } else if (ok) {
-        // Stopped part-way: what was stored stays, but the plan is not
-        // reported as read back.
+    } else if (xml.Stopped()) {
+        // Stopped part-way, also before the first plan was stored: what was
+        // stored stays, but the plan is not reported as read back.
         infoForm->ShowInfo(QStringLiteral("Informacja"),
                            QStringLiteral("Wczytywanie planów zostało przerwane. Wczytano ")
                                + QString::number(xml.StoredCount()) + QStringLiteral(" z ")

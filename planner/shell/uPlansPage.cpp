@@ -1,4 +1,5 @@
 #include "planner/shell/uPlansPage.h"
+#include "foundation/KXWidgets.h"
 
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
@@ -132,8 +133,8 @@ void TPlansPage::AttachGrid()
     model->setColumns({{QStringLiteral("PLANNAME"), QStringLiteral("Nazwa planu")},
                        {QStringLiteral("STATUS"), QStringLiteral("Status")}});
     model->attachView(planGrid);
-    planGrid->setColumnWidth(0, 215);
-    planGrid->setColumnWidth(1, 251);
+    kxw::SetColumnWidth(planGrid, 0, 215);
+    kxw::SetColumnWidth(planGrid, 1, 251);
 }
 
 // Those an employee login may not use are refused by the table of

@@ -1,4 +1,5 @@
 #include "planner/shell/uRegisterPage.h"
+#include "foundation/KXWidgets.h"
 
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
@@ -138,7 +139,7 @@ void TRegisterPage::AttachGrid()
     model->attachView(osobowaGrid);
     const int widths[] = {30, 101, 202, 183, 201, 243};
     for (int i = 0; i < int(std::size(widths)); ++i)
-        osobowaGrid->setColumnWidth(i, widths[i]);
+        kxw::SetColumnWidth(osobowaGrid, i, widths[i]);
 }
 
 // Under an employee login the table of administrator-only commands refuses

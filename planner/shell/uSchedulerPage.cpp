@@ -1,4 +1,5 @@
 #include "planner/shell/uSchedulerPage.h"
+#include "foundation/KXWidgets.h"
 
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
@@ -41,7 +42,7 @@ void TSchedulerPage::AttachGrid()
     model->attachView(terminarzGrid);
     const int widths[] = {40, 80, 150, 150, 250, 150};
     for (int i = 0; i < int(std::size(widths)); ++i)
-        terminarzGrid->setColumnWidth(i, widths[i]);
+        kxw::SetColumnWidth(terminarzGrid, i, widths[i]);
 }
 
 void TSchedulerPage::SprawdzterminyClick()

@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QTableView>
@@ -78,6 +80,38 @@ ModalDriver::Action okInfo(QString *text = nullptr)
         click(w, "SpeedButton1");
     };
 }
+
+// Stops the next run's progress window once it reaches `at` (at once when it
+// is already past it): the run then stops before its next employee, at the
+// same place however fast the machine is.
+class StopProgressAt : public QObject
+{
+public:
+    explicit StopProgressAt(int at) : m_at(at) { qApp->installEventFilter(this); }
+    ~StopProgressAt() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *p = qobject_cast<QProgressDialog *>(o);
+        if (e->type() != QEvent::Show || !p || m_armed.contains(p))
+            return false;
+        m_armed << p;
+        if (p->value() >= m_at) {
+            p->cancel();
+        } else if (auto *bar = p->findChild<QProgressBar *>()) {
+            connect(bar, &QProgressBar::valueChanged, p, [p, at = m_at](int v) {
+                if (v >= at && !p->wasCanceled())
+                    p->cancel();
+            });
+        }
+        return false;
+    }
+
+private:
+    int m_at;
+    QList<QPointer<QProgressDialog>> m_armed;
+};
 
 } // namespace
 
@@ -868,23 +902,22 @@ void TestExchange::longRunsShowProgressAndStopWhole()
         QVERIFY(writePlan(m_planDir + u'/' + id.toLower() + QStringLiteral(".kxvm"), 2025, id, 1,
                           {"20250707", "20250708", "20250709"}, {"20250708"}));
     }
-    // The user stops the import part-way.
-    driver.clear();
-    driver.expect(QStringLiteral("fImportPlan"), [&](QWidget *w) {
-        driver.expectNext(QStringLiteral("infoForm"), okInfo(&info));
-        driver.expectNext(QStringLiteral("progressDialog"), [](QWidget *p) {
-            QTest::qWait(50);
-            static_cast<QProgressDialog *>(p)->cancel();
-        });
-        click(w, "SpeedButton4");
-    });
-    QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
-    QCOMPARE(driver.unexpected, QStringList());
-    // What the driver saw tells a missed window from a wrong message.
-    QVERIFY2(info.startsWith(QStringLiteral("Wczytywanie planów zostało przerwane. Wczytano ")),
-             qPrintable(info + QStringLiteral(" | seen: ") + driver.lines().join(QStringLiteral(", "))
-                        + QStringLiteral(" | forced: ") + driver.forced.join(QStringLiteral(", "))
-                        + QStringLiteral(" | steps left: ") + QString::number(driver.pending())));
+    // The user stops the import part-way: at once, before the first plan is
+    // stored, and then after 150 of them.
+    ModalDriver &answers = driver;
+    answers.autoAnswer = true;
+    for (int at : {0, 150}) {
+        answers.clear();
+        StopProgressAt stop(at);
+        answers.expect(QStringLiteral("fImportPlan"), [](QWidget *w) { click(w, "SpeedButton4"); });
+        QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
+        QCOMPARE(answers.unexpected, QStringList());
+        const QStringList texts = answers.texts(QStringLiteral("info"));
+        QVERIFY2(texts.size() == 1, qPrintable(answers.lines().join(QStringLiteral(", "))));
+        info = texts.first();
+        QVERIFY2(info.startsWith(QStringLiteral("Wczytywanie planów zostało przerwane. Wczytano %1 z ").arg(at)),
+                 qPrintable(info));
+    }
     QCOMPARE(status(2025), 3);
     const QStringList stored = rows(QStringLiteral("SELECT IDEMPLOYEE FROM EMPLOYEESSETTINGS "
                                                    "WHERE IDYEAR=2025 AND CHECKSUM=1 ORDER BY IDEMPLOYEE"));
