@@ -47,9 +47,8 @@ int ColumnWidth(const QHeaderView *header, const QString &title, int designWidth
     for (const QString &line : title.split(QLatin1Char('\n')))
         text = std::max(text, fm.horizontalAdvance(line));
     const QStyle *st = header->style();
-    int need = text + 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
-    if (header->isSortIndicatorShown())
-        need += st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    // A style sheet's sections may report no margin; the text still needs some air.
+    const int need = text + 2 * std::max(3, st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
     return std::max(designWidth, need);
 }
 
