@@ -121,7 +121,11 @@ bool TWorkingWithSingleXML::ParsePlan(const QString &text)
 bool TWorkingWithSingleXML::LoadPlan(const QString &path)
 {
     QByteArray bytes;
-    if (!TKXTools::LoadStringFromFile(bytes, path)) {
+    // The user's own link is followed here, once: what is read and later
+    // replaced is the file it names, not whatever the name points to then.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString readPath = real.isEmpty() ? path : real;
+    if (!planfile::LoadPlanFile(readPath, kxfile::TLinks::Refuse, bytes).Ok()) {
         showError(QStringLiteral("Nie powiodła się próba odczytu pliku ") + path
                   + QStringLiteral(". Plik jest niedostępny lub zablokowany."));
         return false;
@@ -132,6 +136,8 @@ bool TWorkingWithSingleXML::LoadPlan(const QString &path)
         return false;
     }
     FPlanData.FileName = path;
+    FLoadedPath = path;
+    FReadPath = readPath;
     return true;
 }
 
@@ -150,7 +156,8 @@ bool TWorkingWithSingleXML::SavePlan()
     }
     // Written beside the old file and exchanged with it, so a failed write
     // leaves the employee's plan as it was.
-    if (!planfile::SavePlanFile(planfile::ScramblePlanText(BuildPlanText()), path)) {
+    const QString target = path == FLoadedPath && !FReadPath.isEmpty() ? FReadPath : path;
+    if (!planfile::SavePlanFile(planfile::ScramblePlanText(BuildPlanText()), target)) {
         showError(QStringLiteral("Zapis do pliku nie powiódł się. Katalog jest niedostępny lub zablokowany "
                                  "przez inny program / użytkownika. Sprawdź dostępność ścieżki: ")
                   + path);

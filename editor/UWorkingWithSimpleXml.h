@@ -38,4 +38,10 @@ public:
 
     TPlanCommonData FPlanData;
     TEmployeeCommonData FEmployeeData;
+
+private:
+    // The path as given and the file it named when it was read: a save goes
+    // to the file that was read, even when the given name is a link to it.
+    QString FLoadedPath;
+    QString FReadPath;
 };

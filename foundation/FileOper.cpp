@@ -1,5 +1,6 @@
 #include "foundation/FileOper.h"
 
+#include "foundation/KXSafeFile.h"
 #include "foundation/uQuestionForm.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -15,35 +15,13 @@ namespace {
 
 bool copyFile(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    // An add-on's files come from outside: only regular files of sane size,
+    // and the copy replaces whatever is at the target's name, never writing
+    // through a link there.
+    QByteArray data;
+    if (!kxfile::ReadFile(source, kxfile::AddOnFileLimit, kxfile::TLinks::Follow, data).Ok())
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    for (;;) {
-        const QByteArray block = in.read(64 * 1024);
-        if (block.isEmpty()) {
-            if (in.error() != QFileDevice::NoError) {
-                out.cancelWriting();
-                return false;
-            }
-            break;
-        }
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    // A failed final flush would otherwise pass unnoticed by commit().
-    if (!out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit())
-        return false;
-    QFile::setPermissions(target, in.permissions());
-    return true;
+    return kxfile::WriteFile(data, target, QFileInfo(source).permissions());
 }
 
 } // namespace

@@ -3,22 +3,23 @@
 #include "foundation/KXCodec.h"
 #include "foundation/uKXTools.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
-TKXIniFile::TKXIniFile(const QString &fileName)
+TKXIniFile::TKXIniFile(const QString &fileName, qint64 sizeLimit, kxfile::TLinks links)
     : m_fileName(fileName)
 {
-    QFile f(fileName);
-    if (!f.exists())
+    QByteArray bytes;
+    const kxfile::TReadResult read = kxfile::ReadFile(fileName, sizeLimit, links, bytes);
+    if (read.Status == kxfile::TReadStatus::Missing)
         return;
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!read.Ok()) {
         m_loaded = false;
-        m_error = f.errorString();
+        m_error = read.Reason;
         return;
     }
-    const QString text = cp1250::decode(f.readAll());
+    const QString text = cp1250::decode(bytes);
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype nl = text.indexOf(u'\n', start);
@@ -234,7 +235,9 @@ bool TKXIniFile::UpdateFile()
         // Never replace a file we could not read: its other sections would be lost.
         return false;
     }
-    const bool existed = QFile::exists(m_fileName);
+    // Anything but a regular file at the name is replaced as a new file.
+    const QFileInfo current(m_fileName);
+    const bool existed = current.isFile() && !current.isSymLink();
     QString text;
     for (const QString &l : m_lines) {
         text += l;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KXSafeFile.h"
+
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,11 @@
 class TKXIniFile
 {
 public:
-    explicit TKXIniFile(const QString &fileName);
+    // The file is read whole when it is a regular file of at most sizeLimit
+    // bytes; with TLinks::Refuse a link at the name is refused too (settings
+    // live under names the program chose).
+    explicit TKXIniFile(const QString &fileName, qint64 sizeLimit = kxfile::SettingsLimit,
+                        kxfile::TLinks links = kxfile::TLinks::Refuse);
 
     const QString &FileName() const { return m_fileName; }
     // False when an existing file could not be read (a missing file is empty).

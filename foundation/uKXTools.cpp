@@ -1,7 +1,6 @@
 #include "foundation/uKXTools.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "foundation/KXSafeFile.h"
 
 QString TKXTools::RemoveTrailingBackslash(const QString &path)
 {
@@ -18,45 +17,10 @@ bool TKXTools::SaveStringToFile(const QByteArray &data, const QString &fileName)
 bool TKXTools::WriteFileAtomically(const QByteArray &data, const QString &fileName,
                                    std::optional<QFileDevice::Permissions> permissions, QString *error)
 {
-    QSaveFile f(fileName);
-    auto fail = [&] {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        return fail();
-    if (permissions && !f.setPermissions(*permissions))
-        return fail();
-    // commit() misses a failure of the final flush and would then put a short
-    // file in place of the old one, so the flush is checked first.
-    if (f.write(data) != data.size() || !f.flush())
-        return fail();
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return kxfile::WriteFile(data, fileName, permissions, error);
 }
 
-bool TKXTools::LoadStringFromFile(QByteArray &data, const QString &fileName)
+bool TKXTools::LoadStringFromFile(QByteArray &data, const QString &fileName, qint64 limit)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray all;
-    while (!f.atEnd()) {
-        const QByteArray block = f.read(64 * 1024);
-        if (block.isEmpty() && f.error() != QFileDevice::NoError)
-            return false;
-        if (block.isEmpty())
-            break;
-        all.append(block);
-    }
-    if (f.error() != QFileDevice::NoError)
-        return false;
-    data = all;
-    return true;
+    return kxfile::ReadFile(fileName, limit, kxfile::TLinks::Follow, data).Ok();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KXSafeFile.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -11,14 +13,15 @@ class TKXTools
 public:
     // Removes one trailing '/' or '\'.
     static QString RemoveTrailingBackslash(const QString &path);
-    // Writes the bytes atomically (beside, then rename); a failure leaves the
-    // old file as it was and returns false.
+    // Writes the bytes atomically (beside, then rename over the name, never
+    // through a link); a failure leaves the old file as it was and returns false.
     static bool SaveStringToFile(const QByteArray &data, const QString &fileName);
     // The one atomic write of the system. newFilePermissions apply to the
     // written file (e.g. owner-only); error receives the reason on failure.
     static bool WriteFileAtomically(const QByteArray &data, const QString &fileName,
                                     std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                                     QString *error = nullptr);
-    // Reads the whole file; on failure returns false and leaves data untouched.
-    static bool LoadStringFromFile(QByteArray &data, const QString &fileName);
+    // Reads the whole regular file of at most limit bytes, without waiting on
+    // a pipe or a device; on failure returns false and leaves data untouched.
+    static bool LoadStringFromFile(QByteArray &data, const QString &fileName, qint64 limit = kxfile::ProgramFileLimit);
 };

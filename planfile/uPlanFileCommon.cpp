@@ -105,6 +105,11 @@ bool SavePlanFile(const QByteArray &bytes, const QString &path)
     return TKXTools::WriteFileAtomically(bytes, path);
 }
 
+kxfile::TReadResult LoadPlanFile(const QString &path, kxfile::TLinks links, QByteArray &bytes)
+{
+    return kxfile::ReadFile(path, kxfile::PlanFileLimit, links, bytes);
+}
+
 bool ParseWholeNumber(QStringView text, int &value)
 {
     qsizetype i = 0;

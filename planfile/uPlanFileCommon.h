@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KXSafeFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -38,11 +40,16 @@ bool ParsePlannerPlan(const QString &text, TEmployeeCommonData &employee);
 QByteArray ScramblePlanText(const QString &text);
 QString UnscramblePlanText(const QByteArray &bytes);
 
-// Replaces the file at path with bytes: written beside it and exchanged, so
-// that a failed write (full disk, size limit, no access) leaves the old file
-// as it was. Unlike a bare QSaveFile commit it also catches a write that
-// fails only when the buffer is flushed.
+// Replaces the file at path with bytes: written beside it and renamed over
+// the name, so that a failed write (full disk, size limit, no access) leaves
+// the old file as it was and a link planted under the name is replaced, never
+// written through.
 bool SavePlanFile(const QByteArray &bytes, const QString &path);
+
+// Reads a plan file whole: only a regular file of at most the plan-file
+// limit, opened without waiting; links refused when the name is the
+// program's own making.
+kxfile::TReadResult LoadPlanFile(const QString &path, kxfile::TLinks links, QByteArray &bytes);
 
 // A plain decimal whole number that fits an int: optional sign, digits only.
 bool ParseWholeNumber(QStringView text, int &value);

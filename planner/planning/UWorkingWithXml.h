@@ -52,9 +52,9 @@ public:
     bool ExportPlans(const QStringList &ids, const QString &comment, bool addDays, bool checkRange,
                      const TProgress &progress = {});
     // Stores each employee's file, one transaction per employee; true when at
-    // least one was stored. An unreadable file is skipped (61103) and counted;
-    // a damaged file (61104), another employee's (61105), another year's
-    // (61108), one with a day that is no date of the year (61109), a failed
+    // least one was stored. An unreadable file (61103) and another year's
+    // (61108) are skipped, counted and named; a damaged file (61104), another
+    // employee's (61105), one with a day that is no date of the year (61109), a failed
     // store (61114) or a stop by progress ends the run: Stopped() then holds
     // and the employees not yet stored stay as they were.
     bool ImportPlans(const QStringList &ids, const TProgress &progress = {});
@@ -65,6 +65,8 @@ public:
     int SkippedCount() const { return FSkippedCount; }
     // Files the last import or scan could not use (names, in order).
     QStringList SkippedFiles() const { return FSkippedFiles; }
+    // The same, each with why it was passed over: "a.kxvm (plan roku 2024), ...".
+    QString SkippedText() const;
     // The last import ended before its last employee.
     bool Stopped() const { return FStopped; }
     int StoredCount() const { return FStoredCount; }
@@ -77,6 +79,7 @@ public:
     int FIdYear = 0;
     int FSkippedCount = 0;
     QStringList FSkippedFiles;
+    QStringList FSkippedReasons;
     bool FStopped = false;
     int FStoredCount = 0;
 
@@ -85,4 +88,10 @@ private:
     // Reads, unscrambles and checks one employee's file into FEmployeeData;
     // detail names the year or day found for the messages.
     TFileCheck ReadPlanFile(const QString &id, const QString &path, QString &detail);
+    // Why a file was passed over, in a few words.
+    QString SkipReason(TFileCheck check, const QString &detail) const;
+    void Skip(const QString &fileName, const QString &reason);
+    // Message 61108: what the file holds instead of the plan's year.
+    QString OtherYearMessage(const QString &path, const QString &found) const;
+    static QString ShownValue(const QString &value);
 };

@@ -4,6 +4,7 @@
 #include "planner/planning/UWorkingWithXml.h"
 
 #include "dates/uDefinicje.h"
+#include "foundation/KXSafeFile.h"
 #include "foundation/uKXTools.h"
 #include "planfile/uSimpleXMLParser.h"
 #include "planner/data/uDataBase.h"
@@ -71,8 +72,13 @@ TWorkingWithXML::TFileCheck TWorkingWithXML::ReadPlanFile(const QString &id, con
 {
     detail.clear();
     QByteArray bytes;
-    if (!TKXTools::LoadStringFromFile(bytes, path))
+    // The plan folder is open to every employee: a link, a pipe or a huge
+    // file under an employee's name is refused without being read.
+    const kxfile::TReadResult read = planfile::LoadPlanFile(path, kxfile::TLinks::Refuse, bytes);
+    if (!read.Ok()) {
+        detail = read.Reason;
         return TFileCheck::Unreadable;
+    }
     const QString text = planfile::UnscramblePlanText(bytes);
     if (!ParsePlan(text))
         return TFileCheck::Damaged;
@@ -97,10 +103,80 @@ TWorkingWithXML::TFileCheck TWorkingWithXML::ReadPlanFile(const QString &id, con
     return TFileCheck::Usable;
 }
 
+QString TWorkingWithXML::OtherYearMessage(const QString &path, const QString &found) const
+{
+    const QString tail = QStringLiteral(". Plan ten nie zostanie wczytany.");
+    int year = 0;
+    if (planfile::ParseWholeNumber(found, year))
+        return QStringLiteral("Plik planu ") + path + QStringLiteral(" dotyczy roku ") + QString::number(year)
+               + QStringLiteral(", a nie roku planu ") + QString::number(FIdYear) + tail;
+    const QString shown = ShownValue(found);
+    if (shown.isEmpty())
+        return QStringLiteral("Plik planu ") + path
+               + QStringLiteral(" nie podaje roku, którego dotyczy, więc nie może być planem roku ")
+               + QString::number(FIdYear) + tail;
+    return QStringLiteral("Plik planu ") + path + QStringLiteral(" zamiast roku podaje „") + shown
+           + QStringLiteral("”, więc nie może być planem roku ") + QString::number(FIdYear) + tail;
+}
+
+QString TWorkingWithXML::ShownValue(const QString &value)
+{
+    // A value from a file is shown short and without control characters.
+    QString out;
+    for (const QChar c : value.trimmed())
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            out += c;
+    if (out.size() > 20)
+        out = out.left(20) + QStringLiteral("…");
+    return out;
+}
+
+void TWorkingWithXML::Skip(const QString &fileName, const QString &reason)
+{
+    ++FSkippedCount;
+    FSkippedFiles << fileName + QStringLiteral(".kxvm");
+    FSkippedReasons << reason;
+}
+
+QString TWorkingWithXML::SkippedText() const
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < FSkippedFiles.size(); ++i)
+        parts << (FSkippedReasons.value(i).isEmpty() ? FSkippedFiles.at(i)
+                                                     : FSkippedFiles.at(i) + QStringLiteral(" (")
+                                                           + FSkippedReasons.at(i) + u')');
+    return parts.join(QStringLiteral(", "));
+}
+
+QString TWorkingWithXML::SkipReason(TFileCheck check, const QString &detail) const
+{
+    switch (check) {
+    case TFileCheck::Unreadable:
+        return detail;
+    case TFileCheck::Damaged:
+        return QStringLiteral("plik jest niepoprawny lub uszkodzony");
+    case TFileCheck::OtherEmployee:
+        return QStringLiteral("plik innego pracownika");
+    case TFileCheck::OtherYear: {
+        int year = 0;
+        if (planfile::ParseWholeNumber(detail, year))
+            return QStringLiteral("plan roku ") + QString::number(year);
+        return QStringLiteral("plik nie podaje roku planu");
+    }
+    case TFileCheck::BadDay:
+        return QStringLiteral("dzień ") + ShownValue(detail) + QStringLiteral(" nie jest datą roku ")
+               + QString::number(FIdYear);
+    case TFileCheck::Usable:
+        break;
+    }
+    return QString();
+}
+
 bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progress)
 {
     FSkippedCount = 0;
     FSkippedFiles.clear();
+    FSkippedReasons.clear();
     FStoredCount = 0;
     FStopped = false;
     bool result = false;
@@ -128,16 +204,18 @@ bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progr
         const QString fileName = entry == byId.constEnd() ? QString() : entry->FileName;
         const QString path = PlanFilePath(fileName);
         QString detail;
-        const TFileCheck check = IsSafeFileNameComponent(fileName) ? ReadPlanFile(id, path, detail)
-                                                                    : TFileCheck::Unreadable;
+        TFileCheck check = TFileCheck::Unreadable;
+        if (IsSafeFileNameComponent(fileName))
+            check = ReadPlanFile(id, path, detail);
+        else
+            detail = QStringLiteral("niepoprawna nazwa pliku");
         switch (check) {
         case TFileCheck::Unreadable:
             ShowError(QStringLiteral("Nie powiodła się próba odczytu pliku ") + path
                           + QStringLiteral(". Plik jest niedostępny lub zablokowany. Plan ten zostanie pominięty. "
                                            "Dalszy import będzie mimo to kontynuowany"),
                       false, 61103);
-            ++FSkippedCount;
-            FSkippedFiles << path;
+            Skip(fileName, SkipReason(check, detail));
             continue;
         case TFileCheck::Damaged:
             ShowError(QStringLiteral("Pojawił się błąd podczas próby wczytywania planu. Plik planu jest niepoprawny "
@@ -148,11 +226,11 @@ bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progr
             ShowError(QStringLiteral("Plik planu zawiera niepoprawne dane."), false, 61105);
             break;
         case TFileCheck::OtherYear:
-            ShowError(QStringLiteral("Plik planu ") + path + QStringLiteral(" dotyczy roku ") + detail
-                          + QStringLiteral(", a nie roku planu ") + QString::number(FIdYear)
-                          + QStringLiteral(". Plan ten nie zostanie wczytany."),
-                      false, 61108);
-            break;
+            // After a plan is copied the folder still holds last year's files
+            // of those not yet exported: each is passed over, not the run.
+            ShowError(OtherYearMessage(path, detail), false, 61108);
+            Skip(fileName, SkipReason(check, detail));
+            continue;
         case TFileCheck::BadDay:
             ShowError(QStringLiteral("Plik planu ") + path + QStringLiteral(" zawiera dzień ") + detail
                           + QStringLiteral(", który nie jest datą roku ") + QString::number(FIdYear)
@@ -188,6 +266,7 @@ bool TWorkingWithXML::FindChangedPlans(QStringList &ids, const TProgress &progre
     ids.clear();
     FSkippedCount = 0;
     FSkippedFiles.clear();
+    FSkippedReasons.clear();
     FStopped = false;
 
     int status = 0;
@@ -202,13 +281,12 @@ bool TWorkingWithXML::FindChangedPlans(QStringList &ids, const TProgress &progre
             break;
         }
         const TmyDataBase::TPlanFileEntry &e = entries.at(i);
-        QString detail;
+        QString detail = QStringLiteral("niepoprawna nazwa pliku");
         const TFileCheck check = IsSafeFileNameComponent(e.FileName)
                                      ? ReadPlanFile(e.IdEmployee, PlanFilePath(e.FileName), detail)
                                      : TFileCheck::Unreadable;
         if (check != TFileCheck::Usable) {
-            ++FSkippedCount;
-            FSkippedFiles << e.FileName + QStringLiteral(".kxvm");
+            Skip(e.FileName, SkipReason(check, detail));
             continue;
         }
         if (FEmployeeData.CheckSum != e.CheckSum)

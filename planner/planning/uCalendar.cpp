@@ -1,6 +1,7 @@
 #include "planner/planning/uCalendar.h"
 
 #include "foundation/KXCodec.h"
+#include "foundation/KXSafeFile.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "foundation/uQuestionForm.h"
@@ -11,7 +12,6 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QScreen>
@@ -51,14 +51,15 @@ QList<TIntDate> StatutoryHolidays(int year)
     return days;
 }
 
-bool ReadFreeDaysFile(const QString &fileName, int planYear, TYearDays &year)
+bool ReadFreeDaysFile(const QString &fileName, int planYear, TYearDays &year, QString *why)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    const kxfile::TReadResult read = kxfile::ReadFile(fileName, kxfile::DaysOffLimit, kxfile::TLinks::Follow, bytes);
+    if (!read.Ok()) {
+        if (why)
+            *why = read.Reason;
         return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
+    }
     TYearDays marked = year;
     const QStringList lines = cp1250::decode(bytes).split(QLatin1Char('\n'));
     for (QString line : lines) {
@@ -265,8 +266,9 @@ void TfCalendar::SpeedButton5Click()
     if (fileName.isEmpty())
         return;
     TYearDays year = YearData();
-    if (!ReadFreeDaysFile(fileName, PlanYear, year)) {
-        ShowError(QStringLiteral("Wystąpił błąd podczas odczytu pliku."), true, 101854);
+    QString why;
+    if (!ReadFreeDaysFile(fileName, PlanYear, year, &why)) {
+        ShowError(QStringLiteral("Wystąpił błąd podczas odczytu pliku. Powód: ") + why + u'.', true, 101854);
         return;
     }
     SetYear(year);

@@ -23,8 +23,9 @@ QList<TIntDate> StatutoryHolidays(int year);
 // Marks (Selected 1) the dates of a days-off text file that belong to the year:
 // every line of exactly ten characters DD?MM?YYYY (a CR before the line end is
 // not part of the line) naming a real date of that year. False, with the year
-// untouched, when the file cannot be read.
-bool ReadFreeDaysFile(const QString &fileName, int planYear, TYearDays &year);
+// untouched and why (when given) saying why, when the file cannot be read:
+// only a regular file of at most the days-off limit is read.
+bool ReadFreeDaysFile(const QString &fileName, int planYear, TYearDays &year, QString *why = nullptr);
 
 // The days-off calendar of one plan year: ticked days are days off.
 class TfCalendar : public QDialog

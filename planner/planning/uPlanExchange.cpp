@@ -87,6 +87,36 @@ TPlanEmployeesDialog::TPlanEmployeesDialog(const char *name, const QString &capt
     connect(fIDDICUNIT, &QComboBox::activated, this, &TPlanEmployeesDialog::fIDDICUNITCloseUp);
 }
 
+TPlanEmployeesDialog::TRunGuard::TRunGuard(TPlanEmployeesDialog &dialog)
+    : FDialog(dialog)
+{
+    FDialog.FRunning = true;
+    for (QWidget *w : FDialog.findChildren<QWidget *>()) {
+        // Only the dialog's own controls: the progress window stays usable.
+        if (w->window() != &FDialog || !w->isEnabled())
+            continue;
+        if (qobject_cast<QToolButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QListWidget *>(w)
+            || qobject_cast<QCheckBox *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
+            w->setEnabled(false);
+            FDisabled << w;
+        }
+    }
+}
+
+TPlanEmployeesDialog::TRunGuard::~TRunGuard()
+{
+    for (QWidget *w : std::as_const(FDisabled))
+        w->setEnabled(true);
+    FDialog.FRunning = false;
+}
+
+void TPlanEmployeesDialog::reject()
+{
+    if (FRunning)
+        return;
+    QDialog::reject();
+}
+
 void TPlanEmployeesDialog::SetTeamKey(int key)
 {
     if (myDataBase && myDataBase->DSUnits && fIDDICUNIT->model() != myDataBase->DSUnits)
@@ -134,12 +164,16 @@ QStringList TPlanEmployeesDialog::SelectedIds() const
 
 void TPlanEmployeesDialog::SpeedButton2Click()
 {
+    if (FRunning)
+        return;
     SetTeamKey(-1);
     FormShow();
 }
 
 void TPlanEmployeesDialog::fIDDICUNITCloseUp(int index)
 {
+    if (FRunning)
+        return;
     auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model());
     if (m && index >= 0)
         TeamKey = m->keyOfRow(index).toInt();
@@ -206,6 +240,8 @@ void TfExportPlan::FormShow()
 
 void TfExportPlan::SpeedButton4Click()
 {
+    if (FRunning)
+        return;
     const QStringList ids = SelectedIds();
     if (ids.isEmpty()) {
         infoForm->ShowInfo(QStringLiteral("Informacja"),
@@ -214,6 +250,7 @@ void TfExportPlan::SpeedButton4Click()
     }
     bool ok = false;
     {
+        TRunGuard running(*this);
         TWorkingWithXML xml(PlanYear);
         QProgressDialog progress(this);
         ok = xml.ExportPlans(ids, fCOMMENTS->toPlainText(), fADDDAYS->isChecked(), fCHECKRANGE->isChecked(),
@@ -251,6 +288,8 @@ TfImportPlan::TfImportPlan(QWidget *parent)
 
 void TfImportPlan::SpeedButton4Click()
 {
+    if (FRunning)
+        return;
     const QStringList ids = SelectedIds();
     if (ids.isEmpty()) {
         infoForm->ShowInfo(QStringLiteral("Informacja"),
@@ -260,6 +299,7 @@ void TfImportPlan::SpeedButton4Click()
     TWorkingWithXML xml(PlanYear);
     bool ok = false;
     {
+        TRunGuard running(*this);
         QProgressDialog progress(this);
         ok = xml.ImportPlans(ids, Progress(progress, QStringLiteral("Wczytywanie planów urlopowych...")));
     }
@@ -267,6 +307,7 @@ void TfImportPlan::SpeedButton4Click()
         xml.SkippedCount() > 0
             ? QStringLiteral(" Pominięto jednak ") + QString::number(xml.SkippedCount())
                   + QStringLiteral(" planów urlopowych ze względu na brak dostępu do plików planów urlopowych.")
+                  + QStringLiteral(" Pominięte pliki: ") + xml.SkippedText() + u'.'
             : QString();
     if (ok && !xml.Stopped()) {
         Done = true;
@@ -288,11 +329,14 @@ void TfImportPlan::SpeedButton4Click()
 
 void TfImportPlan::SelectChangedPlans()
 {
+    if (FRunning)
+        return;
     fEMPLOYEES->clearSelection();
     TWorkingWithXML xml(PlanYear);
     QStringList changed;
     bool found = false;
     {
+        TRunGuard running(*this);
         QProgressDialog progress(this);
         found = xml.FindChangedPlans(changed, Progress(progress, QStringLiteral("Wyszukiwanie zmienionych planów...")));
     }
@@ -304,8 +348,8 @@ void TfImportPlan::SelectChangedPlans()
     }
     const QString skipped = xml.SkippedFiles().isEmpty()
                                 ? QString()
-                                : QStringLiteral("Pominięto pliki planów, których nie udało się odczytać: ")
-                                      + xml.SkippedFiles().join(QStringLiteral(", ")) + u'.';
+                                : QStringLiteral("Pominięto pliki planów, których nie można wczytać: ")
+                                      + xml.SkippedText() + u'.';
     if (!found)
         infoForm->ShowInfo(QStringLiteral("Informacja"),
                            QStringLiteral("Nie znaleziono żadnego planu który wymagałby wczytania. Wszyskie plany są "

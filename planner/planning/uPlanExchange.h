@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -47,6 +48,8 @@ public:
     // Shows progress of a long run; the callback answers false once the
     // user cancelled. Made visible only for runs that take a while.
     static int ProgressDelayMs;
+    // A run (export, import or scan) is going on.
+    bool Running() const { return FRunning; }
 
 public slots:
     void SpeedButton2Click();
@@ -56,6 +59,24 @@ protected:
     TPlanEmployeesDialog(const char *name, const QString &caption, const QString &header, const QString &question,
                          QWidget *parent);
     void showEvent(QShowEvent *event) override;
+    // Esc and the close box do nothing while a run goes on.
+    void reject() override;
+    // While alive, the dialog's commands are off and a second command does
+    // nothing: until the progress window shows, the dialog still takes
+    // clicks and keys between two employees.
+    class TRunGuard
+    {
+    public:
+        explicit TRunGuard(TPlanEmployeesDialog &dialog);
+        ~TRunGuard();
+        TRunGuard(const TRunGuard &) = delete;
+        TRunGuard &operator=(const TRunGuard &) = delete;
+
+    private:
+        TPlanEmployeesDialog &FDialog;
+        QList<QWidget *> FDisabled;
+    };
+    bool FRunning = false;
     std::function<bool(int, int)> Progress(QProgressDialog &dialog, const QString &text);
     // Where the dialog's own controls go (between the list and the buttons).
     class QVBoxLayout *FBody = nullptr;

@@ -104,7 +104,13 @@ bool TAddOnInstaller::targetInside(const QString &path) const
 
 TAddOnInstaller::TResult TAddOnInstaller::Install(const QString &descriptor)
 {
-    const TKXIniFile ppi(descriptor);
+    // The user's own choice of file: a link to it is fine, a pipe or a huge
+    // file is not.
+    const TKXIniFile ppi(descriptor, kxfile::AddOnDescriptorLimit, kxfile::TLinks::Follow);
+    if (!ppi.Loaded() || !QFileInfo(descriptor).isFile()) {
+        Refusal = ppi.Loaded() ? QStringLiteral("plik nie istnieje") : ppi.ErrorString();
+        return TResult::Unreadable;
+    }
     TKXIniFile settings(FSettingsFile);
     settings.SetNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString source = QFileInfo(descriptor).absolutePath();
@@ -272,6 +278,12 @@ void RunAddOnInstaller(QWidget *owner, TFileOperations &queue)
         infoForm->ShowInfo(QStringLiteral("Błąd"),
                            QStringLiteral("Podczas instalacji wystąpił błąd. Dodatek nie został zainstalowany. Spróbuj "
                                           "zamknąć wszystkie programy, zrestartować komputer i spróbować ponownie"));
+        return;
+    case TAddOnInstaller::TResult::Unreadable:
+        infoForm->ShowInfo(QStringLiteral("Błąd"),
+                           QStringLiteral("Nie można odczytać pliku instalacyjnego ") + descriptor
+                               + QStringLiteral(" (") + installer.Refusal
+                               + QStringLiteral("). Dodatek nie został zainstalowany."));
         return;
     case TAddOnInstaller::TResult::SettingsFailed:
         ShowError(QStringLiteral("Pliki dodatku zostały skopiowane, ale nie udało się zapisać ustawień w pliku ")

@@ -26,6 +26,7 @@ public:
         Refused,         // a path of the descriptor leads out of its folders
         CopyFailed,
         SettingsFailed,  // copied, but the slot could not be recorded
+        Unreadable,      // the descriptor is no readable file (Refusal says why)
     };
 
     TAddOnInstaller(const QString &programFolder, const QString &settingsFile, TFileOperations &queue,

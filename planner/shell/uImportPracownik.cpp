@@ -4,6 +4,7 @@
 #include "foundation/KXDialogLook.h"
 #include "foundation/KXIniFile.h"
 #include "foundation/KXPasswordHash.h"
+#include "foundation/KXSafeFile.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "foundation/uQuestionForm.h"
@@ -293,11 +294,13 @@ void TfImportPracownik::LoadSheet(const QString &fileName)
     zweryfikuj->setEnabled(false);
     rozpocznij->setEnabled(false);
     zapisz->setEnabled(false);
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Only a regular file of sane size, opened without waiting on a pipe.
+    QByteArray bytes;
+    const kxfile::TReadResult read = kxfile::ReadFile(fileName, kxfile::SheetLimit, kxfile::TLinks::Follow, bytes);
+    if (!read.Ok()) {
         ShowError(QStringLiteral("Błąd podczas otwierania pliku. Jeśli plik otwarty jest w innym programie (Np. MS "
                                  "Excel), zamknij go i spróbuj załadować go ponownie. ")
-                      + f.errorString(),
+                      + read.Reason,
                   true, 809);
         return;
     }
@@ -307,12 +310,6 @@ void TfImportPracownik::LoadSheet(const QString &fileName)
         infoForm->ShowInfo(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny separator kolumn!"));
         return;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        ShowError(QStringLiteral("Niepoprawny format arkusza .CSV"), true, 802);
-        return;
-    }
-    f.close();
 
     const QStringList lines = SheetLines(cp1250::decode(bytes));
     QProgressDialog *p = beginWork(QStringLiteral("Wczytywanie arkusza..."), int(lines.size()) * 2);

@@ -2,10 +2,10 @@
 
 #include "foundation/KXCodec.h"
 #include "foundation/KXWidgets.h"
+#include "foundation/uKXTools.h"
 #include "planner/shell/uShellTools.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRandomGenerator>
@@ -50,11 +50,8 @@ void TfPoradaDnia::LoadTips(const QString &fileName)
     LastTip = -1;
     TipCount = 0;
     Tips.clear();
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = f.readAll();
-    if (bytes.isEmpty())
+    QByteArray bytes;
+    if (!TKXTools::LoadStringFromFile(bytes, fileName) || bytes.isEmpty())
         return;
     QString text = cp1250::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

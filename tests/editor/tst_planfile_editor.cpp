@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 // The plan editor's plan-file object: its reader, its writer and its load and
 // save on real files.
@@ -33,6 +34,10 @@ private slots:
     void saveToMissingFile();
     void saveUnderRegularFile();
     void failedWriteKeepsOldFile();
+    void loadRefusesWhatIsNoPlainFile_data();
+    void loadRefusesWhatIsNoPlainFile();
+    void saveReplacesALinkPlantedAfterLoad();
+    void saveThroughUsersLinkWritesTheFileItNames();
 };
 
 void TestEditorPlanFile::initTestCase()
@@ -397,6 +402,75 @@ void TestEditorPlanFile::failedWriteKeepsOldFile()
                  + path);
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.kxvm"});
+}
+
+
+void TestEditorPlanFile::loadRefusesWhatIsNoPlainFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("sparse file of 1.5 GB") << "large";
+}
+
+// A pipe once held the editor for ever, a huge file filled its memory: both
+// are refused at once as files that cannot be read.
+void TestEditorPlanFile::loadRefusesWhatIsNoPlainFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.kxvm");
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(1536) * 1024 * 1024));
+    }
+    TestSupport::ModalDriver driver;
+    driver.add([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+    TWorkingWithSingleXML plan;
+    QVERIFY(!plan.LoadPlan(path));
+    QCOMPARE(driver.seen.size(), 1);
+    QCOMPARE(driver.seen[0].text, QString::fromUtf8("Nie powiodła się próba odczytu pliku ") + path
+                                      + QString::fromUtf8(". Plik jest niedostępny lub zablokowany."));
+}
+
+// Someone swaps the plan file for a link while the editor is open: the save
+// replaces the link and never writes into what it points to.
+void TestEditorPlanFile::saveReplacesALinkPlantedAfterLoad()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.kxvm");
+    const QString victim = dir.filePath("victim");
+    QVERIFY(writePlan(path, samplePlan()));
+    QVERIFY(TKXTools::SaveStringToFile("precious", victim));
+    TWorkingWithSingleXML plan;
+    QVERIFY(plan.LoadPlan(path));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(victim, path));
+    QVERIFY(plan.SavePlan());
+    QCOMPARE(fileBytes(victim), QByteArray("precious"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(fileText(path).contains("<CHECKSUM>8</CHECKSUM>"));
+}
+
+// The employee opened his plan through a link of his own: the save goes to
+// the plan file it names, and his link stays.
+void TestEditorPlanFile::saveThroughUsersLinkWritesTheFileItNames()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkdir(dir.filePath("plany")));
+    const QString real = dir.filePath("plany/plan.kxvm");
+    const QString link = dir.filePath("moj-plan.kxvm");
+    QVERIFY(writePlan(real, samplePlan()));
+    QVERIFY(QFile::link(real, link));
+    TWorkingWithSingleXML plan;
+    QVERIFY(plan.LoadPlan(link));
+    QCOMPARE(plan.FPlanData.FileName, link);
+    QVERIFY(plan.SavePlan());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(fileText(real).contains("<CHECKSUM>8</CHECKSUM>"));
+    QCOMPARE(QDir(dir.filePath("plany")).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.kxvm"});
 }
 
 QTEST_MAIN(TestEditorPlanFile)

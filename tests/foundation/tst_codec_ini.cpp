@@ -1,9 +1,13 @@
 #include "foundation/KXCodec.h"
 #include "foundation/KXIniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 
 class TestCodecIni : public QObject
@@ -154,18 +158,26 @@ void TestCodecIni::newSectionAndKeyAppended()
 
 void TestCodecIni::unwritableTargetKeepsOldFile()
 {
-    // A name of 250 characters exists, but nothing can be written beside it
-    // (the temporary name would be too long), so the replace fails. This
-    // works for any user, root included.
+    // The disk takes no more than a few bytes per file, so the replace fails
+    // half-way. This works for any user, root included.
     QTemporaryDir dir;
     const QString path = dir.filePath(QString(246, u'x') + ".ini");
     write(path, "[A]\r\nx=1\r\n");
     QVERIFY(QFile::exists(path));
     TKXIniFile ini(path);
     ini.WriteString("A", "x", "2");
-    QVERIFY(!ini.UpdateFile());
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 4;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = ini.UpdateFile();
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(!written);
     QVERIFY(!ini.ErrorString().isEmpty());
     QCOMPARE(readAll(path), QByteArray("[A]\r\nx=1\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestCodecIni::missingFileReadsEmpty()

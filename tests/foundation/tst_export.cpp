@@ -3,10 +3,14 @@
 #include "foundation/uFileOperations.h"
 #include "foundation/uKXExportToCSV.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -111,12 +115,22 @@ void TestExport::csvToMissingFolderFails()
 
 void TestExport::csvFailureKeepsOldSheet()
 {
-    // Nothing can be written beside a name this long, so the replace fails.
+    // The disk takes no more than a few bytes per file, so the replace fails
+    // half-way (for root too).
     QTemporaryDir dir;
     const QString path = dir.filePath(QString(250, u'a'));
     QVERIFY(writeFile(path, "old"));
-    QVERIFY(!TKXExportToCSV::ExportGrid(QList<QStringList>{{"new"}}, path));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 4;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool exported = TKXExportToCSV::ExportGrid(QList<QStringList>{{"a new sheet"}}, path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(!exported);
     QCOMPARE(readAll(path), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestExport::optionFlags()

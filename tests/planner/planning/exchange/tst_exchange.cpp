@@ -38,6 +38,13 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using TestSupport::ModalDriver;
 
 namespace {
@@ -57,6 +64,50 @@ bool writePlan(const QString &path, int year, const QString &id, int checkSum, c
     const QString text = planfile::BuildPlanText(year, e, checkSum, {}, QString(), false);
     return planfile::SavePlanFile(planfile::ScramblePlanText(text), path);
 }
+
+bool writePlanText(const QString &path, const QString &text)
+{
+    return planfile::SavePlanFile(planfile::ScramblePlanText(text), path);
+}
+
+// Opens a named pipe for writing now and then, so that a reader that waits on
+// it (as the planner once did) is let go and the test ends instead of hanging.
+class PipeReleaser
+{
+public:
+    explicit PipeReleaser(const QString &path)
+        : m_path(QFile::encodeName(path))
+        , m_thread([this] {
+            while (!m_stop) {
+                struct stat st;
+                if (::lstat(m_path.constData(), &st) != 0 || !S_ISFIFO(st.st_mode)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    continue;
+                }
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ++m_released;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        })
+    {
+    }
+    ~PipeReleaser()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    // How often a reader was found waiting on the pipe.
+    int released() const { return m_released; }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_released{0};
+    std::thread m_thread;
+};
 
 QToolButton *button(QWidget *w, const char *name)
 {
@@ -180,6 +231,13 @@ private slots:
     void exportFolderChecks_data();
     void exportFolderChecks();
     void longRunsShowProgressAndStopWhole();
+    void exportReplacesALinkNotItsTarget();
+    void hostileFileIsSkippedAndNamed_data();
+    void hostileFileIsSkippedAndNamed();
+    void anotherYearsFileIsSkippedAndNamed_data();
+    void anotherYearsFileIsSkippedAndNamed();
+    void runCannotBeStartedTwiceNorClosed_data();
+    void runCannotBeStartedTwiceNorClosed();
 };
 
 void TestExchange::initTestCase()
@@ -687,7 +745,7 @@ void TestExchange::partialImportKeepsTheRest()
     QCOMPARE(texts.at(2), QStringLiteral("Wczytywanie planów zostało przerwane. Wczytano 1 z 4 wskazanych planów "
                                          "urlopowych; plany pozostałych pracowników nie zostały zmienione. Pominięto "
                                          "jednak 1 planów urlopowych ze względu na brak dostępu do plików planów "
-                                         "urlopowych."));
+                                         "urlopowych. Pominięte pliki: nowak.kxvm (plik nie istnieje)."));
     QCOMPARE(logLines(),
              (QStringList{QStringLiteral("[0000061103]  Nie powiodła się próba odczytu pliku ") + file("nowak")
                               + QStringLiteral(". Plik jest niedostępny lub zablokowany. Plan ten zostanie pominięty. "
@@ -712,10 +770,6 @@ void TestExchange::refusedFile_data()
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<QString>("log");
     const QString path = m_planDir + QStringLiteral("/kowalski.kxvm");
-    QTest::newRow("last year's file") << 2024 << "0001" << QStringList{"20240805"}
-                                      << QStringLiteral("[0000061108]  Plik planu ") + path
-                                             + QStringLiteral(" dotyczy roku 2024, a nie roku planu 2025. Plan ten nie "
-                                                              "zostanie wczytany.");
     QTest::newRow("another employee") << 2025 << "0002" << QStringList{"20250805"}
                                       << QStringLiteral("[0000061105]  Plik planu zawiera niepoprawne dane.");
     QTest::newRow("30 February") << 2025 << "0001" << QStringList{"20250805", "20250230"}
@@ -804,7 +858,7 @@ void TestExchange::scanMarksExactlyTheChangedFiles()
     });
     QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
     QCOMPARE(driver.unexpected, QStringList());
-    QCOMPARE(info, QStringLiteral("Pominięto pliki planów, których nie udało się odczytać: zajac.kxvm."));
+    QCOMPARE(info, QStringLiteral("Pominięto pliki planów, których nie można wczytać: zajac.kxvm (plan roku 2024)."));
     // Changed files of the other team still count as found.
     QCOMPARE(driver.texts(QStringLiteral("info")).last(), info);
 
@@ -818,7 +872,8 @@ void TestExchange::scanMarksExactlyTheChangedFiles()
     driver.expect(QStringLiteral("infoForm"), okInfo(&info));
     click(&dialog, "SpeedButton1");
     QCOMPARE(info, QStringLiteral("Nie znaleziono żadnego planu który wymagałby wczytania. Wszyskie plany są "
-                                  "aktualne. Pominięto pliki planów, których nie udało się odczytać: zajac.kxvm."));
+                                  "aktualne. Pominięto pliki planów, których nie można wczytać: zajac.kxvm (plan "
+                                  "roku 2024)."));
     QCOMPARE(dialog.SelectedIds(), QStringList());
     QCOMPARE(status(2025), 3);
 }
@@ -948,6 +1003,243 @@ void TestExchange::longRunsShowProgressAndStopWhole()
     QCOMPARE(xml.StoredCount(), 150);
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEESSETTINGS WHERE IDYEAR=2025 AND CHECKSUM=1")),
              QStringList{"150"});
+}
+
+// An employee replaced his plan file by a link to the database: the export
+// replaces the link and leaves the database whole.
+void TestExchange::exportReplacesALinkNotItsTarget()
+{
+    const qint64 sizeBefore = QFileInfo(m_db).size();
+    QVERIFY(QFile::link(m_db, file("kowalski")));
+    exportAll();
+    QCOMPARE(QFileInfo(m_db).size(), sizeBefore);
+    QVERIFY(QFileInfo(m_db).isFile());
+    // A new connection opens the database file as it is on the disk.
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES")), QStringList{"4"});
+    const QFileInfo plan(file("kowalski"));
+    QVERIFY(!plan.isSymLink());
+    QVERIFY(plan.isFile());
+    QByteArray bytes;
+    QVERIFY(planfile::LoadPlanFile(file("kowalski"), kxfile::TLinks::Refuse, bytes).Ok());
+    TEmployeeCommonData e;
+    QVERIFY(planfile::ParsePlannerPlan(planfile::UnscramblePlanText(bytes), e));
+    QCOMPARE(e.IdEmployee, QStringLiteral("0001"));
+    QCOMPARE(logLines(), QStringList());
+}
+
+void TestExchange::hostileFileIsSkippedAndNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << "fifo" << "to nie jest zwykły plik";
+    QTest::newRow("link to a plan elsewhere") << "link" << "plik jest dowiązaniem symbolicznym";
+    QTest::newRow("sparse file over the limit") << "large" << "plik jest większy niż 1 MB";
+    QTest::newRow("folder") << "dir" << "to jest folder, nie plik";
+}
+
+// What anyone can plant in the plan folder under an employee's name: the scan
+// and the import return, pass it over and name it; the others are read.
+void TestExchange::hostileFileIsSkippedAndNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QVERIFY(writePlan(file("nowak"), 2025, QStringLiteral("0002"), 1, {"20250505"}));
+    QVERIFY(writePlan(file("zajac"), 2025, QStringLiteral("0003"), 2, {"20250606"}));
+    QVERIFY(writePlan(file("wisniewski"), 2025, QStringLiteral("0004"), 0, {}));
+    const QString planted = file("kowalski");
+    const QString elsewhere = m_root.path() + QStringLiteral("/elsewhere.kxvm");
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0666), 0);
+    } else if (kind == u"link") {
+        // A good plan of his, but not in the folder: only his own file counts.
+        QVERIFY(writePlan(elsewhere, 2025, QStringLiteral("0001"), 3, {"20250707"}));
+        QVERIFY(QFile::link(elsewhere, planted));
+    } else if (kind == u"large") {
+        // A plan file with 2 MB of comment: no real plan comes near.
+        TEmployeeCommonData e;
+        e.IdEmployee = QStringLiteral("0001");
+        e.Name = QStringLiteral("Jan");
+        e.Surname = QStringLiteral("Kowalski");
+        e.SelectedDays = QStringList{"20250707"};
+        QVERIFY(writePlanText(planted, planfile::BuildPlanText(2025, e, 3, {}, QString(2 * 1024 * 1024, u'x'), false)));
+    } else {
+        QVERIFY(QDir().mkdir(planted));
+    }
+    PipeReleaser releaser(planted);
+    const QStringList kowalskiBefore = days("EMPLOYEEHOLIDAYS", "0001");
+
+    // The scan: the changed files found, the planted one named.
+    TWorkingWithXML scan(2025);
+    QStringList changed;
+    QVERIFY(scan.FindChangedPlans(changed));
+    QCOMPARE(changed, (QStringList{"0002", "0003"}));
+    QCOMPARE(scan.SkippedFiles(), QStringList{"kowalski.kxvm"});
+    QCOMPARE(scan.SkippedText(), QStringLiteral("kowalski.kxvm (") + reason + u')');
+
+    // The import of all four through the dialog: the planted file is skipped
+    // with its message, the others stored, and the closing message names it.
+    selectPlan(2025);
+    ModalDriver driver(ModalDriver::AnswerMessages);
+    driver.other = [](QDialog *d) {
+        if (auto *f = qobject_cast<TfImportPlan *>(d))
+            click(f, "SpeedButton4");
+    };
+    fMain->Plans->SBImportujClick();
+    QCOMPARE(releaser.released(), 0);
+    QCOMPARE(logLines(),
+             QStringList{QStringLiteral("[0000061103]  Nie powiodła się próba odczytu pliku ") + planted
+                         + QStringLiteral(". Plik jest niedostępny lub zablokowany. Plan ten zostanie pominięty. "
+                                          "Dalszy import będzie mimo to kontynuowany")});
+    QCOMPARE(driver.texts(QStringLiteral("info")).last(),
+             QStringLiteral("Wczytywanie planów zakończyło się sukcesem. Pominięto jednak 1 planów urlopowych ze "
+                            "względu na brak dostępu do plików planów urlopowych. Pominięte pliki: kowalski.kxvm (")
+                 + reason + QStringLiteral(")."));
+    QVERIFY(fImportPlan->Done);
+    QCOMPARE(status(2025), 4);
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0001"), kowalskiBefore);
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0002"), QStringList{"20250505"});
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0003"), QStringList{"20250606"});
+    QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE, CHECKSUM FROM EMPLOYEESSETTINGS WHERE IDYEAR=2025 ORDER BY 1")),
+             (QStringList{"0001|0", "0002|1", "0003|2", "0004|0"}));
+    if (kind == u"link")
+        QVERIFY(QFileInfo(planted).isSymLink());
+    // The scan through the dialog names it as well.
+    TfImportPlan dialog;
+    dialog.PlanYear = 2025;
+    dialog.SetTeamKey(0);
+    dialog.FormShow();
+    driver.clear();
+    click(&dialog, "SpeedButton1");
+    QCOMPARE(driver.texts(QStringLiteral("info")),
+             QStringList{QStringLiteral("Nie znaleziono żadnego planu który wymagałby wczytania. Wszyskie plany są "
+                                        "aktualne. Pominięto pliki planów, których nie można wczytać: kowalski.kxvm (")
+                         + reason + QStringLiteral(").")});
+}
+
+void TestExchange::anotherYearsFileIsSkippedAndNamed_data()
+{
+    QTest::addColumn<QString>("year");    // the IDYEAR element as written; "-" for none
+    QTest::addColumn<QString>("message"); // 61108 after "Plik planu <path>"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("last year's file") << "<IDYEAR>2024</IDYEAR>"
+                                      << " dotyczy roku 2024, a nie roku planu 2025. Plan ten nie zostanie wczytany."
+                                      << "plan roku 2024";
+    QTest::newRow("no year") << "-"
+                             << " nie podaje roku, którego dotyczy, więc nie może być planem roku 2025. Plan ten nie "
+                                "zostanie wczytany."
+                             << "plik nie podaje roku planu";
+    QTest::newRow("empty year") << "<IDYEAR></IDYEAR>"
+                                << " nie podaje roku, którego dotyczy, więc nie może być planem roku 2025. Plan ten "
+                                   "nie zostanie wczytany."
+                                << "plik nie podaje roku planu";
+    QTest::newRow("a year that is no number") << "<IDYEAR>dwa tysiące</IDYEAR>"
+                                              << " zamiast roku podaje „dwa tysiące”, więc nie może być planem roku "
+                                                 "2025. Plan ten nie zostanie wczytany."
+                                              << "plik nie podaje roku planu";
+}
+
+// After a plan is copied the folder still holds last year's files of those
+// not exported yet: each is passed over and named, the others are read.
+void TestExchange::anotherYearsFileIsSkippedAndNamed()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+    QVERIFY(writePlan(file("kowalski"), 2025, QStringLiteral("0001"), 4, {"20250707"}));
+    QVERIFY(writePlan(file("zajac"), 2025, QStringLiteral("0003"), 2, {"20250606"}));
+    QVERIFY(writePlan(file("wisniewski"), 2025, QStringLiteral("0004"), 1, {"20250808"}));
+    TEmployeeCommonData e;
+    e.IdEmployee = QStringLiteral("0002");
+    e.Name = QStringLiteral("Anna");
+    e.Surname = QStringLiteral("Nowak");
+    e.SelectedDays = QStringList{"20240805"};
+    QString text = planfile::BuildPlanText(2025, e, 9, {}, QString(), false);
+    text.replace(QStringLiteral("<IDYEAR>2025</IDYEAR>"), year == u"-" ? QString() : year);
+    QVERIFY(writePlanText(file("nowak"), text));
+
+    selectPlan(2025);
+    ModalDriver driver(ModalDriver::AnswerMessages);
+    driver.other = [](QDialog *d) {
+        if (auto *f = qobject_cast<TfImportPlan *>(d))
+            click(f, "SpeedButton4");
+    };
+    fMain->Plans->SBImportujClick();
+    QCOMPARE(logLines(), QStringList{QStringLiteral("[0000061108]  Plik planu ") + file("nowak") + message});
+    QCOMPARE(driver.texts(QStringLiteral("info")).last(),
+             QStringLiteral("Wczytywanie planów zakończyło się sukcesem. Pominięto jednak 1 planów urlopowych ze "
+                            "względu na brak dostępu do plików planów urlopowych. Pominięte pliki: nowak.kxvm (")
+                 + reason + QStringLiteral(")."));
+    QVERIFY(fImportPlan->Done);
+    QCOMPARE(status(2025), 4);
+    // Nothing of the skipped file is stored; the others are.
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0002"), QStringList());
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0001"), QStringList{"20250707"});
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0003"), QStringList{"20250606"});
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0004"), QStringList{"20250808"});
+    QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE, CHECKSUM FROM EMPLOYEESSETTINGS WHERE IDYEAR=2025 ORDER BY 1")),
+             (QStringList{"0001|4", "0002|0", "0003|2", "0004|1"}));
+}
+
+void TestExchange::runCannotBeStartedTwiceNorClosed_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("closing");   // the one message the run ends with
+    QTest::newRow("export") << "fExportPlan" << "SpeedButton4" << "Generowanie planów zakończyło się sukcesem.";
+    QTest::newRow("import") << "fImportPlan" << "SpeedButton4" << "Wczytywanie planów zakończyło się sukcesem.";
+    QTest::newRow("scan") << "fImportPlan" << "SpeedButton1"
+                          << "Nie znaleziono żadnego planu który wymagałby wczytania. Wszyskie plany są aktualne.";
+}
+
+// Until the progress window shows, the dialog still takes input between two
+// employees: a second click starts no second run and Esc closes nothing.
+void TestExchange::runCannotBeStartedTwiceNorClosed()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, command);
+    QFETCH(QString, closing);
+    int id = 0;
+    for (const char *n : {"kowalski", "nowak", "zajac", "wisniewski"})
+        QVERIFY(writePlan(file(n), 2025, QStringLiteral("000%1").arg(++id), 0, {}));
+    TPlanEmployeesDialog::ProgressDelayMs = 1000000;
+    selectPlan(2025);
+    ModalDriver driver;
+    bool visibleAfterEsc = false;
+    bool commandsOff = false;
+    bool during = false;
+    driver.expect(dialog, [&](QWidget *w) {
+        // Played at the first pause of the run, between two employees.
+        QTimer::singleShot(0, w, [&, w] {
+            during = true;
+            commandsOff = !button(w, "SpeedButton4")->isEnabled() && !button(w, "SpeedButton6")->isEnabled();
+            for (const char *b : {"SpeedButton4", "SpeedButton1"})
+                if (QToolButton *t = w->findChild<QToolButton *>(QString::fromLatin1(b))) {
+                    emit t->clicked();   // what a click that got through would do
+                    QTest::mouseDClick(t, Qt::LeftButton);
+                }
+            QTest::keyClick(w, Qt::Key_Escape);
+            visibleAfterEsc = w->isVisible();
+        });
+        driver.expectNext(QStringLiteral("infoForm"), okInfo());
+        click(w, qPrintable(command));
+        if (command == u"SpeedButton1") {
+            // The scan leaves the dialog open, its commands on again.
+            QVERIFY(w->isVisible());
+            QVERIFY(button(w, "SpeedButton4")->isEnabled());
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+        }
+    });
+    if (dialog == u"fExportPlan")
+        QTest::mouseClick(fMain->Plans->SBEksportuj, Qt::LeftButton);
+    else
+        QTest::mouseClick(fMain->Plans->SBImportuj, Qt::LeftButton);
+    QVERIFY(during);
+    QVERIFY(commandsOff);
+    QVERIFY(visibleAfterEsc);
+    QCOMPARE(driver.unexpected, QStringList());
+    QCOMPARE(driver.texts(QStringLiteral("info")), QStringList{closing});
+    QCOMPARE(logLines(), QStringList());
 }
 
 int main(int argc, char **argv)

@@ -26,6 +26,7 @@
 #include <QTableView>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace planning;
 
@@ -259,12 +260,35 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=2025 ORDER BY FREEDAY")), dates(expected));
     }
 
+    void daysOffFileUnreadable_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "dir" << "to jest folder, nie plik";
+        // A pipe once held the planner for ever; a huge file filled its memory.
+        QTest::newRow("named pipe") << "fifo" << "to nie jest zwykły plik";
+        QTest::newRow("sparse file over the limit") << "large" << "plik jest większy niż 1 MB";
+    }
+
     void daysOffFileUnreadable()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         addFreeDays(2025, {20250704});
         addPlan(2025, 3);
-        // A folder in place of a file cannot be read as one.
-        TfCalendar::ChooseFile = [this](QWidget *) { return m_dir.path(); };
+        QString name = m_dir.path();
+        if (kind != u"dir") {
+            name = m_dir.path() + QStringLiteral("/dni%1.txt").arg(m_no);
+            if (kind == u"fifo") {
+                QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0666), 0);
+            } else {
+                QFile f(name);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                QVERIFY(f.write("04-07-2025\r\n05-07-2025\r\n") > 0);
+                QVERIFY(f.resize(2 * 1024 * 1024));
+            }
+        }
+        TfCalendar::ChooseFile = [name](QWidget *) { return name; };
         Pilot pilot;
         pilot.expect(QStringLiteral("fCalendar"), [&](QWidget *w) {
             pilot.expectNext(QStringLiteral("infoForm"), ok());
@@ -281,12 +305,15 @@ private slots:
         listOn(2025);
         TPlanCommands().EditDaysOff();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-        QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Wystąpił nieoczekiwany błąd. Orginalny komunikat: "
-                                                   "Wystąpił błąd podczas odczytu pliku.")));
-        QVERIFY(errorLog().contains(QStringLiteral("[0000101854]  Wystąpił błąd podczas odczytu pliku.")));
+        const QString text = QStringLiteral("Wystąpił błąd podczas odczytu pliku. Powód: ") + reason + u'.';
+        QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")
+                                       + text));
+        QVERIFY(errorLog().contains(QStringLiteral("[0000101854]  ") + text));
         QVERIFY(!fCalendar->Saved);
         QCOMPARE(rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=2025")), QStringList{QStringLiteral("20250704")});
         QCOMPARE(planRow(2025), QStringLiteral("3|"));
+        if (kind != u"dir")
+            QFile::remove(name);
     }
 
     void weekdayAndClearAll()

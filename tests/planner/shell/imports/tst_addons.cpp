@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using TestSupport::ModalDriver;
 
 namespace {
@@ -291,6 +293,43 @@ private slots:
                  QString());
         QVERIFY(!fMain->tool[3]->isVisible());
         QCOMPARE(recorded(m_source + QStringLiteral("/setup.sh")), QStringList{QStringLiteral("<not run>")});
+    }
+
+    // A pipe or a huge file as the descriptor, or among the add-on's files:
+    // the install says so at once and records no slot.
+    void unreadableAddOnFileIsSaid_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("descriptor is a pipe")
+            << "ppi-fifo" << "Błąd: Nie można odczytać pliku instalacyjnego @ppi@ (to nie jest zwykły plik). Dodatek "
+                             "nie został zainstalowany.";
+        QTest::newRow("descriptor over the limit")
+            << "ppi-large" << "Błąd: Nie można odczytać pliku instalacyjnego @ppi@ (plik jest większy niż 64 kB). "
+                              "Dodatek nie został zainstalowany.";
+        QTest::newRow("a file of the add-on is a pipe")
+            << "file-fifo" << "Błąd: Podczas instalacji wystąpił błąd. Dodatek nie został zainstalowany. Spróbuj "
+                              "zamknąć wszystkie programy, zrestartować komputer i spróbować ponownie";
+    }
+
+    void unreadableAddOnFileIsSaid()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, said);
+        const QString ppi = descriptor(QStringLiteral("1.0"));
+        const QString target = what == QLatin1String("file-fifo") ? m_source + QStringLiteral("/dane/opis.txt") : ppi;
+        if (what == QLatin1String("ppi-large")) {
+            QFile f(ppi);
+            QVERIFY(f.resize(100 * 1024));
+        } else {
+            QVERIFY(QFile::remove(target));
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0666), 0);
+        }
+        said.replace(QStringLiteral("@ppi@"), ppi);
+        QCOMPARE(install(ppi), QStringList{said});
+        QCOMPARE(TKXIniFile(SettingsFileName()).ReadString(QStringLiteral("TOOLS"), QStringLiteral("name3"), QString()),
+                 QString());
+        QVERIFY(!fMain->tool[3]->isVisible());
     }
 
     // F1 hands the manual of the program folder to the desktop's opener.

@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using TestSupport::ModalDriver;
 
 namespace {
@@ -404,6 +406,42 @@ private slots:
         });
         QCOMPARE(rows, 2);
         QCOMPARE(columns, 1);
+    }
+
+    // A pipe would hold the planner for ever, a huge file would fill its
+    // memory: either is refused at once with a message saying why.
+    void unreadableSheetIsSaid_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "fifo" << "to nie jest zwykły plik";
+        QTest::newRow("sparse file over the limit") << "large" << "plik jest większy niż 64 MB";
+    }
+
+    void unreadableSheetIsSaid()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString sheet = m_program + QStringLiteral("/ludzie.csv");
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(sheet).constData(), 0666), 0);
+        } else {
+            writeSheet(sheet, {QStringLiteral("1;2;3")});
+            QFile f(sheet);
+            QVERIFY(f.resize(65 * 1024 * 1024));
+        }
+        ModalDriver pilot(ModalDriver::AnswerMessages);
+        bool nothingLoaded = false;
+        runDialog(pilot, [&](TfImportPracownik *d) {
+            loadSheet(pilot, d, sheet);
+            nothingLoaded = !d->zweryfikuj->isEnabled() && !d->SheetLoaded;
+            close(pilot, d);
+        });
+        QVERIFY(nothingLoaded);
+        const QStringList texts = pilot.texts(QStringLiteral("info"));
+        QVERIFY2(texts.size() == 1 && texts.first().contains(QString::fromUtf8("Błąd podczas otwierania pliku."))
+                     && texts.first().endsWith(reason),
+                 qPrintable(texts.join(u'\n')));
     }
 
     // A mapping that cannot be stored is said so, never lost in silence.
