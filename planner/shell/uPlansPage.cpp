@@ -131,6 +131,8 @@ void TPlansPage::AttachGrid()
     model->setKeyField(QStringLiteral("IDYEAR"));
     model->setColumns({{QStringLiteral("PLANNAME"), QStringLiteral("Nazwa planu")},
                        {QStringLiteral("STATUS"), QStringLiteral("Status")}});
+    for (int c = 0; c < 2; ++c)
+        model->setColumnAlignment(c, Qt::AlignCenter);
     model->attachView(planGrid);
     planGrid->setColumnWidth(0, 215);
     planGrid->setColumnWidth(1, 251);
