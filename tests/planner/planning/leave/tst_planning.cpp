@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTreeView>
+#include <QWheelEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -845,6 +847,83 @@ private slots:
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEESSETTINGS")), QStringLiteral("0"));
         QCOMPARE(planRow(2025), QStringLiteral("2|"));
+    }
+
+    // The wheel over the configuration's grids moves the current record, on
+    // which "<< Usuń z planu" and the batch change act.
+    void configurationGridsWheelMovesRecord()
+    {
+        for (const char *id : {"E1", "E2", "E3"}) {
+            addEmployee(QString::fromLatin1(id), QStringLiteral("Nowak") + QString::fromLatin1(id));
+            addSettings(2025, QString::fromLatin1(id), 0, 26);
+        }
+        addPlan(2025, 1);
+        listOn(2025);
+        const auto wheel = [](QTableView *grid, int delta) {
+            QWidget *vp = grid->viewport();
+            const QPointF pos(10, 10);
+            QWheelEvent e(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(vp, &e);
+        };
+        Pilot pilot;
+        pilot.expect(QStringLiteral("fPlanConfig"), [&](QWidget *w) {
+            QTableView *grid = fPlanConfig->calendarGrid;
+            QCOMPARE(grid->currentIndex().row(), 0);
+            wheel(grid, -240);   // two notches down
+            QCOMPARE(grid->currentIndex().row(), 2);
+            wheel(grid, 120);    // one up
+            QCOMPARE(grid->currentIndex().row(), 1);
+            click(w, "SpeedButton8");   // "<< Usuń z planu": the current one goes
+            pilot.expectNext(QStringLiteral("fBatchEdit"), [&](QWidget *d) {
+                auto *batch = d->findChild<QTableView *>(QStringLiteral("employeesGrid"));
+                batch->setCurrentIndex(batch->model()->index(0, 0));
+                wheel(batch, -120);
+                QCOMPARE(batch->currentIndex().row(), 1);
+                QCOMPARE(batch->selectionModel()->selectedRows().size(), 1);
+                QCOMPARE(batch->selectionModel()->selectedRows().constFirst().row(), 1);
+                click(d, "SpeedButton1");
+            });
+            click(w, "SpeedButton3");
+            click(w, "SpeedButton1");
+        });
+        TPlanCommands().Configure();
+        QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE FROM EMPLOYEESSETTINGS ORDER BY IDEMPLOYEE")),
+                 (QStringList{QStringLiteral("E1"), QStringLiteral("E3")}));
+    }
+
+    // The folder chooser gives the folder its list stands on, however it got
+    // there: here by the keyboard, for "OK" and for "Nowy folder".
+    void folderChooserFollowsKeyboard()
+    {
+        addPlan(2025, 1);
+        listOn(2025);
+        const QString base = QDir(m_dir.path()).canonicalPath() + QStringLiteral("/klawisze%1").arg(m_no);
+        QVERIFY(QDir().mkpath(base + QStringLiteral("/2025")));
+        Pilot pilot;
+        pilot.expect(QStringLiteral("fPlanConfig"), [&](QWidget *w) {
+            pilot.expectNext(QStringLiteral("fSelectDir"), [&](QWidget *d) {
+                fSelectDir->SetDirectory(base + QStringLiteral("/2025"));
+                QTest::keyClick(fSelectDir->aDir, Qt::Key_Left);   // up to the parent folder
+                QCOMPARE(fSelectDir->Directory(), base);
+                pilot.expectNext(QStringLiteral("promptForm"), [](QWidget *p) {
+                    p->findChild<QLineEdit *>(QStringLiteral("wynik"))->setText(QStringLiteral("2026"));
+                    click(p, "SpeedButton1");
+                });
+                click(d, "SpeedButton4");   // made in the folder the list stands on
+                QCOMPARE(fSelectDir->Directory(), base + QStringLiteral("/2026"));
+                QTest::keyClick(fSelectDir->aDir, Qt::Key_Left);
+                click(d, "SpeedButton3");
+            });
+            click(w, "OpenSlowniki1");
+            QCOMPARE(fPlanConfig->fPLANDIR->text(), base);
+            click(w, "SpeedButton1");
+        });
+        TPlanCommands().Configure();
+        QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        QVERIFY(QFileInfo(base + QStringLiteral("/2026")).isDir());
+        QVERIFY(!QFileInfo::exists(base + QStringLiteral("/2025/2026")));
     }
 
     // A write the server refuses half-way stores nothing of it.

@@ -174,6 +174,11 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT STATUS, PLANDIR FROM HOLIDAYPLANS WHERE IDYEAR=2025")),
                  QStringLiteral("2|") + folder);
         QCOMPARE(list->index(0, 1).data().toString(), QStringLiteral("Gotowy do generacji"));
+        // Both columns of the list are centred.
+        for (int c = 0; c < 2; ++c) {
+            const auto align = Qt::Alignment(list->index(0, c).data(Qt::TextAlignmentRole).toInt());
+            QCOMPARE(align & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        }
 
         // "Edytuj dni wolne" from the pop-up: the statutory holidays, with
         // Christmas Eve from 2025 on.
