@@ -116,6 +116,9 @@ TfEditSingleCalendar::TfEditSingleCalendar(QWidget *parent) : QDialog(parent)
     SetPanelColor(calendarform::kPanelColor);
     YearCalendar = new TYearCalendarSelector(panelCalendar);
     YearCalendar->OnDayChange = [this](bool chosen) { DayToggled(chosen); };
+
+    // All four month columns where the screen has room.
+    calendarform::FitToMonths(this, top, ScrollBox1, panelCalendar);
 }
 
 TfEditSingleCalendar::~TfEditSingleCalendar()

@@ -2,6 +2,7 @@
 
 #include "foundation/KXDialogLook.h"
 #include "foundation/KXPasswordHash.h"
+#include "foundation/KXTranslations.h"
 #include "foundation/KXWidgets.h"
 #include "editor/UWorkingWithSimpleXml.h"
 #include "dates/uDefinicje.h"
@@ -72,7 +73,7 @@ TfQuenbyMain::TfQuenbyMain(QWidget *parent) : QWidget(parent, Qt::Tool)
     loadFile->setDefaultSuffix(QStringLiteral("kxvm"));
     loadFile->setFileMode(QFileDialog::ExistingFile);
     loadFile->setAcceptMode(QFileDialog::AcceptOpen);
-    loadFile->setOption(QFileDialog::DontUseNativeDialog, true);
+    kx::UseLocaleInFileDialog(loadFile);
 
     // FormCreate
     PlanFile = new TWorkingWithSingleXML;

@@ -2,9 +2,14 @@
 
 #include "foundation/KXWidgets.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace calendarform {
 
@@ -41,6 +46,18 @@ QLabel *Legend(QWidget *parent, const char *name, const QString &text, const QCo
     l->setAutoFillBackground(true);
     l->setMargin(3);
     return l;
+}
+
+void FitToMonths(QWidget *window, QBoxLayout *top, QScrollArea *box, QWidget *panel)
+{
+    const QMargins m = top->contentsMargins();
+    const int fit = panel->width() + 2 * box->frameWidth() + m.left() + m.right();
+    if (QScreen *s = window->screen(); s && fit > window->width())
+        window->resize(std::min(fit, s->availableGeometry().width() - 40), window->height());
+    const int others = top->sizeHint().height() - box->sizeHint().height();
+    const int fitHeight = others + panel->height() + 2 * box->frameWidth();
+    if (fitHeight < window->height())
+        window->resize(window->width(), fitHeight);
 }
 
 } // namespace calendarform

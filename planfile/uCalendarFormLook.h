@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QString>
 
+class QBoxLayout;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
@@ -24,5 +26,10 @@ QLabel *Label(QWidget *parent, const char *name, const QString &text);
 QToolButton *Button(QWidget *parent, const char *name, const QString &text, const QString &hint);
 // A legend cell: the text on its colour.
 QLabel *Legend(QWidget *parent, const char *name, const QString &text, const QColor &c);
+
+// Sizes a year-calendar window (top layout `top`, months `panel` inside
+// `box`) so that all four month columns show where its screen has room, and
+// no empty band is left under the months.
+void FitToMonths(QWidget *window, QBoxLayout *top, QScrollArea *box, QWidget *panel);
 
 } // namespace calendarform

@@ -1,5 +1,7 @@
 #include "planner/data/uFormTools.h"
 
+#include "foundation/KXTranslations.h"
+
 #include "foundation/uKXExportToCSV.h"
 
 #include <QAbstractButton>
@@ -121,6 +123,7 @@ void SetPicture(QToolButton *button, QStyle::StandardPixmap picture, const QStri
 
 void SizeFileDialog(QFileDialog *dialog)
 {
+    kx::UseLocaleInFileDialog(dialog);
     QSize size(880, 540);
     if (QScreen *s = dialog->screen())
         size = size.boundedTo(s->availableGeometry().size() - QSize(40, 40));

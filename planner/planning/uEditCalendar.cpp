@@ -15,7 +15,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
@@ -117,17 +116,7 @@ TfEditCalendar::TfEditCalendar(QWidget *parent) : QDialog(parent)
     YearCalendar = new TYearCalendarSelector(panelCalendar);
     YearCalendar->OnDayChange = [this](bool chosen) { DayToggled(chosen); };
 
-    // Wide enough for all four month columns where the screen has room, so
-    // that no month hides behind the scroll bar.
-    const QMargins m = top->contentsMargins();
-    const int fit = panelCalendar->width() + 2 * ScrollBox1->frameWidth() + m.left() + m.right();
-    if (QScreen *s = screen(); s && fit > width())
-        resize(std::min(fit, s->availableGeometry().width() - 40), height());
-    // And no empty band under the months: as high as the rows need.
-    const int others = top->sizeHint().height() - ScrollBox1->sizeHint().height();
-    const int fitHeight = others + panelCalendar->height() + 2 * ScrollBox1->frameWidth();
-    if (fitHeight < height())
-        resize(width(), fitHeight);
+    calendarform::FitToMonths(this, top, ScrollBox1, panelCalendar);
 }
 
 TfEditCalendar::~TfEditCalendar()

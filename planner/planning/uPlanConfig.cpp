@@ -1,5 +1,6 @@
 #include "planner/planning/uPlanConfig.h"
 
+#include "foundation/UKXUtilities.h"
 #include "foundation/KXDialogLook.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
@@ -107,6 +108,9 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     calendarGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     calendarGrid->verticalHeader()->hide();
     calendarGrid->installEventFilter(this);
+    // The wheel moves the current record, as in the register grids: the
+    // commands act on the current record, not on the rows in sight.
+    TKXUtilities::GridMouseWheel(calendarGrid);
     if (myDataBase) {
         TDataSetModel *m = myDataBase->DSEmployeesSettings;
         m->setColumns({{QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")},

@@ -132,6 +132,8 @@ void TPlansPage::AttachGrid()
     model->setKeyField(QStringLiteral("IDYEAR"));
     model->setColumns({{QStringLiteral("PLANNAME"), QStringLiteral("Nazwa planu")},
                        {QStringLiteral("STATUS"), QStringLiteral("Status")}});
+    for (int c = 0; c < 2; ++c)
+        model->setColumnAlignment(c, Qt::AlignCenter);
     model->attachView(planGrid);
     kxw::SetColumnWidth(planGrid, 0, 215);
     kxw::SetColumnWidth(planGrid, 1, 251);
