@@ -149,7 +149,6 @@ TKXFileDialog::TKXFileDialog(QWidget *parent, const char *name, bool save, const
     : QFileDialog(parent, title)
 {
     setObjectName(QString::fromLatin1(name));
-    kx::UseLocaleInFileDialog(this);
     setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open: the file must exist. Save: the folder must exist; the window
     // itself refuses names that are taken.
@@ -158,6 +157,7 @@ TKXFileDialog::TKXFileDialog(QWidget *parent, const char *name, bool save, const
         setOption(QFileDialog::DontConfirmOverwrite, true);
     setNameFilter(filter);
     setDefaultSuffix(defaultExt);
+    kxw::SizeFileDialog(this);
 }
 
 bool TKXFileDialog::Execute()
