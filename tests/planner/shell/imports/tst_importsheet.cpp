@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -239,7 +240,9 @@ private slots:
     // keep their clear passwords and the result says so.
     void stopEndsHashing()
     {
-        QList<TEmployeeRecord> rows(400);
+        // Far more rows than cores: only the ones in hand when the stop
+        // comes are hashed.
+        QList<TEmployeeRecord> rows(std::max(400, QThread::idealThreadCount() * 8));
         for (TEmployeeRecord &r : rows)
             r.Pwd = QStringLiteral("tajne");
         int looks = 0;
