@@ -99,7 +99,7 @@ public:
     struct TImportReferences {
         QSet<QString> Numbers;
         QSet<QString> FileNames;
-        QHash<QString, int> Teams;   // name -> IDDICTIONARY (the lowest key of a name)
+        QHash<QString, int> Teams;   // name without trailing blanks -> IDDICTIONARY (the lowest key)
     };
     // False, with the server's text in Error, when they cannot be read.
     bool ReadImportReferences(TImportReferences &Refs, QString &Error);

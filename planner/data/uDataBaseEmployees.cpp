@@ -12,10 +12,7 @@ void setEmployeeParams(fb::Statement &q, const TEmployeeRecord &r)
     q.param("IDEMPLOYEE") = r.IdEmployee;
     q.param("SURNAME") = r.Surname;
     q.param("NAME") = r.Name;
-    if (r.IdDicUnit > 0)
-        q.param("IDDICUNIT") = r.IdDicUnit;
-    else
-        q.param("IDDICUNIT").setNull();
+    q.param("IDDICUNIT") = TeamToStore(r.IdDicUnit);
     q.param("EMAIL") = r.Email;
     q.param("FILENAME") = r.FileName;
     q.param("PWD") = r.Pwd;
@@ -75,7 +72,7 @@ bool TmyDataBase::ReadEmployee(const QString &Id, TEmployeeRecord &Record, int P
             Record.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
             Record.Surname = mySQL.field("SURNAME").asString();
             Record.Name = mySQL.field("NAME").asString();
-            Record.IdDicUnit = mySQL.field("IDDICUNIT").asInt();
+            Record.IdDicUnit = TeamAsRead(mySQL.field("IDDICUNIT"));
             Record.Email = mySQL.field("EMAIL").asString();
             Record.FileName = mySQL.field("FILENAME").asString();
             Record.Pwd = mySQL.field("PWD").asString();

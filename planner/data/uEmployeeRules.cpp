@@ -10,18 +10,28 @@ TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &r, const QString &ty
         return TEmployeeProblem::NumberBlank;
     if (r.IdEmployee.contains(u'"'))
         return TEmployeeProblem::NumberQuote;
+    if (HasControlCharacter(r.IdEmployee))
+        return TEmployeeProblem::NumberControl;
     if (r.IdEmployee.size() > L::Number)
         return TEmployeeProblem::NumberTooLong;
     if (r.Surname.trimmed().isEmpty())
         return TEmployeeProblem::SurnameBlank;
+    if (HasControlCharacter(r.Surname))
+        return TEmployeeProblem::SurnameControl;
     if (r.Surname.size() > L::Surname)
         return TEmployeeProblem::SurnameTooLong;
+    if (HasControlCharacter(r.Name))
+        return TEmployeeProblem::NameControl;
     if (r.Name.size() > L::Name)
         return TEmployeeProblem::NameTooLong;
+    if (HasControlCharacter(r.Email))
+        return TEmployeeProblem::EmailControl;
     if (r.Email.size() > L::Email)
         return TEmployeeProblem::EmailTooLong;
     if (passwordRequired && typedPassword.trimmed().isEmpty())
         return TEmployeeProblem::PasswordBlank;
+    if (HasControlCharacter(typedPassword))
+        return TEmployeeProblem::PasswordControl;
     if (!EncodesInCp1250(typedPassword))
         return TEmployeeProblem::PasswordCodePage;
     if (typedPassword.size() > L::Password)
@@ -44,18 +54,28 @@ QString EmployeeProblemText(TEmployeeProblem problem)
         return QStringLiteral("Brak numeru ewidencyjnego");
     case TEmployeeProblem::NumberQuote:
         return QStringLiteral("Numer ewidencyjny nie może zawierać znaku cudzysłowia: \"");
+    case TEmployeeProblem::NumberControl:
+        return QStringLiteral("Numer ewidencyjny zawiera znak sterujący");
     case TEmployeeProblem::NumberTooLong:
         return QStringLiteral("Niepoprawny nr ewid.");
     case TEmployeeProblem::SurnameBlank:
         return QStringLiteral("Brak nazwiska");
+    case TEmployeeProblem::SurnameControl:
+        return QStringLiteral("Nazwisko zawiera znak sterujący");
     case TEmployeeProblem::SurnameTooLong:
         return QStringLiteral("Nazwisko dłuższe niż %1 znaków").arg(employeelimits::Surname);
+    case TEmployeeProblem::NameControl:
+        return QStringLiteral("Imię zawiera znak sterujący");
     case TEmployeeProblem::NameTooLong:
         return QStringLiteral("Imię dłuższe niż %1 znaków").arg(employeelimits::Name);
+    case TEmployeeProblem::EmailControl:
+        return QStringLiteral("Email zawiera znak sterujący");
     case TEmployeeProblem::EmailTooLong:
         return QStringLiteral("Email dłuższy niż %1 znaków").arg(employeelimits::Email);
     case TEmployeeProblem::PasswordBlank:
         return QStringLiteral("Brak hasła");
+    case TEmployeeProblem::PasswordControl:
+        return QStringLiteral("Hasło zawiera znak sterujący");
     case TEmployeeProblem::PasswordCodePage:
         return QStringLiteral("Hasło może zawierać tylko litery polskiego alfabetu, cyfry i znaki przestankowe");
     case TEmployeeProblem::PasswordTooLong:
@@ -70,10 +90,23 @@ QString EmployeeProblemText(TEmployeeProblem problem)
     return QString();
 }
 
+bool HasControlCharacter(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+QString TextAsCompared(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    return text.left(n);
+}
+
 QString EmployeeNumberKey(const QString &number)
 {
-    qsizetype n = number.size();
-    while (n > 0 && number.at(n - 1) == u' ')
-        --n;
-    return number.left(n);
+    return TextAsCompared(number);
 }

@@ -23,12 +23,17 @@ enum class TEmployeeProblem {
     None,
     NumberBlank,
     NumberQuote,        // a '"' would break the plan file's tags
+    NumberControl,      // control characters travel into plan files, sheets and mail
     NumberTooLong,
     SurnameBlank,
+    SurnameControl,
     SurnameTooLong,
+    NameControl,
     NameTooLong,
+    EmailControl,
     EmailTooLong,
     PasswordBlank,
+    PasswordControl,
     PasswordCodePage,   // letters Windows-1250 lacks
     PasswordTooLong,
     FileNameBlank,
@@ -45,6 +50,13 @@ TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &record, const QStrin
 // The remark of a problem, as the import shows it in its grid; empty for None.
 QString EmployeeProblemText(TEmployeeProblem problem);
 
-// The register number as the database compares it (trailing blanks do not
-// count), for finding duplicates before the database does.
+// True when the text holds a control character (below 0x20, 0x7F, or
+// 0x80..0x9F); none of them belongs in an employee's data.
+bool HasControlCharacter(const QString &text);
+
+// A text as the database compares it: trailing blanks do not count.
+QString TextAsCompared(const QString &text);
+
+// The register number as the database compares it, for finding duplicates
+// before the database does.
 QString EmployeeNumberKey(const QString &number);

@@ -4,6 +4,7 @@
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeeRules.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uBiblioteka.h"
@@ -51,8 +52,12 @@ TfOsobowa::TfOsobowa(QWidget *parent)
     fEMAIL = field(this, "fEMAIL", 100);
     fIDDICUNIT = new QComboBox(this);
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
-    if (myDataBase)
+    if (myDataBase) {
         myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
+        // The list's fields are known only once the teams are open: the names
+        // are picked again at every reopening, never the key column.
+        connect(myDataBase->DSUnits, &QAbstractItemModel::modelReset, this, &TfOsobowa::showTeamNames);
+    }
     SpeedButton2 = shelltools::SpeedButton(this, "SpeedButton2", QStringLiteral("X"),
                                            QStringLiteral("Nie wskazuj żadnego zespołu"));
     OpenSlowniki1 = shelltools::SpeedButton(this, "OpenSlowniki1", QStringLiteral("[...]"),
@@ -110,6 +115,15 @@ TfOsobowa::TfOsobowa(QWidget *parent)
     connect(OpenSlowniki1, &QToolButton::clicked, this, &TfOsobowa::OpenSlowniki1Click);
 }
 
+void TfOsobowa::showTeamNames()
+{
+    if (auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model())) {
+        const int column = m->columnOfField(QStringLiteral("DESCRIPTION"));
+        if (column >= 0 && fIDDICUNIT->modelColumn() != column)
+            fIDDICUNIT->setModelColumn(column);
+    }
+}
+
 int TfOsobowa::UnitKey() const
 {
     bool ok = false;
@@ -164,6 +178,17 @@ void TfOsobowa::SpeedButton4Click()
         refuse(QStringLiteral("Brak nazwy pliku kalendarza. Popraw pole"), fFILENAME);
         return;
     }
+    // Control characters would travel on into plan files, sheets and mail.
+    const std::pair<QLineEdit *, QString> texts[] = {
+        {fIDEMPLOYEE, QStringLiteral("Numer ewidencyjny")}, {fSURNAME, QStringLiteral("Nazwisko")},
+        {fNAME, QStringLiteral("Imię")},                    {fPWD, QStringLiteral("Hasło")},
+        {fEMAIL, QStringLiteral("Email")},                  {fFILENAME, QStringLiteral("Nazwa pliku planu")}};
+    for (const auto &[edit, label] : texts) {
+        if (HasControlCharacter(edit->text())) {
+            refuse(label + QStringLiteral(" zawiera znak sterujący. Popraw pole"), edit);
+            return;
+        }
+    }
     fIDEMPLOYEE->setText(fIDEMPLOYEE->text().trimmed());
     Saved = true;
     accept();
@@ -196,6 +221,7 @@ void TfOsobowa::fFILENAMEEnter()
 
 void TfOsobowa::showEvent(QShowEvent *e)
 {
+    showTeamNames();
     QDialog::showEvent(e);
     Saved = false;
     if (fIDEMPLOYEE->isEnabled()) {

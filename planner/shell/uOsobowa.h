@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showTeamNames();
     bool refuse(const QString &text, QWidget *field);
 };
 

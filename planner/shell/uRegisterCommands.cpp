@@ -136,10 +136,11 @@ void TRegisterCommands::employeeSetField()
     FStoredPassword = ds.field("PWD").asString();
     fOsobowa->HasStoredPassword = !FStoredPassword.isEmpty();
     fOsobowa->fPWD->clear();
+    // No team is -1, or NULL in databases written by earlier versions of
+    // this program: both show no team and are saved as -1.
     bool ok = false;
     const int unit = ds.field("IDDICUNIT").value().toInt(&ok);
-    if (ok)
-        fOsobowa->SetUnitKey(unit);
+    fOsobowa->SetUnitKey(ok && unit > 0 ? unit : TEmployeeRecord::NoTeam);
     fOsobowa->fACT->setChecked(ds.field("ACT").asString() != QLatin1String("T"));
     fOsobowa->fSURNAME->setText(ds.field("SURNAME").asString());
     fOsobowa->fNAME->setText(ds.field("NAME").asString());
