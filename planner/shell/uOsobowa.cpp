@@ -178,7 +178,8 @@ void TfOsobowa::SpeedButton4Click()
         refuse(QStringLiteral("Brak nazwy pliku kalendarza. Popraw pole"), fFILENAME);
         return;
     }
-    // Control characters would travel on into plan files, sheets and mail.
+    // Control characters would travel on into plan files, sheets and mail;
+    // letters Windows-1250 lacks would be stored as "?".
     const std::pair<QLineEdit *, QString> texts[] = {
         {fIDEMPLOYEE, QStringLiteral("Numer ewidencyjny")}, {fSURNAME, QStringLiteral("Nazwisko")},
         {fNAME, QStringLiteral("Imię")},                    {fPWD, QStringLiteral("Hasło")},
@@ -186,6 +187,10 @@ void TfOsobowa::SpeedButton4Click()
     for (const auto &[edit, label] : texts) {
         if (HasControlCharacter(edit->text())) {
             refuse(label + QStringLiteral(" zawiera znak sterujący. Popraw pole"), edit);
+            return;
+        }
+        if (!EncodesInCp1250(edit->text())) {
+            refuse(label + QStringLiteral(" zawiera znaki spoza polskiego alfabetu. Popraw pole"), edit);
             return;
         }
     }

@@ -403,9 +403,10 @@ private slots:
         }
     }
 
-    // A control character in any text of an employee is refused alike by
-    // the rules the sheet import applies (with its remark) and by the
-    // employee dialog (with its message, the focus in the field).
+    // A control character, or a letter the database cannot store, in any
+    // text of an employee is refused alike by the rules the sheet import
+    // applies (with its remark) and by the employee dialog (with its
+    // message, the focus in the field).
     void controlCharactersAreRefused_data()
     {
         QTest::addColumn<int>("field");   // 0 number, 1 surname, 2 name, 3 e-mail, 4 password, 5 file name
@@ -430,6 +431,19 @@ private slots:
                     << f << QChar(code) << int(fields[f].problem)
                     << QString::fromUtf8(fields[f].label) + QString::fromUtf8(" zawiera znak sterujący. Popraw pole")
                     << QString::fromLatin1(fields[f].edit);
+        // A letter Windows-1250 lacks (a sheet read as UTF-8 may hold one)
+        // would be stored as "?"; the password has a message of its own.
+        const TEmployeeProblem foreign[] = {TEmployeeProblem::NumberCodePage, TEmployeeProblem::SurnameCodePage,
+                                            TEmployeeProblem::NameCodePage, TEmployeeProblem::EmailCodePage,
+                                            TEmployeeProblem::FileNameCodePage};
+        const int foreignFields[] = {0, 1, 2, 3, 5};
+        for (int i = 0; i < 5; ++i) {
+            const F &fd = fields[foreignFields[i]];
+            QTest::addRow("Cyrillic letter in the %s", fd.name)
+                << foreignFields[i] << QChar(u'\u0416') << int(foreign[i])
+                << QString::fromUtf8(fd.label) + QString::fromUtf8(" zawiera znaki spoza polskiego alfabetu. Popraw pole")
+                << QString::fromLatin1(fd.edit);
+        }
     }
 
     void controlCharactersAreRefused()
