@@ -92,6 +92,16 @@ public:
     // False when there is no such row or it cannot be read (reported).
     bool ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode = 9);
 
+    // --- teams (uDataBaseTeams.cpp) ---
+    // One team: its dictionary key and name.
+    struct TTeamRow {
+        int Id = 0;
+        QString Name;
+    };
+    // Every team (dictionary ZESPO) by name. False, with Teams empty, after
+    // the error box (place code 702011).
+    bool ReadTeams(QList<TTeamRow> &Teams);
+
     // --- employee import (uDataBaseImport.cpp) ---
     // What the verification of a sheet compares its rows with, read at once:
     // register numbers and plan-file names as the server compares them
@@ -215,7 +225,6 @@ public:
     // Browse data sets, all on FBDataBase and the read-only FBTransaction.
     fb::DataSet DBFEmployees{FBDataBase, FBTransaction};
     fb::DataSet DBFDictionary{FBDataBase, FBTransaction};
-    fb::DataSet DBFUnits{FBDataBase, FBTransaction};
     fb::DataSet DBFCalendar{FBDataBase, FBTransaction};
     fb::DataSet DBFHolidayPlans{FBDataBase, FBTransaction};
     fb::DataSet DBFEmployeesSettings{FBDataBase, FBTransaction};
@@ -233,7 +242,6 @@ public:
     // Data sources of the grids and look-up lists (owned by their data sets).
     class TDataSetModel *DSEmployees = nullptr;
     class TDataSetModel *DSDictionary = nullptr;
-    class TDataSetModel *DSUnits = nullptr;
     class TDataSetModel *DSCalendar = nullptr;
     class TDataSetModel *DSHolidayPlans = nullptr;
     class TDataSetModel *DSEmployeesSettings = nullptr;

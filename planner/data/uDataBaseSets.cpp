@@ -104,11 +104,6 @@ void TmyDataBase::SetupDataSets()
         "FROM DICTIONARY",
         "WHERE IDTYPE = :IDTYPE",
         "ORDER BY DESCRIPTION"}));
-    DBFUnits.setSql(SqlLines({
-        "SELECT IDDICTIONARY, DESCRIPTION, ADDITIONAL1, ADDITIONAL2",
-        "FROM DICTIONARY",
-        "WHERE IDTYPE='ZESPO'",
-        "ORDER BY DESCRIPTION"}));
     DBFCalendar.setSql(SqlLines({
         "SELECT FREEDAY FROM CALENDAR",
         "WHERE IDYEAR = :IDYEAR",
@@ -160,7 +155,6 @@ void TmyDataBase::SetupDataSets()
     const std::pair<fb::DataSet *, const char *> names[] = {
         {&DBFEmployees, "DBFEmployees"},
         {&DBFDictionary, "DBFDictionary"},
-        {&DBFUnits, "DBFUnits"},
         {&DBFCalendar, "DBFCalendar"},
         {&DBFHolidayPlans, "DBFHolidayPlans"},
         {&DBFEmployeesSettings, "DBFEmployeesSettings"},
@@ -186,7 +180,6 @@ void TmyDataBase::SetupDataSets()
     };
     DSEmployees = source(DBFEmployees, "DSEmployees", "IDEMPLOYEE");
     DSDictionary = source(DBFDictionary, "DSDictionary", "IDDICTIONARY");
-    DSUnits = source(DBFUnits, "DSUnits", "IDDICTIONARY");
     DSCalendar = source(DBFCalendar, "DSCalendar", "FREEDAY");
     DSHolidayPlans = source(DBFHolidayPlans, "DSHolidayPlans", "IDYEAR");
     DSEmployeesSettings = source(DBFEmployeesSettings, "DSEmployeesSettings", "IDEMPLOYEE");

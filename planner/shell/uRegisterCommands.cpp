@@ -169,7 +169,6 @@ TEmployeeRecord TRegisterCommands::employeeRecord() const
 void TRegisterCommands::employeeDodaj()
 {
     fb::DataSet &ds = myDataBase->DBFEmployees;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     if (FCopyMode && hasCurrentRow(ds)) {
         employeeSetField();
         fOsobowa->fIDEMPLOYEE->setEnabled(true);
@@ -221,7 +220,6 @@ void TRegisterCommands::employeeEdytuj()
 {
     fb::DataSet &ds = myDataBase->DBFEmployees;
     fOsobowa->fIDEMPLOYEE->setEnabled(false);
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     if (!hasCurrentRow(ds))
         return;
     const QString oldId = ds.field("IDEMPLOYEE").asString();
@@ -345,7 +343,6 @@ void TRegisterCommands::schedulerEdytuj()
 void TRegisterCommands::previewRecord(const QString &which)
 {
     if (which == QLatin1String("osobowa")) {
-        myDataBase->ReopenDataSet(myDataBase->DBFUnits);
         if (!hasCurrentRow(myDataBase->DBFEmployees))
             return;
         employeeSetField();

@@ -79,6 +79,7 @@ private:
 
     TLookupKey *FPlanKey = nullptr;
     TLookupKey *FTeamKey = nullptr;
+    class TTeamsModel *FTeams = nullptr;   // the teams behind filtrZespol
     TLookupKey *FEmployeeKey = nullptr;
     TLookupKey *FFormEmployeeKey = nullptr;
 };

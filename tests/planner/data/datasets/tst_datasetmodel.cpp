@@ -7,6 +7,7 @@
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uTeamsModel.h"
 #include "dates/uDefinicje.h"
 
 #include <QAbstractItemModelTester>
@@ -31,6 +32,7 @@ private slots:
     void everySource();
     void chosenColumnsGridAndList();
     void withoutDataSet();
+    void teamsModel();
 
 private:
     struct Source
@@ -81,7 +83,6 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
     return {
         {"DSEmployees", {db.DSEmployees, &db.DBFEmployees, [&] { return db.OpenEmployees(); }, 5}},
         {"DSDictionary", {db.DSDictionary, &db.DBFDictionary, [&] { return db.OpenDictionary("ZESPO"); }, 2}},
-        {"DSUnits", {db.DSUnits, &db.DBFUnits, [&] { return db.ReopenDataSet(db.DBFUnits); }, 2}},
         {"DSCalendar", {db.DSCalendar, &db.DBFCalendar, [&] { return db.OpenCalendar(2024); }, 3}},
         {"DSHolidayPlans", {db.DSHolidayPlans, &db.DBFHolidayPlans, [&] { return db.OpenHolidayPlans(); }, 3}},
         {"DSEmployeesSettings", {db.DSEmployeesSettings, &db.DBFEmployeesSettings,
@@ -224,6 +225,32 @@ void TestDataSetModel::withoutDataSet()
     QCOMPARE(model.columnCount(), 0);
     QVERIFY(!model.keyOfRow(0).isValid());
     QCOMPARE(model.rowOfKey(QStringLiteral("P001")), -1);
+}
+
+// The team list of a window: read, read again on another database with no
+// teams, and back.
+void TestDataSetModel::teamsModel()
+{
+    QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    TTeamsModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    QComboBox combo;
+    model.Attach(&combo);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(model.Reload());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Biuro"));
+    QCOMPARE(model.index(0, 0).data(Qt::UserRole).toInt(), 6);
+    QVERIFY(myDataBase->ConnectDatabase(m_fresh, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(model.Reload());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(model.Reload());
+    QCOMPARE(combo.count(), 2);
 }
 
 QTEST_MAIN(TestDataSetModel)

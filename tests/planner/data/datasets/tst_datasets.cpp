@@ -10,6 +10,7 @@
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uSessionState.h"
+#include "planner/data/uTeamsModel.h"
 #include "velmora_config.h"
 
 #include <QComboBox>
@@ -53,6 +54,8 @@ private slots:
 
     void everySetOpens_data();
     void everySetOpens();
+    void teamsAreReadByName_data();
+    void teamsAreReadByName();
     void employeeSortAndFilterLines();
     void schedulerSortAndFilterLines();
     void teamAndEmployeeFilterLines_data();
@@ -158,7 +161,6 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
         {"OpenSummary", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 0, "  "); }},
         {"OpenSummaryTeamEmployee", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 5, "P001"); }},
         {"OpenDueTerms", [&] { ds = &db.DBFCheckScheduler; return db.OpenDueTerms(20240131, 20240101); }},
-        {"ReopenUnits", [&] { ds = &db.DBFUnits; return db.ReopenDataSet(db.DBFUnits); }},
         {"ReopenTermClass", [&] { ds = &db.DBFTermClass; return db.ReopenDataSet(db.DBFTermClass); }},
         {"ReopenEmployeesPrompt", [&] { ds = &db.DBFEmployeesPrompt; return db.ReopenDataSet(db.DBFEmployeesPrompt); }},
     };
@@ -189,7 +191,6 @@ void TestDataSets::everySetOpens_data()
         {"OpenSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenSummaryTeamEmployee", 1, "IDEMPLOYEE", "P001"},
         {"OpenDueTerms", 2, "DATESINCE", "20240115"},
-        {"ReopenUnits", 2, "DESCRIPTION", "Biuro"},
         {"ReopenTermClass", 2, "IDDICTIONARY", "7"},
         {"ReopenEmployeesPrompt", 5, "EMPLOYEE", "Adamska Ewa (P004)"},
     };
@@ -219,6 +220,30 @@ void TestDataSets::everySetOpens()
     } else {
         QVERIFY(ds->eof());
     }
+}
+
+void TestDataSets::teamsAreReadByName_data()
+{
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstName");
+    QTest::newRow("fresh") << false << 0 << QString();
+    QTest::newRow("sample") << true << 2 << QStringLiteral("Biuro");
+}
+
+void TestDataSets::teamsAreReadByName()
+{
+    QFETCH(bool, sample);
+    QFETCH(int, rows);
+    QFETCH(QString, firstName);
+    useDatabase(sample ? m_sample : m_fresh);
+    QList<TmyDataBase::TTeamRow> teams;
+    QVERIFY2(myDataBase->ReadTeams(teams), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
+    QCOMPARE(m_dialogs->seen.size(), 0);
+    QCOMPARE(teams.size(), rows);
+    if (rows > 0)
+        QCOMPARE(teams.first().Name, firstName);
+    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
 }
 
 void TestDataSets::employeeSortAndFilterLines()
@@ -665,7 +690,7 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
         {"OpenEmplOutsidePlan", 42057}, {"OpenEmployeesSettingsBatch", 2142102},
         {"OpenSingleEmployeeSettings", 151753}, {"OpenEmployeeHolidays", 132034},
         {"OpenEmployeeConstDays", 92109}, {"OpenCalendar", 41701}, {"OpenHolidayPlans", 41700},
-        {"OpenDictionary", 36}, {"OpenSummary", 161627}, {"OpenDueTerms", 112058}, {"ReopenUnits", 702011},
+        {"OpenDictionary", 36}, {"OpenSummary", 161627}, {"OpenDueTerms", 112058}, {"ReadTeams", 702011},
     };
     for (const auto &[op, code] : ops)
         QTest::newRow(op) << QString::fromLatin1(op) << code;
@@ -701,12 +726,15 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
         QCOMPARE(LoggedEmployeeId, QString());
     } else if (op == "SetPlanStatus") {
         QVERIFY(!db.SetPlanStatus(2024, 2));
+    } else if (op == "ReadTeams") {
+        QList<TmyDataBase::TTeamRow> teams{{5, "stale"}};
+        QVERIFY(!db.ReadTeams(teams));
+        QVERIFY(teams.isEmpty());
+        QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
     } else {
         fb::DataSet *ds = nullptr;
         QVERIFY(!runOpen(op, ds));
         QVERIFY(!ds->active());   // a set whose opening failed stays closed
-        if (op == "ReopenUnits")
-            QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
     }
     QCOMPARE(m_dialogs->count("info"), 1);
     QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
@@ -767,20 +795,20 @@ void TestDataSets::modelFollowsCursorBothWays()
 void TestDataSets::modelFeedsComboWithKeys()
 {
     useDatabase(m_sample);
-    TmyDataBase &db = *myDataBase;
     QComboBox combo;
-    db.DSUnits->attachCombo(&combo, "DESCRIPTION");
-    QVERIFY(db.ReopenDataSet(db.DBFUnits));
+    TTeamsModel teams;
+    teams.Attach(&combo);
+    QVERIFY(teams.Reload());
     QCOMPARE(combo.count(), 2);
     QCOMPARE(combo.itemText(0), QStringLiteral("Biuro"));
     QCOMPARE(combo.itemData(0).toInt(), 6);
-    TDataSetModel::selectKey(&combo, 5);
+    TTeamsModel::SelectKey(&combo, 5);
     QCOMPARE(combo.currentText(), QStringLiteral("Kadry"));
     QCOMPARE(combo.currentData().toInt(), 5);
-    // Picking an item does not move the shared data set.
-    QCOMPARE(db.DBFUnits.recNo(), 0);
-    TDataSetModel::selectKey(&combo, 42);
+    QCOMPARE(TTeamsModel::ChosenKey(&combo, -1), 5);
+    TTeamsModel::SelectKey(&combo, 42);
     QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(TTeamsModel::ChosenKey(&combo, -1), -1);
 }
 
 QTEST_MAIN(TestDataSets)
