@@ -91,6 +91,30 @@ public:
     bool DeleteEmployee(const QString &Id, int PlaceCode = 16);
     // False when there is no such row or it cannot be read (reported).
     bool ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode = 9);
+    // One row of the employee register.
+    struct TEmployeeRow {
+        QString IdEmployee;
+        QString Surname;
+        QString Name;
+        QString NameO;                              // name and surname
+        int IdDicUnit = TEmployeeRecord::NoTeam;    // NULL and -1 both read as no team
+        QString UnitName;                           // empty without a team
+        QString FileName;
+        QString Pwd;
+        QString Email;
+        QString Act;                                // "T" employed, "N" gone
+    };
+    // The register's order and filter: SortField names a column of the list
+    // (ACT, IDEMPLOYEE, NAME_O, UNIT_O, FILENAME, EMAIL, SURNAME, NAME; any
+    // other name orders by NAME_O); EmployedOnly leaves out those gone.
+    struct TEmployeeListQuery {
+        QString SortField = QStringLiteral("NAME_O");
+        bool SortAsc = true;
+        bool EmployedOnly = false;
+    };
+    // Every employee in the query's order. False, with Rows empty, after the
+    // error box (place code 9001).
+    bool ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows);
 
     // --- teams (uDataBaseTeams.cpp) ---
     // One team: its dictionary key and name.

@@ -3,6 +3,7 @@
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/data/uTeamsModel.h"
@@ -37,16 +38,18 @@ public:
         });
     }
 
-    // The list shows the field of the model's rows (a list model: its one
-    // column); the items carry their keys in Qt::UserRole.
-    void attach(QAbstractItemModel *model, const QString &field)
+    // The list shows the field of the model's rows (another model: its
+    // column Column); the items carry their keys in Qt::UserRole.
+    void attach(QAbstractItemModel *model, const QString &field, int Column = 0)
     {
         auto *rows = qobject_cast<TDataSetModel *>(model);
         m_restoring = true;
-        if (rows)
+        if (rows) {
             rows->attachCombo(m_combo, field);
-        else
+        } else {
             m_combo->setModel(model);
+            m_combo->setModelColumn(Column);
+        }
         m_combo->setCurrentIndex(-1);
         m_restoring = false;
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_restoring = true; });
@@ -215,6 +218,7 @@ TReportsPage::TReportsPage(QWidget *parent)
     FPlanKey = new TLookupKey(filtrPlanUrlopowy, 0);
     FTeamKey = new TLookupKey(filtrZespol, 0);
     FTeams = new TTeamsModel(this);
+    FEmployees = new TEmployeesModel(this);
     FEmployeeKey = new TLookupKey(filtrPracownik, QString());
     FFormEmployeeKey = new TLookupKey(filtrDlaPracownika, QString());
 }
@@ -223,8 +227,8 @@ void TReportsPage::AttachLookups()
 {
     FPlanKey->attach(myDataBase->DSHolidayPlans, QStringLiteral("IDYEAR"));
     FTeamKey->attach(FTeams, QStringLiteral("DESCRIPTION"));
-    FEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
-    FFormEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
+    FEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
+    FFormEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
 }
 
 int TReportsPage::PlanKey() const
@@ -250,7 +254,7 @@ QString TReportsPage::FormEmployeeKey() const
 void TReportsPage::Activate()
 {
     myDataBase->OpenHolidayPlans();
-    myDataBase->OpenEmployees();
+    FEmployees->Reload();
     FTeams->Reload();
 }
 
