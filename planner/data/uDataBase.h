@@ -228,8 +228,8 @@ public:
     TStatementHolder DBFUScheduler;
 
     // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
-    // Filter and sort state of DBFEmployees and DBFScheduler. The filter
-    // texts stay empty; SortField is a column name from the grid's fixed list.
+    // Filter and sort state of DBFScheduler. The filter texts stay empty;
+    // SortField is a column name from the grid's fixed list.
     struct TqueryParam {
         QString Filter1;
         QString Filter2;
@@ -239,7 +239,6 @@ public:
         QString SortField;
         bool SortAsc = true;
     };
-    TqueryParam EmployeeQuery;
     TqueryParam SchedulerQuery;
 
     // Which program account a successful CheckLogin matched.
@@ -247,7 +246,6 @@ public:
     TLoginKind LoginKind = TLoginKind::None;
 
     // Browse data sets, all on FBDataBase and the read-only FBTransaction.
-    fb::DataSet DBFEmployees{FBDataBase, FBTransaction};
     fb::DataSet DBFDictionary{FBDataBase, FBTransaction};
     fb::DataSet DBFCalendar{FBDataBase, FBTransaction};
     fb::DataSet DBFHolidayPlans{FBDataBase, FBTransaction};
@@ -264,7 +262,6 @@ public:
     fb::DataSet DBFEmployeesPrompt{FBDataBase, FBTransaction};
 
     // Data sources of the grids and look-up lists (owned by their data sets).
-    class TDataSetModel *DSEmployees = nullptr;
     class TDataSetModel *DSDictionary = nullptr;
     class TDataSetModel *DSCalendar = nullptr;
     class TDataSetModel *DSHolidayPlans = nullptr;
@@ -281,7 +278,6 @@ public:
     // its parameters, open it and attach its display rules. A caught error is
     // shown with the operation's place code; the result tells whether the set
     // is open. A team above 0 filters, 0 or below means every team.
-    bool OpenEmployees();
     bool OpenScheduler();
     bool OpenEmployeesSettings(int Year, int Team);
     bool OpenEmplOutsidePlan(int Year, int Team);
@@ -302,7 +298,7 @@ public:
     bool LocateInteger(fb::DataSet &DataSet, const QString &FieldName, int Value);
     bool LocateString(fb::DataSet &DataSet, const QString &FieldName, const QString &Value);
 
-    // Empty filters; employees by NAME_O, deadlines by DATESINCE, ascending.
+    // Empty filters; deadlines by DATESINCE, ascending.
     void ResetFilters();
     // Whether a row of Table has Field equal to Value (Table and Field are
     // fixed identifiers of the program). True when the database cannot be asked.

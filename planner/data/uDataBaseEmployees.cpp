@@ -80,22 +80,6 @@ bool TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployee
     return false;
 }
 
-bool TmyDataBase::OpenEmployees()
-{
-    return OpenDataSet(DBFEmployees, 9001, [this](fb::DataSet &ds) {
-        ds.setLine(15, EmployeeQuery.Filter1);
-        ds.setLine(21, EmployeeQuery.SortField);
-        ds.setLine(22, EmployeeQuery.SortAsc ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-        ds.setDisplayRule(QStringLiteral("ACT"), [](const fb::Field &f) {
-            return f.asString() == QLatin1String("N") ? QStringLiteral("T") : QString();
-        });
-        ds.setDisplayRule(QStringLiteral("FILENAME"), [](const fb::Field &f) {
-            const QString v = f.asString();
-            return v.isEmpty() ? QString() : v + QStringLiteral(".kxvm");
-        });
-    });
-}
-
 TmyDataBase::TWriteResult TmyDataBase::InsertEmployee(const TEmployeeRecord &Record, int PlaceCode)
 {
     return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUEmployees.insertSql, PlaceCode,

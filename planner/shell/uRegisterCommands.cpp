@@ -542,11 +542,13 @@ void TRegisterCommands::SBUsunClick()
     const TmyDataBase::TEmployeeRow *employee = p == TPage::Employees ? CurrentEmployee() : nullptr;
     if (p == TPage::Employees ? !employee : !hasCurrentRow(*setOf(p)))
         return;
+    // Taken before the question: the list may be read again meanwhile.
+    const QString employeeId = employee ? employee->IdEmployee : QString();
     if (configPP.pytajPrzedKasowaniem
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
     if (p == TPage::Employees) {
-        if (myDataBase->DeleteEmployee(employee->IdEmployee, 16))
+        if (myDataBase->DeleteEmployee(employeeId, 16))
             ShowEmployees(QString());
     } else {
         fb::DataSet &ds = *setOf(p);

@@ -81,7 +81,6 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
 {
     TmyDataBase &db = *myDataBase;
     return {
-        {"DSEmployees", {db.DSEmployees, &db.DBFEmployees, [&] { return db.OpenEmployees(); }, 5}},
         {"DSDictionary", {db.DSDictionary, &db.DBFDictionary, [&] { return db.OpenDictionary("ZESPO"); }, 2}},
         {"DSCalendar", {db.DSCalendar, &db.DBFCalendar, [&] { return db.OpenCalendar(2024); }, 3}},
         {"DSHolidayPlans", {db.DSHolidayPlans, &db.DBFHolidayPlans, [&] { return db.OpenHolidayPlans(); }, 3}},
@@ -186,33 +185,31 @@ void TestDataSetModel::chosenColumnsGridAndList()
                                         QString::fromLatin1(TestSupport::kPassword)));
     TmyDataBase &db = *myDataBase;
     db.ResetFilters();
-    TDataSetModel model(&db.DBFEmployees);
-    model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"NAME_O", "Imię i nazwisko"}, {"ACT", "Zw?"}});
+    TDataSetModel model(&db.DBFEmployeesSettings);
+    model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}, {"THISYEARDAYS", "Należny"}});
     model.setKeyField(QStringLiteral("IDEMPLOYEE"));
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     QTableView view;
     view.setModel(&model);
     model.attachView(&view);
     QComboBox combo;
-    model.attachCombo(&combo, QStringLiteral("NAME_O"));
+    model.attachCombo(&combo, QStringLiteral("EMPLOYEE"));
 
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model.rowCount(), 5);
-    QCOMPARE(combo.count(), 5);
-    view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(db.DBFEmployees.recNo(), 2);
-    TDataSetModel::selectKey(&combo, model.keyOfRow(3));
-    QCOMPARE(combo.currentIndex(), 3);
-
-    // A filter narrows the rows; clearing it brings them back.
-    db.EmployeeQuery.Filter1 = QStringLiteral("AND ACT='T'");
-    QVERIFY(db.OpenEmployees());
+    QVERIFY(db.OpenEmployeesSettings(2024, 0));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(combo.count(), 3);
-    db.ResetFilters();
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model.rowCount(), 5);
-    db.DBFEmployees.close();
+    view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(db.DBFEmployeesSettings.recNo(), 2);
+    TDataSetModel::selectKey(&combo, model.keyOfRow(1));
+    QCOMPARE(combo.currentIndex(), 1);
+
+    // A filter narrows the rows; clearing it brings them back.
+    QVERIFY(db.OpenEmployeesSettings(2024, 5));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(combo.count(), 2);
+    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QCOMPARE(model.rowCount(), 3);
+    db.DBFEmployeesSettings.close();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(combo.count(), 0);
 }
