@@ -30,19 +30,6 @@ TmyDataBase::TDataSetsSetup::TDataSetsSetup(TmyDataBase *db)
 
 void TmyDataBase::SetupDataSets()
 {
-    DBFEmployees.setSql(numberedLines(23, {
-        {0, "SELECT"},
-        {2, "  IDEMPLOYEE,"},
-        {3, "  SURNAME,NAME,(NAME || ' ' || SURNAME) AS NAME_O,"},
-        {4, "  IDDICUNIT,A.DESCRIPTION AS UNIT_O,"},
-        {5, "  FILENAME,PWD,EMAIL,ACT"},
-        {7, "FROM"},
-        {9, "  EMPLOYEES AS E"},
-        {10, "  LEFT OUTER JOIN DICTIONARY AS A ON A.IDDICTIONARY=IDDICUNIT"},
-        {13, "WHERE 1=1"},
-        {19, "ORDER BY"},
-    }));
-
     DBFScheduler.setSql(numberedLines(43, {
         {0, "SELECT"},
         {2, "  IDTERM,"},
@@ -104,11 +91,6 @@ void TmyDataBase::SetupDataSets()
         "FROM DICTIONARY",
         "WHERE IDTYPE = :IDTYPE",
         "ORDER BY DESCRIPTION"}));
-    DBFUnits.setSql(SqlLines({
-        "SELECT IDDICTIONARY, DESCRIPTION, ADDITIONAL1, ADDITIONAL2",
-        "FROM DICTIONARY",
-        "WHERE IDTYPE='ZESPO'",
-        "ORDER BY DESCRIPTION"}));
     DBFCalendar.setSql(SqlLines({
         "SELECT FREEDAY FROM CALENDAR",
         "WHERE IDYEAR = :IDYEAR",
@@ -158,9 +140,7 @@ void TmyDataBase::SetupDataSets()
         "ORDER BY EMPLOYEE"}));
 
     const std::pair<fb::DataSet *, const char *> names[] = {
-        {&DBFEmployees, "DBFEmployees"},
         {&DBFDictionary, "DBFDictionary"},
-        {&DBFUnits, "DBFUnits"},
         {&DBFCalendar, "DBFCalendar"},
         {&DBFHolidayPlans, "DBFHolidayPlans"},
         {&DBFEmployeesSettings, "DBFEmployeesSettings"},
@@ -184,9 +164,7 @@ void TmyDataBase::SetupDataSets()
         m->setKeyField(QString::fromLatin1(key));
         return m;
     };
-    DSEmployees = source(DBFEmployees, "DSEmployees", "IDEMPLOYEE");
     DSDictionary = source(DBFDictionary, "DSDictionary", "IDDICTIONARY");
-    DSUnits = source(DBFUnits, "DSUnits", "IDDICTIONARY");
     DSCalendar = source(DBFCalendar, "DSCalendar", "FREEDAY");
     DSHolidayPlans = source(DBFHolidayPlans, "DSHolidayPlans", "IDYEAR");
     DSEmployeesSettings = source(DBFEmployeesSettings, "DSEmployeesSettings", "IDEMPLOYEE");
@@ -249,11 +227,6 @@ bool TmyDataBase::LocateString(fb::DataSet &DataSet, const QString &FieldName, c
 
 void TmyDataBase::ResetFilters()
 {
-    EmployeeQuery.Filter1.clear();
-    EmployeeQuery.Filter2.clear();
-    EmployeeQuery.Filter3.clear();
-    EmployeeQuery.SortField = QStringLiteral("NAME_O");
-    EmployeeQuery.SortAsc = true;
     SchedulerQuery.Filter1.clear();
     SchedulerQuery.Filter2.clear();
     SchedulerQuery.Filter3.clear();

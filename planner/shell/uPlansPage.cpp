@@ -109,7 +109,6 @@ void runExchange(T *&dialog, QWidget *parent, int year, int doneStatus, const st
         QObject::connect(dialog, &QObject::destroyed, [&dialog] { dialog = nullptr; });
     }
     dialog->PlanYear = year;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     dialog->SetTeamKey(0);
     dialog->exec();
     if (dialog->Done) {
@@ -184,7 +183,6 @@ void TPlansPage::SBOtworzClick()
         connect(fEmployeesPlans, &QObject::destroyed, [] { fEmployeesPlans = nullptr; });
         shelltools::ApplyStoredSize(fEmployeesPlans, configPP.EmplPlanWinWidth, configPP.EmplPlanWinHeight);
     }
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fEmployeesPlans->SetTeamKey(0);
     fEmployeesPlans->PlanYear = year;
     fEmployeesPlans->exec();

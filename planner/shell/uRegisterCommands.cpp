@@ -7,6 +7,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uErrorBox.h"
 #include "planner/data/uFormTools.h"
@@ -105,8 +106,6 @@ QTableView *TRegisterCommands::gridOf(TPage p) const
 
 fb::DataSet *TRegisterCommands::setOf(TPage p) const
 {
-    if (p == TPage::Employees)
-        return &myDataBase->DBFEmployees;
     if (p == TPage::Deadlines)
         return &myDataBase->DBFScheduler;
     return nullptr;
@@ -124,28 +123,58 @@ void info(const QString &caption, const QString &text)
     infoForm->ShowInfo(caption, text);
 }
 
+// The grid stands on the row (and its first column); none outside the rows.
+void selectRow(QTableView *grid, int row)
+{
+    if (!grid || !grid->model() || !grid->selectionModel())
+        return;
+    QAbstractItemModel *m = grid->model();
+    if (row < 0 || row >= m->rowCount()) {
+        grid->selectionModel()->clearCurrentIndex();
+        grid->selectionModel()->clearSelection();
+        return;
+    }
+    const int col = qMax(0, grid->currentIndex().column());
+    const QModelIndex idx = m->index(row, qMin(col, qMax(0, m->columnCount() - 1)));
+    grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(idx);
+}
+
 } // namespace
 
 // --- employees
 
-void TRegisterCommands::employeeSetField()
+void TRegisterCommands::ShowEmployees(const QString &key)
 {
-    fb::DataSet &ds = myDataBase->DBFEmployees;
-    fOsobowa->fIDEMPLOYEE->setText(ds.field("IDEMPLOYEE").asString());
+    auto *m = m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+    if (!m)
+        return;
+    m->Reload(EmployeeQuery);
+    selectRow(m_osobowaGrid, key.isEmpty() ? 0 : m->RowOfKey(key));
+}
+
+const TmyDataBase::TEmployeeRow *TRegisterCommands::CurrentEmployee() const
+{
+    auto *m = m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+    const QModelIndex current = m_osobowaGrid ? m_osobowaGrid->currentIndex() : QModelIndex();
+    return m && current.isValid() ? m->Row(current.row()) : nullptr;
+}
+
+void TRegisterCommands::employeeSetField(const TmyDataBase::TEmployeeRow &row)
+{
+    fOsobowa->fIDEMPLOYEE->setText(row.IdEmployee);
     // The stored password is never shown: an empty field keeps it.
-    FStoredPassword = ds.field("PWD").asString();
+    FStoredPassword = row.Pwd;
     fOsobowa->HasStoredPassword = !FStoredPassword.isEmpty();
     fOsobowa->fPWD->clear();
     // No team is -1, or NULL in databases written by earlier versions of
     // this program: both show no team and are saved as -1.
-    bool ok = false;
-    const int unit = ds.field("IDDICUNIT").value().toInt(&ok);
-    fOsobowa->SetUnitKey(ok && unit > 0 ? unit : TEmployeeRecord::NoTeam);
-    fOsobowa->fACT->setChecked(ds.field("ACT").asString() != QLatin1String("T"));
-    fOsobowa->fSURNAME->setText(ds.field("SURNAME").asString());
-    fOsobowa->fNAME->setText(ds.field("NAME").asString());
-    fOsobowa->fEMAIL->setText(ds.field("EMAIL").asString());
-    fOsobowa->fFILENAME->setText(ds.field("FILENAME").asString());
+    fOsobowa->SetUnitKey(row.IdDicUnit);
+    fOsobowa->fACT->setChecked(row.Act != QLatin1String("T"));
+    fOsobowa->fSURNAME->setText(row.Surname);
+    fOsobowa->fNAME->setText(row.Name);
+    fOsobowa->fEMAIL->setText(row.Email);
+    fOsobowa->fFILENAME->setText(row.FileName);
 }
 
 TEmployeeRecord TRegisterCommands::employeeRecord() const
@@ -168,10 +197,9 @@ TEmployeeRecord TRegisterCommands::employeeRecord() const
 
 void TRegisterCommands::employeeDodaj()
 {
-    fb::DataSet &ds = myDataBase->DBFEmployees;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    if (FCopyMode && hasCurrentRow(ds)) {
-        employeeSetField();
+    const TmyDataBase::TEmployeeRow *current = CurrentEmployee();
+    if (FCopyMode && current) {
+        employeeSetField(*current);
         fOsobowa->fIDEMPLOYEE->setEnabled(true);
         fOsobowa->fIDEMPLOYEE->clear();
         fOsobowa->fFILENAME->clear();
@@ -205,8 +233,7 @@ void TRegisterCommands::employeeDodaj()
         const TEmployeeRecord r = employeeRecord();
         switch (myDataBase->InsertEmployee(r, 9)) {
         case TmyDataBase::TWriteResult::Done:
-            myDataBase->OpenEmployees();
-            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), r.IdEmployee);
+            ShowEmployees(r.IdEmployee);
             return;
         case TmyDataBase::TWriteResult::Duplicate:
             info(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
@@ -219,14 +246,13 @@ void TRegisterCommands::employeeDodaj()
 
 void TRegisterCommands::employeeEdytuj()
 {
-    fb::DataSet &ds = myDataBase->DBFEmployees;
     fOsobowa->fIDEMPLOYEE->setEnabled(false);
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    if (!hasCurrentRow(ds))
+    const TmyDataBase::TEmployeeRow *current = CurrentEmployee();
+    if (!current)
         return;
-    const QString oldId = ds.field("IDEMPLOYEE").asString();
-    const QString oldFile = ds.field("FILENAME").asString();
-    employeeSetField();
+    const QString oldId = current->IdEmployee;
+    const QString oldFile = current->FileName;
+    employeeSetField(*current);
     for (;;) {
         fOsobowa->Saved = false;
         kxlook::RunModal(fOsobowa);
@@ -250,10 +276,8 @@ void TRegisterCommands::employeeEdytuj()
                 continue;
             }
         }
-        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done) {
-            myDataBase->OpenEmployees();
-            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), id);
-        }
+        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done)
+            ShowEmployees(id);
         return;
     }
 }
@@ -345,10 +369,10 @@ void TRegisterCommands::schedulerEdytuj()
 void TRegisterCommands::previewRecord(const QString &which)
 {
     if (which == QLatin1String("osobowa")) {
-        myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-        if (!hasCurrentRow(myDataBase->DBFEmployees))
+        const TmyDataBase::TEmployeeRow *current = CurrentEmployee();
+        if (!current)
             return;
-        employeeSetField();
+        employeeSetField(*current);
         SetFormEditable(fOsobowa, false);
         kxlook::RunModal(fOsobowa);
         SetFormEditable(fOsobowa, true);
@@ -373,8 +397,17 @@ void sortBy(TmyDataBase::TqueryParam &q, const QString &field)
     q.SortField = field;
 }
 
+void sortBy(TmyDataBase::TEmployeeListQuery &q, const QString &field)
+{
+    if (field == q.SortField)
+        q.SortAsc = !q.SortAsc;
+    q.SortField = field;
+}
+
 QString fieldOfColumn(QTableView *grid, int column)
 {
+    if (qobject_cast<TEmployeesModel *>(grid->model()))
+        return TEmployeesModel::FieldOfColumn(column);
     auto *m = qobject_cast<TDataSetModel *>(grid->model());
     return m ? m->fieldOfColumn(column) : QString();
 }
@@ -382,7 +415,9 @@ QString fieldOfColumn(QTableView *grid, int column)
 // Every title black, the clicked one white.
 void markSortTitle(QTableView *grid, int column)
 {
-    if (auto *m = qobject_cast<TDataSetModel *>(grid->model()))
+    if (auto *e = qobject_cast<TEmployeesModel *>(grid->model()))
+        e->setHighlightedTitle(column);
+    else if (auto *m = qobject_cast<TDataSetModel *>(grid->model()))
         m->setHighlightedTitle(column);
 }
 
@@ -393,8 +428,8 @@ void TRegisterCommands::osobowaGridTitleClick(int column)
     const QString field = fieldOfColumn(m_osobowaGrid, column);
     if (field.isEmpty() || Restricted())
         return;
-    sortBy(myDataBase->EmployeeQuery, field);
-    myDataBase->OpenEmployees();
+    sortBy(EmployeeQuery, field);
+    ShowEmployees(QString());
     markSortTitle(m_osobowaGrid, column);
 }
 
@@ -504,16 +539,19 @@ void TRegisterCommands::SBUsunClick()
     const TPage p = page();
     if (p == TPage::Other || !DeleteEnabled())
         return;
-    fb::DataSet &ds = *setOf(p);
-    if (!hasCurrentRow(ds))
+    const TmyDataBase::TEmployeeRow *employee = p == TPage::Employees ? CurrentEmployee() : nullptr;
+    if (p == TPage::Employees ? !employee : !hasCurrentRow(*setOf(p)))
         return;
+    // Taken before the question: the list may be read again meanwhile.
+    const QString employeeId = employee ? employee->IdEmployee : QString();
     if (configPP.pytajPrzedKasowaniem
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
     if (p == TPage::Employees) {
-        if (myDataBase->DeleteEmployee(ds.field("IDEMPLOYEE").asString(), 16))
-            myDataBase->OpenEmployees();
+        if (myDataBase->DeleteEmployee(employeeId, 16))
+            ShowEmployees(QString());
     } else {
+        fb::DataSet &ds = *setOf(p);
         if (myDataBase->DeleteDeadline(ds.field("IDTERM").asInt(), 262055))
             myDataBase->OpenScheduler();
     }
@@ -524,7 +562,7 @@ void TRegisterCommands::SBSzukajClick()
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    setOf(p)->first();
+    selectRow(gridOf(p), 0);
     FFindFromCurrent = true;
     FindText->show();
     FindText->raise();
@@ -555,26 +593,28 @@ void TRegisterCommands::FindTextFind(const QString &text)
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    fb::DataSet &ds = *setOf(p);
+    // The grid's current row is where the search stands.
     QTableView *grid = gridOf(p);
-    if (ds.eof())
+    if (!grid || !grid->currentIndex().isValid())
         return;
+    int row = grid->currentIndex().row();
     if (FFindFromCurrent)
         FFindFromCurrent = false;
     else
-        ds.next();
+        ++row;
     const QString wanted = AsciiUpper(text);
-    for (;;) {
-        if (ds.eof()) {
-            ds.first();
+    for (const int rows = grid->model()->rowCount();; ++row) {
+        if (row >= rows) {
+            selectRow(grid, 0);
             info(QStringLiteral("Informacja"),
                  QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej pozycji tabeli. "
                                 "Spróbuj przeszukać listę od początku."));
             return;
         }
-        if (AsciiUpper(RowText(grid, ds.recNo())).contains(wanted))
+        if (AsciiUpper(RowText(grid, row)).contains(wanted)) {
+            selectRow(grid, row);
             return;
-        ds.next();
+        }
     }
 }
 
@@ -589,6 +629,24 @@ QString TRegisterCommands::CsvCell(const QString &text)
 QList<QStringList> TRegisterCommands::GridSheet(QTableView *grid)
 {
     QList<QStringList> sheet;
+    if (auto *list = qobject_cast<TEmployeesModel *>(grid->model())) {
+        QList<int> shown;
+        QStringList titles;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            titles << list->headerData(c, Qt::Horizontal).toString();
+            shown << c;
+        }
+        sheet << titles;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            QStringList cells;
+            for (int c : shown)
+                cells << CsvCell(list->index(r, c).data(Qt::EditRole).toString());
+            sheet << cells;
+        }
+        return sheet;
+    }
     auto *m = qobject_cast<TDataSetModel *>(grid->model());
     if (!m || !m->dataSet())
         return sheet;

@@ -7,6 +7,7 @@
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uTeamsModel.h"
 #include "dates/uDefinicje.h"
 
 #include <QAbstractItemModelTester>
@@ -31,6 +32,7 @@ private slots:
     void everySource();
     void chosenColumnsGridAndList();
     void withoutDataSet();
+    void teamsModel();
 
 private:
     struct Source
@@ -79,9 +81,7 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
 {
     TmyDataBase &db = *myDataBase;
     return {
-        {"DSEmployees", {db.DSEmployees, &db.DBFEmployees, [&] { return db.OpenEmployees(); }, 5}},
         {"DSDictionary", {db.DSDictionary, &db.DBFDictionary, [&] { return db.OpenDictionary("ZESPO"); }, 2}},
-        {"DSUnits", {db.DSUnits, &db.DBFUnits, [&] { return db.ReopenDataSet(db.DBFUnits); }, 2}},
         {"DSCalendar", {db.DSCalendar, &db.DBFCalendar, [&] { return db.OpenCalendar(2024); }, 3}},
         {"DSHolidayPlans", {db.DSHolidayPlans, &db.DBFHolidayPlans, [&] { return db.OpenHolidayPlans(); }, 3}},
         {"DSEmployeesSettings", {db.DSEmployeesSettings, &db.DBFEmployeesSettings,
@@ -185,33 +185,31 @@ void TestDataSetModel::chosenColumnsGridAndList()
                                         QString::fromLatin1(TestSupport::kPassword)));
     TmyDataBase &db = *myDataBase;
     db.ResetFilters();
-    TDataSetModel model(&db.DBFEmployees);
-    model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"NAME_O", "Imię i nazwisko"}, {"ACT", "Zw?"}});
+    TDataSetModel model(&db.DBFEmployeesSettings);
+    model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}, {"THISYEARDAYS", "Należny"}});
     model.setKeyField(QStringLiteral("IDEMPLOYEE"));
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     QTableView view;
     view.setModel(&model);
     model.attachView(&view);
     QComboBox combo;
-    model.attachCombo(&combo, QStringLiteral("NAME_O"));
+    model.attachCombo(&combo, QStringLiteral("EMPLOYEE"));
 
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model.rowCount(), 5);
-    QCOMPARE(combo.count(), 5);
-    view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(db.DBFEmployees.recNo(), 2);
-    TDataSetModel::selectKey(&combo, model.keyOfRow(3));
-    QCOMPARE(combo.currentIndex(), 3);
-
-    // A filter narrows the rows; clearing it brings them back.
-    db.EmployeeQuery.Filter1 = QStringLiteral("AND ACT='T'");
-    QVERIFY(db.OpenEmployees());
+    QVERIFY(db.OpenEmployeesSettings(2024, 0));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(combo.count(), 3);
-    db.ResetFilters();
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model.rowCount(), 5);
-    db.DBFEmployees.close();
+    view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(db.DBFEmployeesSettings.recNo(), 2);
+    TDataSetModel::selectKey(&combo, model.keyOfRow(1));
+    QCOMPARE(combo.currentIndex(), 1);
+
+    // A filter narrows the rows; clearing it brings them back.
+    QVERIFY(db.OpenEmployeesSettings(2024, 5));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(combo.count(), 2);
+    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QCOMPARE(model.rowCount(), 3);
+    db.DBFEmployeesSettings.close();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(combo.count(), 0);
 }
@@ -224,6 +222,32 @@ void TestDataSetModel::withoutDataSet()
     QCOMPARE(model.columnCount(), 0);
     QVERIFY(!model.keyOfRow(0).isValid());
     QCOMPARE(model.rowOfKey(QStringLiteral("P001")), -1);
+}
+
+// The team list of a window: read, read again on another database with no
+// teams, and back.
+void TestDataSetModel::teamsModel()
+{
+    QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    TTeamsModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    QComboBox combo;
+    model.Attach(&combo);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(model.Reload());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Biuro"));
+    QCOMPARE(model.index(0, 0).data(Qt::UserRole).toInt(), 6);
+    QVERIFY(myDataBase->ConnectDatabase(m_fresh, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(model.Reload());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(model.Reload());
+    QCOMPARE(combo.count(), 2);
 }
 
 QTEST_MAIN(TestDataSetModel)

@@ -13,6 +13,7 @@
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uEmployeeRules.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uManageDB.h"
 #include "planner/data/uPasswordRules.h"
@@ -228,7 +229,26 @@ private:
                                    "ORDER BY IDEMPLOYEE"));
     }
 
-    QString currentEmployee() { return myDataBase->DBFEmployees.field("IDEMPLOYEE").asString(); }
+    QString currentEmployee()
+    {
+        const TmyDataBase::TEmployeeRow *r = commands()->CurrentEmployee();
+        return r ? r->IdEmployee : QString();
+    }
+
+    TEmployeesModel *employeeList()
+    {
+        return qobject_cast<TEmployeesModel *>(fMain->Register->osobowaGrid->model());
+    }
+
+    // The employee list's grid stands on the employee.
+    bool locateEmployee(const QString &id)
+    {
+        const int row = employeeList()->RowOfKey(id);
+        if (row < 0)
+            return false;
+        fMain->Register->osobowaGrid->setCurrentIndex(employeeList()->index(row, 0));
+        return true;
+    }
 
     void insertEmployee(const QString &id, const QString &surname, const QString &name, const QString &file,
                         const QString &email = QString())
@@ -556,15 +576,15 @@ private slots:
             };
         };
         // The employee with a team first, so that a team is there to stay behind.
-        QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployees, QStringLiteral("IDEMPLOYEE"), QStringLiteral("001")));
+        QVERIFY(locateEmployee(QStringLiteral("001")));
         pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("view 001"), false));
         QTest::mouseClick(fMain->Register->SBPodglad, Qt::LeftButton);
-        QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployees, QStringLiteral("IDEMPLOYEE"), QStringLiteral("007")));
+        QVERIFY(locateEmployee(QStringLiteral("007")));
         pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("view"), false));
         QTest::mouseClick(fMain->Register->SBPodglad, Qt::LeftButton);
         pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("copy"), true));
         QTest::mouseClick(fMain->Register->SBKopiuj, Qt::LeftButton);
-        QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployees, QStringLiteral("IDEMPLOYEE"), QStringLiteral("007")));
+        QVERIFY(locateEmployee(QStringLiteral("007")));
         pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("edit"), true));
         QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
@@ -726,7 +746,7 @@ private slots:
             QCOMPARE(boxes.texts(QStringLiteral("info")), QStringList{QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej "
                                                              "pozycji tabeli. Spróbuj przeszukać listę od początku.")});
         }
-        QCOMPARE(myDataBase->DBFEmployees.recNo(), 0);
+        QCOMPARE(fMain->Register->osobowaGrid->currentIndex().row(), 0);
         commands()->SBSzukajClick();
         findNext(QString::fromUtf8("Łęcki"));
         QCOMPARE(currentEmployee(), QStringLiteral("20"));
@@ -740,11 +760,10 @@ private slots:
         insertEmployee(QStringLiteral("1"), QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("c"));
         insertEmployee(QStringLiteral("3"), QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("a"));
         employeesPage();
-        auto order = [] {
+        auto order = [this] {
             QStringList ids;
-            const fb::DataSet &ds = myDataBase->DBFEmployees;
-            for (int r = 0; r < ds.recordCount(); ++r)
-                ids << ds.value(r, ds.fieldIndex(QStringLiteral("IDEMPLOYEE"))).asString();
+            for (const TmyDataBase::TEmployeeRow &r : employeeList()->Rows())
+                ids << r.IdEmployee;
             return ids.join(u',');
         };
         QCOMPARE(order(), QStringLiteral("2,1,3"));   // by name and surname
@@ -759,13 +778,13 @@ private slots:
         QCOMPARE(order(), QStringLiteral("1,2,3"));
         clickTitle(1);
         QCOMPARE(order(), QStringLiteral("3,2,1"));
-        QVERIFY(!myDataBase->EmployeeQuery.SortAsc);
+        QVERIFY(!commands()->EmployeeQuery.SortAsc);
         clickTitle(4);   // a new column keeps the direction
         QCOMPARE(order(), QStringLiteral("1,2,3"));
         QAbstractItemModel *m = fMain->Register->osobowaGrid->model();
         QCOMPARE(m->headerData(4, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
-        QCOMPARE(myDataBase->EmployeeQuery.SortField, QStringLiteral("FILENAME"));
+        QCOMPARE(commands()->EmployeeQuery.SortField, QStringLiteral("FILENAME"));
         fMain->hide();
     }
 
@@ -1265,7 +1284,7 @@ private slots:
         QTest::keyClick(fMain, Qt::Key_F4, Qt::ControlModifier);   // dictionaries
         // Even on the employees page, reached past the section button.
         fMain->zakladki->setCurrentWidget(reg);
-        myDataBase->OpenEmployees();
+        reg->Commands->ShowEmployees(QString());
         fMain->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fMain));
         reg->osobowaGrid->setFocus();
@@ -1284,7 +1303,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(pilot.lines(), QStringList());
         QVERIFY(!reg->Commands->FindText->isVisible());
-        QCOMPARE(myDataBase->EmployeeQuery.SortField, QStringLiteral("NAME_O"));
+        QCOMPARE(commands()->EmployeeQuery.SortField, QStringLiteral("NAME_O"));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES")), QStringList{QStringLiteral("1")});
         fMain->hide();
     }
