@@ -108,12 +108,46 @@ void printTable(const QList<Row> &rows, int runs)
                         "-", "-", qPrintable(fmt(r.budget)), "-");
             continue;
         }
-        std::printf("%-42s %6d %10s %10s %7s %6s× %13s  %s%s\n", path.constData(), r.employees,
+        std::printf("%-42s %6d %10s %10s %7s %6s× %13s  %s%s%s\n", path.constData(), r.employees,
                     qPrintable(fmt(r.ours)), qPrintable(fmt(r.floor)), qPrintable(fmt(r.ratio(), 2)),
                     qPrintable(fmt(r.budget)),
                     qPrintable(fmt(r.oursPeakMiB, 0) + QLatin1Char('/') + fmt(r.floorPeakMiB, 0)),
-                    r.withinBudget() ? "" : "OVER BUDGET ", r.note.toUtf8().constData());
+                    r.timeWithinBudget() ? "" : "OVER BUDGET ", (r.peakWithinBudget() ? "" : "PEAK OVER BUDGET "),
+                    r.note.toUtf8().constData());
     }
+}
+
+// Growth from one size to four times it: a path's time may grow at most
+// kGrowthLimit times (linear, with room for the caches a larger set leaves).
+constexpr double kGrowthLimit = 4.5;
+
+struct Growth
+{
+    QString path;
+    int from = 0;
+    int to = 0;
+    double factor = 0;
+    bool within() const { return factor <= kGrowthLimit; }
+};
+
+QList<Growth> growths(const QList<Row> &rows)
+{
+    QList<Growth> out;
+    for (const Row &a : rows)
+        for (const Row &b : rows)
+            if (a.path == b.path && b.employees == 4 * a.employees && a.available && b.available && a.ours > 0)
+                out.append({a.path, a.employees, b.employees, b.ours / a.ours});
+    return out;
+}
+
+void printGrowth(const QList<Growth> &list)
+{
+    if (list.isEmpty())
+        return;
+    std::printf("growth of ours at four times the employees (limit %s×)\n", qPrintable(fmt(kGrowthLimit)));
+    for (const Growth &g : list)
+        std::printf("%-42s %6d → %6d %7s×  %s\n", g.path.toUtf8().constData(), g.from, g.to,
+                    qPrintable(fmt(g.factor, 2)), g.within() ? "" : "OVER BUDGET");
 }
 
 QJsonDocument toJson(const QList<Row> &rows, int runs, const QStringList &faults)
@@ -132,6 +166,7 @@ QJsonDocument toJson(const QList<Row> &rows, int runs, const QStringList &faults
             o[QStringLiteral("within_budget")] = r.withinBudget();
             o[QStringLiteral("ours_peak_mib")] = r.oursPeakMiB;
             o[QStringLiteral("floor_peak_mib")] = r.floorPeakMiB;
+            o[QStringLiteral("peak_within_budget")] = r.peakWithinBudget();
         }
         o[QStringLiteral("note")] = r.note;
         a.append(o);
@@ -139,6 +174,17 @@ QJsonDocument toJson(const QList<Row> &rows, int runs, const QStringList &faults
     QJsonObject root;
     root[QStringLiteral("runs")] = runs;
     root[QStringLiteral("rows")] = a;
+    QJsonArray g;
+    for (const Growth &x : growths(rows)) {
+        QJsonObject o;
+        o[QStringLiteral("path")] = x.path;
+        o[QStringLiteral("from")] = x.from;
+        o[QStringLiteral("to")] = x.to;
+        o[QStringLiteral("factor")] = x.factor;
+        o[QStringLiteral("within_budget")] = x.within();
+        g.append(o);
+    }
+    root[QStringLiteral("growth")] = g;
     root[QStringLiteral("faults")] = QJsonArray::fromStringList(faults);
     return QJsonDocument(root);
 }
@@ -226,9 +272,10 @@ int main(int argc, char **argv)
 
             QList<Pair> pairs = MakePairs(ctx);
             pairs << MakeExchangePairs(ctx);
+            pairs << MakeClerkPairs(ctx);
             Pair startup;
             startup.path = QStringLiteral("start-up to the login window");
-            startup.budget = 1.5;
+            startup.budget = 1.3;
             startup.external = [&ctx](bool ours) {
                 return RunStartupChild(ours ? QStringLiteral("ours") : QStringLiteral("floor"), ctx);
             };
@@ -251,13 +298,17 @@ int main(int argc, char **argv)
 
     if (json)
         std::printf("%s", toJson(rows, runs, faults).toJson().constData());
-    else
+    else {
         printTable(rows, runs);
+        printGrowth(growths(rows));
+    }
     for (const QString &f : faults)
         std::fprintf(stderr, "velmora_bench: DIFFERENT RESULT: %s\n", qPrintable(f));
     bool within = true;
     for (const Row &r : rows)
         within = within && r.withinBudget();
+    for (const Growth &g : growths(rows))
+        within = within && g.within();
     if (!faults.isEmpty())
         return 3;
     return within ? 0 : 1;
