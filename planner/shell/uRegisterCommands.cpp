@@ -558,23 +558,24 @@ void TRegisterCommands::FindTextFind(const QString &text)
     QTableView *grid = gridOf(p);
     if (ds.eof())
         return;
+    int row = ds.recNo();
     if (FFindFromCurrent)
         FFindFromCurrent = false;
     else
-        ds.next();
+        ++row;
+    // The rows are looked at where they are; the cursor (and with it the
+    // grid's current row) moves once, to the row found.
     const QString wanted = AsciiUpper(text);
-    for (;;) {
-        if (ds.eof()) {
-            ds.first();
-            info(QStringLiteral("Informacja"),
-                 QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej pozycji tabeli. "
-                                "Spróbuj przeszukać listę od początku."));
+    for (; row < ds.recordCount(); ++row) {
+        if (AsciiUpper(RowText(grid, row)).contains(wanted)) {
+            ds.moveTo(row);
             return;
         }
-        if (AsciiUpper(RowText(grid, ds.recNo())).contains(wanted))
-            return;
-        ds.next();
     }
+    ds.first();
+    info(QStringLiteral("Informacja"),
+         QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej pozycji tabeli. "
+                        "Spróbuj przeszukać listę od początku."));
 }
 
 QString TRegisterCommands::CsvCell(const QString &text)

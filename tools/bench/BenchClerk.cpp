@@ -594,20 +594,28 @@ Pair registerPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
         QCoreApplication::processEvents();
     };
     p.ours = [main, wanted, found](int) {
+        QElapsedTimer clock;
+        clock.start();
         TfMain &w = *main->w;
         w.SBOsobowaClick();
+        trace(clock, "register", QStringLiteral("page opened"));
         QTableView *grid = w.Register->osobowaGrid;
         PaintWait pw(grid->viewport());
         pw.wait();
+        trace(clock, "register", QStringLiteral("page painted"));
         auto *model = qobject_cast<TDataSetModel *>(grid->model());
         pw.rearm();
         w.Register->Commands->osobowaGridTitleClick(model->columnOfField(QStringLiteral("NAME_O")));
+        trace(clock, "register", QStringLiteral("sorted"));
         pw.wait();
+        trace(clock, "register", QStringLiteral("sorted and painted"));
         pw.rearm();
         w.Register->Commands->SBSzukajClick();
         w.Register->Commands->FindTextFind(wanted);
         w.Register->Commands->FindText->hide();
+        trace(clock, "register", QStringLiteral("found"));
         pw.wait();
+        trace(clock, "register", QStringLiteral("found and painted"));
         const int row = grid->currentIndex().row();
         *found = QStringLiteral("row %1 of %2: %3")
                      .arg(row)
@@ -615,6 +623,8 @@ Pair registerPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
                      .arg(model->data(model->index(row, 1), Qt::DisplayRole).toString());
     };
     p.floor = [plain, wanted, floorFound](int) {
+        QElapsedTimer clock;
+        clock.start();
         RegisterModel model;
         {
             fb::Database &db = plain->db;
@@ -636,15 +646,18 @@ Pair registerPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
             st.close();
             g.commit();
         }
+        trace(clock, "register floor", QStringLiteral("rows read"));
         QTableView view;
         view.resize(760, 500);
         view.setModel(&model);
         PaintWait pw(view.viewport());
         view.show();
         pw.wait();
+        trace(clock, "register floor", QStringLiteral("painted"));
         pw.rearm();
         model.sortByName();
         pw.wait();
+        trace(clock, "register floor", QStringLiteral("sorted and painted"));
         pw.rearm();
         const QString key = wanted.toUpper();
         int row = -1;
@@ -657,6 +670,7 @@ Pair registerPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
         }
         view.setCurrentIndex(model.index(row, 1));
         pw.wait();
+        trace(clock, "register floor", QStringLiteral("found and painted"));
         *floorFound = QStringLiteral("row %1 of %2: %3").arg(row).arg(model.rowCount()).arg(model.rows.value(row).cells[1]);
     };
     p.check = [found, floorFound](int, bool ours) { return ours ? *found : *floorFound; };
