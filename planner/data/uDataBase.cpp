@@ -101,14 +101,35 @@ TmyDataBase::~TmyDataBase()
     FBDataBase.detach();
 }
 
+bool TmyDataBase::AttachAhead(const QString &Location, const QString &User, const QString &Password) noexcept
+{
+    try {
+        FBDataBase.attach(Location, User, Password);
+        FAheadLocation = Location;
+        FAheadUser = User;
+        FAheadPassword = Password;
+        return true;
+    } catch (...) {
+        FBDataBase.detach();
+        return false;
+    }
+}
+
 bool TmyDataBase::ConnectDatabase(const QString &Location, const QString &User, const QString &Password)
 {
+    const bool ahead = FBDataBase.connected() && !FAheadLocation.isEmpty() && FAheadLocation == Location
+                       && FAheadUser == User && FAheadPassword == Password;
+    FAheadLocation.clear();
+    FAheadUser.clear();
+    FAheadPassword.clear();
     int step = 1;
     try {
-        if (FBDataBase.connected())
-            FBDataBase.detach();
-        step = 2;
-        FBDataBase.attach(Location, User, Password);
+        if (!ahead) {
+            if (FBDataBase.connected())
+                FBDataBase.detach();
+            step = 2;
+            FBDataBase.attach(Location, User, Password);
+        }
         step = 3;
         FBTransaction.start();
     } catch (const fb::Error &e) {

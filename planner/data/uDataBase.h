@@ -59,6 +59,12 @@ public:
     // shown. True when connected afterwards; a read transaction that fails to
     // start leaves the module disconnected.
     bool ConnectDatabase(const QString &Location, const QString &User, const QString &Password);
+    // Attaches FBDataBase ahead of the start-up's connection, on the worker
+    // that runs while the splash window keeps its second (nothing else uses
+    // the module meanwhile). The next ConnectDatabase with the same location
+    // and account takes this attachment instead of making another. Quiet:
+    // false on any failure, which the real connection then meets.
+    bool AttachAhead(const QString &Location, const QString &User, const QString &Password) noexcept;
 
     // --- lock time-out of the writing transactions ---
     // A write that meets another planner's uncommitted change waits at most
@@ -396,6 +402,11 @@ public:
     static QString FreeDayText(int Value);          // date text, blank, weekday
 
 private:
+    // The account of the attachment made ahead; empty when there is none.
+    QString FAheadLocation;
+    QString FAheadUser;
+    QString FAheadPassword;
+
     struct TDataSetsSetup {
         explicit TDataSetsSetup(TmyDataBase *db);
     };
