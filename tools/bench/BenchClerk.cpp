@@ -514,6 +514,20 @@ Pair printoutPair(const std::shared_ptr<PlainDb> &plain, Printout which)
             command->click();
             qApp->removeEventFilter(&watch);
             trace(clock, what, QStringLiteral("preview closed"));
+            if (tracing()) {
+                // The parts of the wait, each alone.
+                QElapsedTimer part;
+                part.start();
+                rpt::Report &report = summary ? DMRaporty->rZestawienie : DMRaporty->frGrafikRok;
+                const rpt::PreparedReport prepared = report.prepare();
+                trace(part, what, QStringLiteral("prepare alone"));
+                part.restart();
+                {
+                    rpt::Preview preview(prepared);
+                    trace(part, what, QStringLiteral("preview window made alone"));
+                }
+                trace(part, what, QStringLiteral("preview window made and gone"));
+            }
             if (watch.paintedMs < 0)
                 throw std::runtime_error("the printout's preview painted no page");
             s.ms = watch.paintedMs;

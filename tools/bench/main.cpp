@@ -1,8 +1,9 @@
 // velmora_bench: the planner's heavy paths against their physical floors.
 //
-//   velmora_bench [--employees N[,N...]] [--runs K] [--json] [--path TEXT]
+//   velmora_bench [--employees N[,N...]] [--runs K] [--json] [--path TEXT] [--skip TEXT]
 //
-// --path measures only the paths whose name holds TEXT.
+// --path measures only the paths whose name holds TEXT; --skip leaves out
+// those whose name holds TEXT.
 //
 // For each N a fresh database is made by the creation script and seeded;
 // each path and its floor then run K times each, alternately, and the
@@ -201,7 +202,8 @@ void useDatabase(const QString &path)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: velmora_bench [--employees N[,N...]] [--runs K] [--json] [--path TEXT]\n");
+    std::fprintf(stderr, "usage: velmora_bench [--employees N[,N...]] [--runs K] [--json] [--path TEXT] "
+                         "[--skip TEXT]\n");
     return 2;
 }
 
@@ -216,12 +218,15 @@ int main(int argc, char **argv)
     int runs = 5;
     bool json = false;
     QString only;
+    QString skip;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a == "--json") {
             json = true;
         } else if (a == "--path" && i + 1 < argc) {
             only = QString::fromLocal8Bit(argv[++i]);
+        } else if (a == "--skip" && i + 1 < argc) {
+            skip = QString::fromLocal8Bit(argv[++i]);
         } else if (a == "--runs" && i + 1 < argc) {
             runs = QByteArray(argv[++i]).toInt();
             if (runs < 1)
@@ -282,7 +287,7 @@ int main(int argc, char **argv)
             startup.note = QStringLiteral("less the splash window's 1 s");
             pairs << startup;
             for (const Pair &p : pairs) {
-                if (!only.isEmpty() && !p.path.contains(only))
+                if ((!only.isEmpty() && !p.path.contains(only)) || (!skip.isEmpty() && p.path.contains(skip)))
                     continue;
                 std::fprintf(stderr, "velmora_bench: %s, N=%d\n", qPrintable(p.path), n);
                 rows << measure(p, n, runs, faults);
