@@ -98,11 +98,13 @@ void TmyDataBase::SetLockTimeout(int Seconds)
 
 TmyDataBase::~TmyDataBase()
 {
+    FImportStatements.reset();
     FBDataBase.detach();
 }
 
 bool TmyDataBase::AttachAhead(const QString &Location, const QString &User, const QString &Password) noexcept
 {
+    FImportStatements.reset();
     try {
         FBDataBase.attach(Location, User, Password);
         FAheadLocation = Location;
@@ -125,6 +127,8 @@ bool TmyDataBase::ConnectDatabase(const QString &Location, const QString &User, 
     int step = 1;
     try {
         if (!ahead) {
+            // Statements belong to the attachment they were prepared on.
+            FImportStatements.reset();
             if (FBDataBase.connected())
                 FBDataBase.detach();
             step = 2;
@@ -137,8 +141,10 @@ bool TmyDataBase::ConnectDatabase(const QString &Location, const QString &User, 
                       + e.message());
         WriteErrorLog(QStringLiteral("[0000000000]  db source:") + Location);
         // Without its read transaction no list can be shown: not connected.
-        if (step == 3)
+        if (step == 3) {
+            FImportStatements.reset();
             FBDataBase.detach();
+        }
     }
     return FBDataBase.connected();
 }

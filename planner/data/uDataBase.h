@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // Insert, update and delete texts of one table (a statement holder). A
 // parameter whose name begins KEY carries the row's key as it was before the
@@ -402,6 +403,22 @@ public:
     static QString FreeDayText(int Value);          // date text, blank, weekday
 
 private:
+    // The statements that store imported plans: prepared at the first plan of
+    // a connection and kept, since an import stores one plan after another.
+    struct TImportStatements
+    {
+        TImportStatements(fb::Database &db, fb::Transaction &tr)
+            : DeleteLeave(db, tr), InsertLeave(db, tr), DeleteFixed(db, tr), InsertFixed(db, tr), CheckSum(db, tr)
+        {
+        }
+        fb::Statement DeleteLeave;
+        fb::Statement InsertLeave;
+        fb::Statement DeleteFixed;
+        fb::Statement InsertFixed;
+        fb::Statement CheckSum;
+    };
+    std::unique_ptr<TImportStatements> FImportStatements;
+
     // The account of the attachment made ahead; empty when there is none.
     QString FAheadLocation;
     QString FAheadUser;
