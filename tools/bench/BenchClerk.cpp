@@ -696,8 +696,9 @@ Pair registerPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
 QList<Pair> MakeClerkPairs(Context &ctx)
 {
     auto plain = std::make_shared<PlainDb>(ctx.dbPath);
-    return {importSheetPair(plain, ctx), printoutPair(plain, Printout::Summary),
-            printoutPair(plain, Printout::Schedule), registerPair(plain, ctx)};
+    // The sheet import last: the register then holds the seeded employees only.
+    return {printoutPair(plain, Printout::Summary), printoutPair(plain, Printout::Schedule),
+            registerPair(plain, ctx), importSheetPair(plain, ctx)};
 }
 
 } // namespace bench
