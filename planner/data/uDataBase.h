@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // Insert, update and delete texts of one table (a statement holder). A
 // parameter whose name begins KEY carries the row's key as it was before the
@@ -59,6 +60,12 @@ public:
     // shown. True when connected afterwards; a read transaction that fails to
     // start leaves the module disconnected.
     bool ConnectDatabase(const QString &Location, const QString &User, const QString &Password);
+    // Attaches FBDataBase ahead of the start-up's connection, on the worker
+    // that runs while the splash window keeps its second (nothing else uses
+    // the module meanwhile). The next ConnectDatabase with the same location
+    // and account takes this attachment instead of making another. Quiet:
+    // false on any failure, which the real connection then meets.
+    bool AttachAhead(const QString &Location, const QString &User, const QString &Password) noexcept;
 
     // --- lock time-out of the writing transactions ---
     // A write that meets another planner's uncommitted change waits at most
@@ -424,6 +431,27 @@ public:
     static QString FreeDayText(int Value);          // date text, blank, weekday
 
 private:
+    // The statements that store imported plans: prepared at the first plan of
+    // a connection and kept, since an import stores one plan after another.
+    struct TImportStatements
+    {
+        TImportStatements(fb::Database &db, fb::Transaction &tr)
+            : DeleteLeave(db, tr), InsertLeave(db, tr), DeleteFixed(db, tr), InsertFixed(db, tr), CheckSum(db, tr)
+        {
+        }
+        fb::Statement DeleteLeave;
+        fb::Statement InsertLeave;
+        fb::Statement DeleteFixed;
+        fb::Statement InsertFixed;
+        fb::Statement CheckSum;
+    };
+    std::unique_ptr<TImportStatements> FImportStatements;
+
+    // The account of the attachment made ahead; empty when there is none.
+    QString FAheadLocation;
+    QString FAheadUser;
+    QString FAheadPassword;
+
     struct TDataSetsSetup {
         explicit TDataSetsSetup(TmyDataBase *db);
     };

@@ -45,6 +45,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using TestSupport::ModalDriver;
@@ -751,6 +752,25 @@ private slots:
         findNext(QString::fromUtf8("Łęcki"));
         QCOMPARE(currentEmployee(), QStringLiteral("20"));
         find->hide();
+    }
+
+    // A search over a long list looks at the rows where they are: the grid's
+    // current row moves once, to the row found, not through every row between.
+    void searchMovesCurrentRowOnce()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        for (int i = 1; i <= 6; ++i)
+            insertEmployee(QString::number(i), QStringLiteral("Nazwisko%1").arg(i), QStringLiteral("Jan"),
+                           QStringLiteral("p%1").arg(i));
+        employeesPage();
+        QTableView *grid = fMain->Register->osobowaGrid;
+        QSignalSpy moves(grid->selectionModel(), &QItemSelectionModel::currentRowChanged);
+        commands()->SBSzukajClick();
+        moves.clear();
+        commands()->FindTextFind(QStringLiteral("nazwisko6"));
+        QCOMPARE(currentEmployee(), QStringLiteral("6"));
+        QCOMPARE(moves.size(), 1);
+        commands()->FindText->hide();
     }
 
     void sortByTitle()
