@@ -44,7 +44,10 @@ struct TStatementHolder
 // uDataBaseEmployees.cpp, uDataBasePlans.cpp (plans, days, entitlements),
 // uDataBaseTerms.cpp (deadlines), uDataBaseDictionaries.cpp,
 // uDataBaseNotes.cpp, uDataBaseUsers.cpp (login, accounts, system
-// parameters); uDataBaseSets.cpp sets up the browse data sets.
+// parameters); uDataBaseSets.cpp sets up the browse data sets. A list that
+// has moved to its window is a named read returning values (ReadTerms,
+// ReadDictionary, ...), its SQL whole in the entity's file; the window owns
+// the model over the rows.
 class TmyDataBase
 {
 public:
@@ -121,12 +124,34 @@ public:
     TWriteResult UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
     bool DeleteDeadline(int IdTerm, int PlaceCode = 262112);
     bool ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCode = 262110);
+    // Which deadlines the list shows and in what order. SortField is one of
+    // TermSortFields() (any other sorts by DATESINCE).
+    struct TTermFilter {
+        bool ActiveOnly = false;   // only deadlines with ACT 'T'
+        QString SortField = QStringLiteral("DATESINCE");
+        bool SortAsc = true;
+    };
+    // The columns the list can be sorted by, as its grid names them.
+    static const QStringList &TermSortFields();
+    // The deadline list; false, with Rows empty, after the error box (place
+    // code 301910).
+    bool ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows);
+    // The active deadlines with a date in After < DATESINCE <= UpTo, the
+    // latest first (place code 112058).
+    bool ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows);
+    // What the deadline dialog offers: the kinds of deadline (TERMT) by key,
+    // and every employee by the text shown (place code 702011).
+    bool ReadTermKinds(QList<TDictionaryEntry> &Kinds);
+    bool ReadEmployeeChoices(QList<TEmployeeChoice> &Choices);
 
     // --- dictionaries (uDataBaseDictionaries.cpp) ---
     TWriteResult InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
     TWriteResult UpdateDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
     bool DeleteDictionaryEntry(int IdDictionary, int PlaceCode = 51);
     bool ReadDictionaryEntry(int IdDictionary, TDictionaryEntry &Entry, int PlaceCode = 50);
+    // The entries of one kind by DESCRIPTION; false, with Entries empty,
+    // after the error box (place code 36).
+    bool ReadDictionary(const QString &IdType, QList<TDictionaryEntry> &Entries);
 
     // --- entitlements (uDataBasePlans.cpp) ---
     TWriteResult InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode = 102110);
@@ -194,8 +219,8 @@ public:
     TStatementHolder DBFUScheduler;
 
     // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
-    // Filter and sort state of DBFEmployees and DBFScheduler. The filter
-    // texts stay empty; SortField is a column name from the grid's fixed list.
+    // Filter and sort state of DBFEmployees. The filter texts stay empty;
+    // SortField is a column name from the grid's fixed list.
     struct TqueryParam {
         QString Filter1;
         QString Filter2;
@@ -206,7 +231,6 @@ public:
         bool SortAsc = true;
     };
     TqueryParam EmployeeQuery;
-    TqueryParam SchedulerQuery;
 
     // Which program account a successful CheckLogin matched.
     enum class TLoginKind { None, Administrator, Staff, Employee };
@@ -214,7 +238,6 @@ public:
 
     // Browse data sets, all on FBDataBase and the read-only FBTransaction.
     fb::DataSet DBFEmployees{FBDataBase, FBTransaction};
-    fb::DataSet DBFDictionary{FBDataBase, FBTransaction};
     fb::DataSet DBFUnits{FBDataBase, FBTransaction};
     fb::DataSet DBFCalendar{FBDataBase, FBTransaction};
     fb::DataSet DBFHolidayPlans{FBDataBase, FBTransaction};
@@ -225,14 +248,9 @@ public:
     fb::DataSet DBFEmployeeHolidays{FBDataBase, FBTransaction};
     fb::DataSet DBFEmployeeConstDays{FBDataBase, FBTransaction};
     fb::DataSet DBFZest{FBDataBase, FBTransaction};
-    fb::DataSet DBFScheduler{FBDataBase, FBTransaction};
-    fb::DataSet DBFCheckScheduler{FBDataBase, FBTransaction};
-    fb::DataSet DBFTermClass{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeesPrompt{FBDataBase, FBTransaction};
 
     // Data sources of the grids and look-up lists (owned by their data sets).
     class TDataSetModel *DSEmployees = nullptr;
-    class TDataSetModel *DSDictionary = nullptr;
     class TDataSetModel *DSUnits = nullptr;
     class TDataSetModel *DSCalendar = nullptr;
     class TDataSetModel *DSHolidayPlans = nullptr;
@@ -241,16 +259,12 @@ public:
     class TDataSetModel *DSEmplOutsidePlan = nullptr;
     class TDataSetModel *DSEmployeeHolidays = nullptr;
     class TDataSetModel *DSEmployeeConstDays = nullptr;
-    class TDataSetModel *DSScheduler = nullptr;
-    class TDataSetModel *DSTermClass = nullptr;
-    class TDataSetModel *DSEmployeesPrompt = nullptr;
 
     // Open operations: close the set, write its filter and sort lines, set
     // its parameters, open it and attach its display rules. A caught error is
     // shown with the operation's place code; the result tells whether the set
     // is open. A team above 0 filters, 0 or below means every team.
     bool OpenEmployees();
-    bool OpenScheduler();
     bool OpenEmployeesSettings(int Year, int Team);
     bool OpenEmplOutsidePlan(int Year, int Team);
     bool OpenEmployeesSettingsBatch(int Year);
@@ -259,9 +273,7 @@ public:
     bool OpenEmployeeConstDays(int Year, const QString &EmployeeId);
     bool OpenCalendar(int Year);
     bool OpenHolidayPlans();
-    bool OpenDictionary(const QString &IdType);
     bool OpenSummary(int Year, int Team, const QString &EmployeeId);
-    bool OpenDueTerms(int UpTo, int After);
     bool ReopenDataSet(fb::DataSet &DataSet);
 
     // Move the set to the first row whose field equals the value (text
@@ -270,7 +282,7 @@ public:
     bool LocateInteger(fb::DataSet &DataSet, const QString &FieldName, int Value);
     bool LocateString(fb::DataSet &DataSet, const QString &FieldName, const QString &Value);
 
-    // Empty filters; employees by NAME_O, deadlines by DATESINCE, ascending.
+    // Empty filters; employees by NAME_O, ascending.
     void ResetFilters();
     // Whether a row of Table has Field equal to Value (Table and Field are
     // fixed identifiers of the program). True when the database cannot be asked.

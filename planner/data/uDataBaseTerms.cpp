@@ -1,4 +1,5 @@
-// Deadlines: the deadline list, the due-deadline list and one deadline's writes.
+// Deadlines: the deadline list, the due-deadline list, what the deadline
+// dialog offers and one deadline's writes.
 
 #include "planner/data/uDataBase.h"
 
@@ -7,11 +8,6 @@
 #include "planner/data/uErrorBox.h"
 
 namespace {
-
-QString dateText(const fb::Field &f)
-{
-    return IntDateToText(f.asInt(), true);
-}
 
 void setDeadlineParams(fb::Statement &q, const TDeadlineRecord &r)
 {
@@ -29,32 +25,118 @@ void setDeadlineParams(fb::Statement &q, const TDeadlineRecord &r)
     q.param("ACT") = r.Act;
 }
 
-} // namespace
+// The deadline list's text up to its WHERE; the filter and the order follow.
+const char *const kTermList =
+    "SELECT IDTERM, S.IDDICCLASS AS SIDDICCLASS, D.DESCRIPTION AS CLASSNAME, DATESINCE,"
+    " S.IDEMPLOYEE AS SIDEMPLOYEE, (E.SURNAME || ' ' || E.NAME || ' (' || S.IDEMPLOYEE || ')') AS EMPLOYEE,"
+    " S.DESCRIPTION AS SDESCRIPTION, S.OTHER AS SOTHER, S.ACT AS SACT"
+    " FROM SCHEDULER AS S"
+    " LEFT OUTER JOIN DICTIONARY AS D ON D.IDDICTIONARY=S.IDDICCLASS"
+    " LEFT OUTER JOIN EMPLOYEES AS E ON E.IDEMPLOYEE=S.IDEMPLOYEE";
 
-bool TmyDataBase::OpenScheduler()
+TTermRow termRow(const fb::Statement &q)
 {
-    return OpenDataSet(DBFScheduler, 301910, [this](fb::DataSet &ds) {
-        ds.setLine(30, SchedulerQuery.Filter1);
-        ds.setLine(31, SchedulerQuery.Filter2);
-        ds.setLine(32, SchedulerQuery.Filter3);
-        ds.setLine(40, SchedulerQuery.SortField);
-        ds.setLine(41, SchedulerQuery.SortAsc ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-        ds.setDisplayRule(QStringLiteral("DATESINCE"), dateText);
-        ds.setDisplayRule(QStringLiteral("SACT"), [](const fb::Field &f) {
-            return f.asString() == QLatin1String("T") ? QStringLiteral("T") : QString();
-        });
+    TTermRow r;
+    r.Term.IdTerm = q.field("IDTERM").asInt();
+    r.Term.IdDicClass = q.field("SIDDICCLASS").asInt();
+    r.Term.DateSince = q.field("DATESINCE").asInt();
+    r.DateStored = !q.field("DATESINCE").isNull();
+    r.Term.IdEmployee = q.field("SIDEMPLOYEE").asString();
+    r.Term.Description = q.field("SDESCRIPTION").asString();
+    r.Term.Other = q.field("SOTHER").asString();
+    r.Term.Act = q.field("SACT").asString();
+    r.ClassName = q.field("CLASSNAME").asString();
+    r.Employee = q.field("EMPLOYEE").asString();
+    return r;
+}
+
+// A read on mySQL in its own transaction; false after the error box.
+template <typename Read>
+bool readAll(TmyDataBase &db, int placeCode, Read read)
+{
+    return QueryInTransaction(db.DBFMySqlTransaction, db.mySQL, placeCode, [&] {
+        read(db.mySQL);
+        return true;
     });
 }
 
-bool TmyDataBase::OpenDueTerms(int UpTo, int After)
+} // namespace
+
+const QStringList &TmyDataBase::TermSortFields()
 {
-    return OpenDataSet(
-        DBFCheckScheduler, 112058,
-        [](fb::DataSet &ds) { ds.setDisplayRule(QStringLiteral("DATESINCE"), dateText); },
-        [&](fb::DataSet &ds) {
-            ds.param("IDATAOD") = UpTo;
-            ds.param("IDATADO") = After;
-        });
+    static const QStringList fields = {QStringLiteral("SACT"),     QStringLiteral("DATESINCE"),
+                                       QStringLiteral("CLASSNAME"), QStringLiteral("EMPLOYEE"),
+                                       QStringLiteral("SDESCRIPTION"), QStringLiteral("SOTHER")};
+    return fields;
+}
+
+bool TmyDataBase::ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows)
+{
+    Rows.clear();
+    // The sort column comes from the fixed list above, never from input.
+    const QString field = TermSortFields().contains(Filter.SortField) ? Filter.SortField : QStringLiteral("DATESINCE");
+    QString sql = QString::fromLatin1(kTermList) + QStringLiteral(" WHERE 1=1");
+    if (Filter.ActiveOnly)
+        sql += QStringLiteral(" AND S.ACT='T'");
+    sql += QStringLiteral(" ORDER BY ") + field + (Filter.SortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    const bool read = readAll(*this, 301910, [&](fb::Statement &q) {
+        RunQuery(q, sql);
+        for (; !q.eof(); q.next())
+            Rows.append(termRow(q));
+    });
+    if (!read)
+        Rows.clear();
+    return read;
+}
+
+bool TmyDataBase::ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows)
+{
+    Rows.clear();
+    const bool read = readAll(*this, 112058, [&](fb::Statement &q) {
+        RunQuery(q,
+                 QString::fromLatin1(kTermList)
+                     + QStringLiteral(" WHERE S.ACT='T' AND DATESINCE > 0 AND DATESINCE <= :UPTO"
+                                      " AND DATESINCE > :AFTER ORDER BY DATESINCE DESC"),
+                 {UpTo, After});
+        for (; !q.eof(); q.next())
+            Rows.append(termRow(q));
+    });
+    if (!read)
+        Rows.clear();
+    return read;
+}
+
+bool TmyDataBase::ReadTermKinds(QList<TDictionaryEntry> &Kinds)
+{
+    Kinds.clear();
+    const bool read = readAll(*this, 702011, [&](fb::Statement &q) {
+        RunQuery(q, QStringLiteral("SELECT IDDICTIONARY, DESCRIPTION FROM DICTIONARY "
+                                   "WHERE IDTYPE='TERMT' ORDER BY IDDICTIONARY"));
+        for (; !q.eof(); q.next()) {
+            TDictionaryEntry e;
+            e.IdDictionary = q.field("IDDICTIONARY").asInt();
+            e.IdType = QStringLiteral("TERMT");
+            e.Description = q.field("DESCRIPTION").asString();
+            Kinds.append(e);
+        }
+    });
+    if (!read)
+        Kinds.clear();
+    return read;
+}
+
+bool TmyDataBase::ReadEmployeeChoices(QList<TEmployeeChoice> &Choices)
+{
+    Choices.clear();
+    const bool read = readAll(*this, 702011, [&](fb::Statement &q) {
+        RunQuery(q, QStringLiteral("SELECT IDEMPLOYEE, (SURNAME || ' ' || NAME || ' (' || IDEMPLOYEE || ')') "
+                                   "AS EMPLOYEE FROM EMPLOYEES ORDER BY EMPLOYEE"));
+        for (; !q.eof(); q.next())
+            Choices.append({q.field("IDEMPLOYEE").asString(), q.field("EMPLOYEE").asString()});
+    });
+    if (!read)
+        Choices.clear();
+    return read;
 }
 
 TmyDataBase::TWriteResult TmyDataBase::InsertDeadline(const TDeadlineRecord &Record, int PlaceCode)

@@ -15,6 +15,7 @@
 #include "planner/shell/uEditBibliotekaAll.h"
 #include "planner/shell/uOsobowa.h"
 #include "planner/shell/uScheduler.h"
+#include "planner/shell/uSchedulerPage.h"
 #include "planner/shell/uShellTools.h"
 
 #include <QCheckBox>
@@ -103,13 +104,32 @@ QTableView *TRegisterCommands::gridOf(TPage p) const
     return p == TPage::Employees ? m_osobowaGrid : p == TPage::Deadlines ? m_terminarzGrid : nullptr;
 }
 
-fb::DataSet *TRegisterCommands::setOf(TPage p) const
+TTermsModel *TRegisterCommands::terms() const
 {
-    if (p == TPage::Employees)
-        return &myDataBase->DBFEmployees;
-    if (p == TPage::Deadlines)
-        return &myDataBase->DBFScheduler;
-    return nullptr;
+    return m_terminarzGrid ? qobject_cast<TTermsModel *>(m_terminarzGrid->model()) : nullptr;
+}
+
+// The list of a page as the search and the delete walk it: the row it
+// stands on (-1 for none), moving to a row (past the last: none), its size.
+// The employees' list is the module's set; the deadlines' the page's rows.
+struct TRegisterCommands::TListWalk {
+    std::function<int()> current;
+    std::function<void(int)> moveTo;
+    std::function<int()> count;
+};
+
+TRegisterCommands::TListWalk TRegisterCommands::walkOf(TPage p) const
+{
+    if (p == TPage::Employees) {
+        fb::DataSet *ds = &myDataBase->DBFEmployees;
+        return {[ds] { return ds->active() && !ds->eof() ? ds->recNo() : -1; },
+                [ds](int row) { ds->moveTo(row); }, [ds] { return ds->active() ? ds->recordCount() : 0; }};
+    }
+    TTermsModel *m = p == TPage::Deadlines ? terms() : nullptr;
+    if (!m)
+        return {[] { return -1; }, [](int) {}, [] { return 0; }};
+    return {[m] { return m->currentRow(); }, [m](int row) { m->setCurrentRow(row); },
+            [m] { return m->rowCount(); }};
 }
 
 namespace {
@@ -261,20 +281,8 @@ void TRegisterCommands::employeeEdytuj()
 
 void TRegisterCommands::schedulerSetField()
 {
-    fb::DataSet &ds = myDataBase->DBFScheduler;
-    myDataBase->ReopenDataSet(myDataBase->DBFTermClass);
-    myDataBase->ReopenDataSet(myDataBase->DBFEmployeesPrompt);
-    fScheduler->SetKindKey(0);
-    bool ok = false;
-    const int kind = ds.field("SIDDICCLASS").value().toInt(&ok);
-    if (ok)
-        fScheduler->SetKindKey(kind);
-    fScheduler->fACT->setChecked(ds.field("SACT").asString() == QLatin1String("T"));
-    fScheduler->fDATESINCE->setText(IntDateToText(ds.field("DATESINCE").asInt(), true));
-    fScheduler->SetEmployeeKey(QString());
-    fScheduler->SetEmployeeKey(ds.field("SIDEMPLOYEE").asString());
-    fScheduler->fDESCRIPTION->setPlainText(ds.field("SDESCRIPTION").asString());
-    fScheduler->fOTHER->setText(ds.field("SOTHER").asString());
+    if (const TTermRow *row = terms() ? terms()->CurrentTerm() : nullptr)
+        fScheduler->ShowRecord(row->Term);
 }
 
 TDeadlineRecord TRegisterCommands::deadlineRecord() const
@@ -291,19 +299,11 @@ TDeadlineRecord TRegisterCommands::deadlineRecord() const
 
 void TRegisterCommands::schedulerDodaj()
 {
-    fb::DataSet &ds = myDataBase->DBFScheduler;
-    if (FCopyMode && hasCurrentRow(ds)) {
+    TTermsModel *list = terms();
+    if (FCopyMode && list && list->CurrentTerm())
         schedulerSetField();
-    } else {
-        myDataBase->ReopenDataSet(myDataBase->DBFTermClass);
-        myDataBase->ReopenDataSet(myDataBase->DBFEmployeesPrompt);
-        fScheduler->SetKindKey(0);
-        fScheduler->fACT->setChecked(true);
-        fScheduler->fDATESINCE->setText(BlankDateText);
-        fScheduler->SetEmployeeKey(QString());
-        fScheduler->fDESCRIPTION->clear();
-        fScheduler->fOTHER->clear();
-    }
+    else
+        fScheduler->ShowBlank();
     FCopyMode = false;
     fScheduler->Saved = false;
     kxlook::RunModal(fScheduler);
@@ -317,17 +317,19 @@ void TRegisterCommands::schedulerDodaj()
     }
     if (myDataBase->InsertDeadline(r, 262110) != TmyDataBase::TWriteResult::Done)
         return;
-    const int key = r.IdTerm;
-    myDataBase->OpenScheduler();
-    myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
+    if (list) {
+        list->Reload();
+        list->selectKey(r.IdTerm);
+    }
 }
 
 void TRegisterCommands::schedulerEdytuj()
 {
-    fb::DataSet &ds = myDataBase->DBFScheduler;
-    if (!hasCurrentRow(ds))
+    TTermsModel *list = terms();
+    const TTermRow *row = list ? list->CurrentTerm() : nullptr;
+    if (!row)
         return;
-    const int key = ds.field("IDTERM").asInt();
+    const int key = row->Term.IdTerm;
     schedulerSetField();
     fScheduler->Saved = false;
     kxlook::RunModal(fScheduler);
@@ -337,8 +339,8 @@ void TRegisterCommands::schedulerEdytuj()
     r.IdTerm = key;
     if (myDataBase->UpdateDeadline(r, 262112) != TmyDataBase::TWriteResult::Done)
         return;
-    myDataBase->OpenScheduler();
-    myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
+    list->Reload();
+    list->selectKey(key);
 }
 
 void TRegisterCommands::previewRecord(const QString &which)
@@ -352,7 +354,7 @@ void TRegisterCommands::previewRecord(const QString &which)
         kxlook::RunModal(fOsobowa);
         SetFormEditable(fOsobowa, true);
     } else if (which == QLatin1String("terminarz")) {
-        if (!hasCurrentRow(myDataBase->DBFScheduler))
+        if (!terms() || !terms()->CurrentTerm())
             return;
         schedulerSetField();
         SetFormEditable(fScheduler, false);
@@ -399,30 +401,26 @@ void TRegisterCommands::osobowaGridTitleClick(int column)
 
 void TRegisterCommands::terminarzGridTitleClick(int column)
 {
-    const QString field = fieldOfColumn(m_terminarzGrid, column);
+    TTermsModel *list = terms();
+    const QString field = list ? list->fieldOfColumn(column) : QString();
     if (field.isEmpty() || Restricted())
         return;
-    sortBy(myDataBase->SchedulerQuery, field);
-    myDataBase->OpenScheduler();
-    markSortTitle(m_terminarzGrid, column);
+    list->SortBy(field);
+    list->setHighlightedTitle(column);
 }
 
 // --- due deadlines
 
-QStringList TRegisterCommands::DueLines(fb::DataSet &due)
+QStringList TRegisterCommands::DueLines(const QList<TTermRow> &due)
 {
     QStringList lines;
-    for (int row = 0; row < due.recordCount(); ++row) {
-        auto text = [&](const char *name) {
-            return due.value(row, due.fieldIndex(QLatin1String(name))).asString();
-        };
-        lines << QStringLiteral("Termin na dzień: ")
-                     + IntDateToText(due.value(row, due.fieldIndex(QStringLiteral("DATESINCE"))).asInt(), true);
-        if (!text("CLASSNAME").isEmpty())
-            lines << QStringLiteral("Rodzaj terminu: ") + text("CLASSNAME");
-        if (!text("EMPLOYEE").isEmpty())
-            lines << QStringLiteral("Osoba: ") + text("EMPLOYEE");
-        QString description = text("SDESCRIPTION").trimmed();
+    for (const TTermRow &row : due) {
+        lines << QStringLiteral("Termin na dzień: ") + IntDateToText(row.Term.DateSince, true);
+        if (!row.ClassName.isEmpty())
+            lines << QStringLiteral("Rodzaj terminu: ") + row.ClassName;
+        if (!row.Employee.isEmpty())
+            lines << QStringLiteral("Osoba: ") + row.Employee;
+        QString description = row.Term.Description.trimmed();
         description.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         lines << description;
         lines << QString();
@@ -443,10 +441,10 @@ void CheckTerms(bool ReportWhenNone)
     const TReminderWindow w = ReminderWindow(EncodeIntDate(d.day(), d.month(), d.year()), configPP.dataWsteczna,
                                              configPP.dataWstecznaMin);
     fSprawdzenieDat->output->clear();
-    if (!myDataBase->OpenDueTerms(w.Upper, w.Lower))
+    QList<TTermRow> due;
+    if (!myDataBase->ReadDueTerms(w.Upper, w.Lower, due))
         return;
-    const QStringList lines = TRegisterCommands::DueLines(myDataBase->DBFCheckScheduler);
-    myDataBase->DBFCheckScheduler.close();
+    const QStringList lines = TRegisterCommands::DueLines(due);
     if (!lines.isEmpty()) {
         fSprawdzenieDat->output->setPlainText(lines.join(u'\n'));
         kxlook::RunModal(fSprawdzenieDat);
@@ -503,18 +501,20 @@ void TRegisterCommands::SBUsunClick()
     const TPage p = page();
     if (p == TPage::Other || !DeleteEnabled())
         return;
-    fb::DataSet &ds = *setOf(p);
-    if (!hasCurrentRow(ds))
+    const TListWalk list = walkOf(p);
+    const int row = list.current();
+    if (row < 0)
         return;
     if (configPP.pytajPrzedKasowaniem
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
     if (p == TPage::Employees) {
+        fb::DataSet &ds = myDataBase->DBFEmployees;
         if (myDataBase->DeleteEmployee(ds.field("IDEMPLOYEE").asString(), 16))
             myDataBase->OpenEmployees();
-    } else {
-        if (myDataBase->DeleteDeadline(ds.field("IDTERM").asInt(), 262055))
-            myDataBase->OpenScheduler();
+    } else if (TTermsModel *m = terms()) {
+        if (myDataBase->DeleteDeadline(m->keyOfRow(row).toInt(), 262055))
+            m->Reload();
     }
 }
 
@@ -523,7 +523,7 @@ void TRegisterCommands::SBSzukajClick()
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    setOf(p)->first();
+    walkOf(p).moveTo(0);
     FFindFromCurrent = true;
     FindText->show();
     FindText->raise();
@@ -554,26 +554,28 @@ void TRegisterCommands::FindTextFind(const QString &text)
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    fb::DataSet &ds = *setOf(p);
+    const TListWalk list = walkOf(p);
     QTableView *grid = gridOf(p);
-    if (ds.eof())
+    int row = list.current();
+    if (row < 0)
         return;
     if (FFindFromCurrent)
         FFindFromCurrent = false;
     else
-        ds.next();
+        ++row;
     const QString wanted = AsciiUpper(text);
-    for (;;) {
-        if (ds.eof()) {
-            ds.first();
+    for (;; ++row) {
+        if (row >= list.count()) {
+            list.moveTo(0);
             info(QStringLiteral("Informacja"),
                  QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej pozycji tabeli. "
                                 "Spróbuj przeszukać listę od początku."));
             return;
         }
-        if (AsciiUpper(RowText(grid, ds.recNo())).contains(wanted))
+        if (AsciiUpper(RowText(grid, row)).contains(wanted)) {
+            list.moveTo(row);
             return;
-        ds.next();
+        }
     }
 }
 
@@ -588,6 +590,24 @@ QString TRegisterCommands::CsvCell(const QString &text)
 QList<QStringList> TRegisterCommands::GridSheet(QTableView *grid)
 {
     QList<QStringList> sheet;
+    if (auto *rows = qobject_cast<TRowsModel *>(grid->model())) {
+        QStringList titles;
+        QList<int> shown;
+        for (int c = 0; c < rows->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            titles << rows->headerData(c, Qt::Horizontal).toString();
+            shown << c;
+        }
+        sheet << titles;
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            QStringList cells;
+            for (int c : std::as_const(shown))
+                cells << CsvCell(rows->fieldText(r, rows->fieldOfColumn(c), true));
+            sheet << cells;
+        }
+        return sheet;
+    }
     auto *m = qobject_cast<TDataSetModel *>(grid->model());
     if (!m || !m->dataSet())
         return sheet;

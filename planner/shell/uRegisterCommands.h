@@ -75,8 +75,8 @@ public:
     // Due deadlines: the list window, or with ReportWhenNone the note that
     // there are none.
     void checkTerms(bool ReportWhenNone);
-    // The lines the due list shows for the set's rows.
-    static QStringList DueLines(fb::DataSet &due);
+    // The lines the due list shows for the deadlines due.
+    static QStringList DueLines(const QList<struct TTermRow> &due);
     // The sheet of a grid: titles, then each row's stored texts cleaned.
     static QList<QStringList> GridSheet(QTableView *grid);
     static QString CsvCell(const QString &text);
@@ -99,7 +99,9 @@ protected:
 
 private:
     QTableView *gridOf(TPage page) const;
-    fb::DataSet *setOf(TPage page) const;
+    struct TListWalk;
+    TListWalk walkOf(TPage page) const;
+    class TTermsModel *terms() const;
     TPage page() const;
 
     struct TEmployeeRecord employeeRecord() const;

@@ -1,14 +1,79 @@
 #include "planner/shell/uSchedulerPage.h"
 #include "foundation/KXWidgets.h"
 
-#include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
+#include "dates/uDefinicje.h"
 #include "planner/shell/uAdminCommands.h"
 #include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uShellTools.h"
 
 #include <QTableView>
 #include <QVBoxLayout>
+
+// ---------------------------------------------------------------- list
+
+TTermsModel::TTermsModel(QObject *parent)
+    : TRowsModel(parent)
+{
+}
+
+bool TTermsModel::Reload()
+{
+    QList<TTermRow> rows;
+    const bool read = myDataBase->ReadTerms(Filter, rows);
+    replaceRows([&] { FRows.swap(rows); });
+    return read;
+}
+
+void TTermsModel::SortBy(const QString &field)
+{
+    if (field == Filter.SortField)
+        Filter.SortAsc = !Filter.SortAsc;
+    Filter.SortField = field;
+    Reload();
+}
+
+const TTermRow *TTermsModel::CurrentTerm() const
+{
+    const int row = currentRow();
+    return row < 0 ? nullptr : &FRows.at(row);
+}
+
+int TTermsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(FRows.size());
+}
+
+QVariant TTermsModel::keyOfRow(int row) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    return FRows.at(row).Term.IdTerm;
+}
+
+QString TTermsModel::fieldText(int row, const QString &field, bool Stored) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    const TTermRow &r = FRows.at(row);
+    if (field == QLatin1String("SACT"))
+        return Stored || r.Term.Act == QLatin1String("T") ? r.Term.Act : QString();
+    if (field == QLatin1String("DATESINCE")) {
+        if (!Stored)
+            return IntDateToText(r.Term.DateSince, true);
+        return r.DateStored ? QString::number(r.Term.DateSince) : QString();
+    }
+    if (field == QLatin1String("CLASSNAME"))
+        return r.ClassName;
+    if (field == QLatin1String("EMPLOYEE"))
+        return r.Employee;
+    if (field == QLatin1String("SDESCRIPTION"))
+        return r.Term.Description;
+    if (field == QLatin1String("SOTHER"))
+        return r.Term.Other;
+    return {};
+}
+
+// ---------------------------------------------------------------- page
 
 TSchedulerPage::TSchedulerPage(const TAdminCommands &admin, QWidget *parent)
     : QWidget(parent)
@@ -20,26 +85,25 @@ TSchedulerPage::TSchedulerPage(const TAdminCommands &admin, QWidget *parent)
     terminarzGrid->setObjectName(QStringLiteral("terminarzGrid"));
     shelltools::SetupGrid(terminarzGrid);
     tl->addWidget(terminarzGrid);
-}
-
-void TSchedulerPage::Activate()
-{
-    myDataBase->OpenScheduler();
-    terminarzGrid->setFocus();
-}
-
-void TSchedulerPage::AttachGrid()
-{
-    auto *model = new TDataSetModel(&myDataBase->DBFScheduler, terminarzGrid);
-    model->setObjectName(terminarzGrid->objectName() + QStringLiteral("Source"));
-    model->setKeyField(QStringLiteral("IDTERM"));
-    model->setColumns({{QStringLiteral("SACT"), QStringLiteral("Akt.")},
+    Terms = new TTermsModel(this);
+    Terms->setObjectName(terminarzGrid->objectName() + QStringLiteral("Source"));
+    Terms->setColumns({{QStringLiteral("SACT"), QStringLiteral("Akt.")},
                        {QStringLiteral("DATESINCE"), QStringLiteral("Data od")},
                        {QStringLiteral("CLASSNAME"), QStringLiteral("Rodzaj terminu")},
                        {QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")},
                        {QStringLiteral("SDESCRIPTION"), QStringLiteral("Opis")},
                        {QStringLiteral("SOTHER"), QStringLiteral("Inne")}});
-    model->attachView(terminarzGrid);
+}
+
+void TSchedulerPage::Activate()
+{
+    Terms->Reload();
+    terminarzGrid->setFocus();
+}
+
+void TSchedulerPage::AttachGrid()
+{
+    Terms->attachView(terminarzGrid);
     const int widths[] = {40, 80, 150, 150, 250, 150};
     for (int i = 0; i < int(std::size(widths)); ++i)
         kxw::SetColumnWidth(terminarzGrid, i, widths[i]);

@@ -80,7 +80,6 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
     TmyDataBase &db = *myDataBase;
     return {
         {"DSEmployees", {db.DSEmployees, &db.DBFEmployees, [&] { return db.OpenEmployees(); }, 5}},
-        {"DSDictionary", {db.DSDictionary, &db.DBFDictionary, [&] { return db.OpenDictionary("ZESPO"); }, 2}},
         {"DSUnits", {db.DSUnits, &db.DBFUnits, [&] { return db.ReopenDataSet(db.DBFUnits); }, 2}},
         {"DSCalendar", {db.DSCalendar, &db.DBFCalendar, [&] { return db.OpenCalendar(2024); }, 3}},
         {"DSHolidayPlans", {db.DSHolidayPlans, &db.DBFHolidayPlans, [&] { return db.OpenHolidayPlans(); }, 3}},
@@ -94,14 +93,8 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
                                 [&] { return db.OpenEmployeeHolidays(2024, "P001"); }, 3}},
         {"DSEmployeeConstDays", {db.DSEmployeeConstDays, &db.DBFEmployeeConstDays,
                                  [&] { return db.OpenEmployeeConstDays(2024, "P001"); }, 1}},
-        {"DSScheduler", {db.DSScheduler, &db.DBFScheduler, [&] { return db.OpenScheduler(); }, 3}},
-        {"DSTermClass", {db.DSTermClass, &db.DBFTermClass, [&] { return db.ReopenDataSet(db.DBFTermClass); }, 2}},
-        {"DSEmployeesPrompt", {db.DSEmployeesPrompt, &db.DBFEmployeesPrompt,
-                               [&] { return db.ReopenDataSet(db.DBFEmployeesPrompt); }, 5}},
         // Sets the module gives no model of its own: the reports' grids make one.
         {"DBFZest", {nullptr, &db.DBFZest, [&] { return db.OpenSummary(2024, 0, "  "); }, 3}},
-        {"DBFCheckScheduler", {nullptr, &db.DBFCheckScheduler,
-                               [&] { return db.OpenDueTerms(20240131, 20240101); }, 2}},
         {"DBFSingleEmployeeSettings", {nullptr, &db.DBFSingleEmployeeSettings,
                                        [&] { return db.OpenSingleEmployeeSettings(2024, "P001"); }, 1}},
     };

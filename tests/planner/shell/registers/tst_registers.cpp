@@ -727,7 +727,8 @@ private slots:
         const int key = first.value(0).section(u'|', 0, 0).toInt();
         QVERIFY(key > 0);
         QCOMPARE(first.value(0).section(u'|', 1), QStringLiteral("7|20250317|9|opis| inne |T"));
-        QCOMPARE(myDataBase->DBFScheduler.field("IDTERM").asInt(), key);
+        QVERIFY(fMain->Scheduler->Terms->CurrentTerm());
+        QCOMPARE(fMain->Scheduler->Terms->CurrentTerm()->Term.IdTerm, key);
 
         // Copy: a new key, the copied values; the source unchanged.
         QStringList shown;
@@ -790,9 +791,10 @@ private slots:
                 typeEntry(QStringLiteral(" Kadry 2 "))(e);
             });
             click(w, "KopiujButton");
-            QCOMPARE(myDataBase->DBFDictionary.field("DESCRIPTION").asString(), QStringLiteral(" Kadry 2 "));
+            QVERIFY(b->CurrentEntry());
+            QCOMPARE(b->CurrentEntry()->Description, QStringLiteral(" Kadry 2 "));
             // Edit keeps ADDITIONAL1 and empties ADDITIONAL2.
-            myDataBase->LocateInteger(myDataBase->DBFDictionary, QStringLiteral("IDDICTIONARY"), 900);
+            b->SelectEntry(900);
             pilot.expectNext(QStringLiteral("fEditBibliotekaAll"), typeEntry(QStringLiteral("Księgowość")));
             click(w, "EdytujButton");
             // Three blanks are refused; the dialog stays open until cancelled.
@@ -824,7 +826,8 @@ private slots:
         all.sort();
         QCOMPARE(all, (QStringList{QStringLiteral("TERMT|Szkolenie||"), QStringLiteral("ZESPO| Kadry 2 |A1|"),
                                    QStringLiteral("ZESPO|Księgowość|A1|")}));
-        QVERIFY(!myDataBase->DBFDictionary.active());
+        QCOMPARE(fBiblioteka->GridZESPO->model()->rowCount(), 0);
+        QCOMPARE(fBiblioteka->gridTERMT->model()->rowCount(), 0);
 
         // Delete, without a question while the option is off.
         pilot.expect(QStringLiteral("fBiblioteka"), [&](QWidget *w) {
@@ -1011,9 +1014,8 @@ private slots:
         deadlinesPage();
         auto order = [] {
             QStringList ids;
-            const fb::DataSet &ds = myDataBase->DBFScheduler;
-            for (int r = 0; r < ds.recordCount(); ++r)
-                ids << ds.value(r, ds.fieldIndex(QStringLiteral("IDTERM"))).asString();
+            for (const TTermRow &r : fMain->Scheduler->Terms->Rows())
+                ids << QString::number(r.Term.IdTerm);
             return ids.join(u',');
         };
         QCOMPARE(order(), QStringLiteral("1,3,2"));
