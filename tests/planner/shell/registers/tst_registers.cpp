@@ -28,6 +28,7 @@
 #include "planner/shell/uScheduler.h"
 #include "velmora_config.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -761,7 +762,105 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT IDTERM FROM SCHEDULER")), QStringList{QString::number(key)});
     }
 
+    // The deadline list as the page shows it, searched and exported: display
+    // texts in the grid, stored values in the sheet.
+    void deadlineListSearchAndCsv()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (7,'TERMT','Badanie','','')"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('9','Nowak','Jan',-1,'','jn','','T')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (1,7,20250317,'9','opis \"a\"','x','T')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (2,NULL,20250101,NULL,'b','','N')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (3,NULL,NULL,NULL,'c','','T')")});
+        deadlinesPage();
+        TTermsModel *terms = fMain->Scheduler->Terms;
+        QAbstractItemModelTester tester(terms, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QCOMPARE(fMain->Scheduler->terminarzGrid->model(), terms);
+        auto shown = [terms](int row) {
+            QStringList cells;
+            for (int c = 0; c < terms->columnCount(); ++c)
+                cells << terms->index(row, c).data().toString();
+            return cells;
+        };
+        // By date: the one without a date first.
+        QCOMPARE(terms->keyOfRow(0).toInt(), 3);
+        QCOMPARE(shown(1), (QStringList{QString(), QStringLiteral("01-01-2025"), QString(), QString(),
+                                        QStringLiteral("b"), QString()}));
+        QCOMPARE(shown(2), (QStringList{QStringLiteral("T"), QStringLiteral("17-03-2025"), QStringLiteral("Badanie"),
+                                        QStringLiteral("Nowak Jan (9)"), QStringLiteral("opis \"a\""),
+                                        QStringLiteral("x")}));
+        QCOMPARE(terms->CurrentTerm()->Term.IdTerm, 3);
+
+        // The search looks at the shown texts, from the first row.
+        QTest::mouseClick(fMain->Register->SBSzukaj, Qt::LeftButton);
+        TFindDialog *find = commands()->FindText;
+        QVERIFY(find->isVisible());
+        auto findNext = [&](const QString &text) {
+            find->FindWhat->setText(text);
+            QTest::mouseClick(find->FindButton, Qt::LeftButton);
+        };
+        findNext(QStringLiteral("badanie"));
+        QCOMPARE(terms->CurrentTerm()->Term.IdTerm, 1);
+        {
+            ModalDriver boxes(ModalDriver::AnswerMessages);
+            findNext(QStringLiteral("badanie"));
+            QCOMPARE(boxes.count(QStringLiteral("info")), 1);
+        }
+        QCOMPARE(terms->currentRow(), 0);
+        find->hide();
+
+        const QString path = m_root.path() + QStringLiteral("/terms%1.csv").arg(m_dirNo);
+        ModalDriver pilot;
+        QString proposed;
+        pilot.expect(QStringLiteral("CSVFileName"), saveAs(path, &proposed));
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        QTest::mouseClick(fMain->Register->SBCsv, Qt::LeftButton);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(proposed, QStringLiteral("Terminy.csv"));
+        QCOMPARE(readBytes(path), cp1250::encode(QString::fromUtf8(
+                                      "\"Akt.\";\"Data od\";\"Rodzaj terminu\";\"Pracownik\";\"Opis\";\"Inne\"\r\n"
+                                      "\"T\";\"\";\"\";\"\";\"c\";\"\"\r\n"
+                                      "\"N\";\"20250101\";\"\";\"\";\"b\";\"\"\r\n"
+                                      "\"T\";\"20250317\";\"Badanie\";\"Nowak Jan (9)\";\"opis `a`\";\"x\"\r\n")));
+        QCOMPARE(terms->currentRow(), 0);   // the export leaves the chosen row
+    }
+
     // ------------------------------------------------------------ dictionaries
+
+    // Each dictionary's grid shows its own entries while the window is open,
+    // the chosen one first; closed, the window holds none.
+    void dictionaryListsFollowChooser()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (901,'ZESPO','Kadry','','')"),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (902,'ZESPO','Biuro','','')"),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (903,'TERMT','Badanie','','')")});
+        ModalDriver pilot;
+        QStringList seen;
+        pilot.expect(QStringLiteral("fBiblioteka"), [&](QWidget *w) {
+            auto *b = static_cast<TfBiblioteka *>(w);
+            QAbstractItemModelTester teams(b->GridZESPO->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            QAbstractItemModelTester kinds(b->gridTERMT->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            QAbstractItemModel *m = b->GridZESPO->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                seen << m->index(r, 0).data().toString() + u'=' + m->index(r, 0).data(Qt::UserRole).toString();
+            seen << QString::number(b->CurrentEntry() ? b->CurrentEntry()->IdDictionary : 0);
+            QVERIFY(b->SelectEntry(901));
+            QCOMPARE(b->CurrentEntry()->Description, QStringLiteral("Kadry"));
+            QVERIFY(!b->SelectEntry(903));   // another dictionary's entry
+            QVERIFY(!b->CurrentEntry());
+            b->CBSlownik->setCurrentIndex(1);
+            QCOMPARE(b->gridTERMT->model()->rowCount(), 1);
+            QCOMPARE(b->CurrentEntry()->Description, QStringLiteral("Badanie"));
+            click(w, "SpeedButton3");
+        });
+        fBiblioteka->Execute(0);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(seen, (QStringList{QStringLiteral("Biuro=902"), QStringLiteral("Kadry=901"), QStringLiteral("902")}));
+        QCOMPARE(fBiblioteka->GridZESPO->model()->rowCount(), 0);
+        QCOMPARE(fBiblioteka->gridTERMT->model()->rowCount(), 0);
+    }
+
 
     void dictionaryEntries()
     {
