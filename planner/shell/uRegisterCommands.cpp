@@ -15,8 +15,8 @@
 #include "planner/shell/uEditBibliotekaAll.h"
 #include "planner/shell/uOsobowa.h"
 #include "planner/shell/uScheduler.h"
-#include "planner/shell/uSchedulerPage.h"
 #include "planner/shell/uShellTools.h"
+#include "planner/shell/uTermsModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -24,6 +24,7 @@
 #include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uRegisterPage.h"
 #include "planner/shell/uSchedulerPage.h"
+#include "planner/shell/uTermsModel.h"
 #include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uScheduler.h"
 #include "velmora_config.h"
