@@ -1,5 +1,7 @@
 #pragma once
 
+// The dictionaries window and the list each of its grids shows.
+
 #include "planner/data/uRecords.h"
 #include "planner/data/uRowsModel.h"
 

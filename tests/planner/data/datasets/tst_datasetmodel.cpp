@@ -7,6 +7,7 @@
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uRowsModel.h"
 #include "dates/uDefinicje.h"
 
 #include <QAbstractItemModelTester>
@@ -20,6 +21,38 @@
 
 using Tester = QAbstractItemModelTester;
 
+namespace {
+
+// Rows of "key|text" pairs, the way a window's own list keeps its values.
+class TPairsModel : public TRowsModel
+{
+public:
+    void SetRows(const QStringList &rows)
+    {
+        replaceRows([&] { m_rows = rows; });
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    QVariant keyOfRow(int row) const override
+    {
+        return row >= 0 && row < m_rows.size() ? QVariant(m_rows.at(row).section(u'|', 0, 0).toInt()) : QVariant();
+    }
+    QString fieldText(int row, const QString &field, bool stored) const override
+    {
+        const QString text = m_rows.value(row).section(u'|', 1);
+        if (field != QLatin1String("TEXT"))
+            return {};
+        return stored ? text : text.toUpper();
+    }
+
+private:
+    QStringList m_rows;
+};
+
+} // namespace
+
 class TestDataSetModel : public QObject
 {
     Q_OBJECT
@@ -31,6 +64,7 @@ private slots:
     void everySource();
     void chosenColumnsGridAndList();
     void withoutDataSet();
+    void rowsModelColumnsKeysAndChoice();
 
 private:
     struct Source
@@ -217,6 +251,51 @@ void TestDataSetModel::withoutDataSet()
     QCOMPARE(model.columnCount(), 0);
     QVERIFY(!model.keyOfRow(0).isValid());
     QCOMPARE(model.rowOfKey(QStringLiteral("P001")), -1);
+}
+
+// A window's own list: titles, display and stored texts, keys, and the
+// chosen row kept by the grid's selection.
+void TestDataSetModel::rowsModelColumnsKeysAndChoice()
+{
+    TPairsModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    model.setColumns({{QStringLiteral("TEXT"), QStringLiteral("Tekst")}, {QStringLiteral("OTHER"), QString()}});
+    QTableView view;
+    model.attachView(&view);
+    QCOMPARE(model.currentRow(), -1);
+
+    model.SetRows({QStringLiteral("7|ab"), QStringLiteral("9|cd")});
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tekst"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("OTHER"));
+    QCOMPARE(model.headerData(1, Qt::Vertical).toInt(), 2);
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("CD"));
+    QCOMPARE(model.index(1, 0).data(Qt::EditRole).toString(), QStringLiteral("cd"));
+    QCOMPARE(model.index(1, 1).data().toString(), QString());
+    QCOMPARE(model.index(1, 0).data(Qt::UserRole).toInt(), 9);
+    QCOMPARE(model.fieldOfColumn(0), QStringLiteral("TEXT"));
+    QCOMPARE(model.columnOfField(QStringLiteral("other")), 1);
+    QCOMPARE(model.columnOfField(QStringLiteral("NONE")), -1);
+
+    // New rows: the first is chosen; the user's pick and a key move it.
+    QCOMPARE(model.currentRow(), 0);
+    view.selectionModel()->setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(model.currentRow(), 1);
+    QVERIFY(model.selectKey(7));
+    QCOMPARE(view.currentIndex().row(), 0);
+    QVERIFY(!model.selectKey(8));   // no such key: none chosen
+    QCOMPARE(model.currentRow(), -1);
+    model.setCurrentRow(5);
+    QCOMPARE(model.currentRow(), -1);
+
+    // The sort title white, the others black.
+    model.setHighlightedTitle(1);
+    QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+
+    model.SetRows({});
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.currentRow(), -1);
 }
 
 QTEST_MAIN(TestDataSetModel)
