@@ -332,6 +332,8 @@ void TfBiblioteka::UsunButtonClick()
     const TDictionaryEntry *current = CurrentEntry();
     if (!current)
         return;
+    // The key, not the row: the questions below run an event loop.
+    const int key = current->IdDictionary;
     const TDicDetails &d = Dictionaries[FShown];
     if (!d.DeleteWarning.isEmpty()
         && !questionForm->Ask(QStringLiteral("Ostrzeżenie"),
@@ -340,7 +342,6 @@ void TfBiblioteka::UsunButtonClick()
     if (configPP.pytajPrzedKasowaniem
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
-    const int key = current->IdDictionary;
     if (myDataBase->DeleteDictionaryEntry(key, 51))
         d.Source->Reload(d.IdType);
 }

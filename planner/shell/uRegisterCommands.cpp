@@ -501,10 +501,12 @@ void TRegisterCommands::SBUsunClick()
     const TPage p = page();
     if (p == TPage::Other || !DeleteEnabled())
         return;
-    const TListWalk list = walkOf(p);
-    const int row = list.current();
+    const int row = walkOf(p).current();
     if (row < 0)
         return;
+    // The deadline's key, not its row: the question runs an event loop.
+    TTermsModel *m = p == TPage::Deadlines ? terms() : nullptr;
+    const int termKey = m ? m->keyOfRow(row).toInt() : 0;
     if (configPP.pytajPrzedKasowaniem
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
@@ -512,8 +514,8 @@ void TRegisterCommands::SBUsunClick()
         fb::DataSet &ds = myDataBase->DBFEmployees;
         if (myDataBase->DeleteEmployee(ds.field("IDEMPLOYEE").asString(), 16))
             myDataBase->OpenEmployees();
-    } else if (TTermsModel *m = terms()) {
-        if (myDataBase->DeleteDeadline(m->keyOfRow(row).toInt(), 262055))
+    } else if (m) {
+        if (myDataBase->DeleteDeadline(termKey, 262055))
             m->Reload();
     }
 }
