@@ -5,6 +5,7 @@
 #include "foundation/KXCodec.h"
 #include "platform/os/KXKeyStore.h"
 #include "platform/os/KXSingleInstance.h"
+#include "foundation/KXTranslations.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/UKXUtilities.h"
 #include "foundation/uInfoForm.h"
@@ -148,7 +149,6 @@ TKXFileDialog::TKXFileDialog(QWidget *parent, const char *name, bool save, const
     : QFileDialog(parent, title)
 {
     setObjectName(QString::fromLatin1(name));
-    setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open: the file must exist. Save: the folder must exist; the window
     // itself refuses names that are taken.
@@ -157,6 +157,7 @@ TKXFileDialog::TKXFileDialog(QWidget *parent, const char *name, bool save, const
         setOption(QFileDialog::DontConfirmOverwrite, true);
     setNameFilter(filter);
     setDefaultSuffix(defaultExt);
+    kxw::SizeFileDialog(this);
 }
 
 bool TKXFileDialog::Execute()

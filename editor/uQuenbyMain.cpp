@@ -2,6 +2,7 @@
 
 #include "foundation/KXDialogLook.h"
 #include "foundation/KXPasswordHash.h"
+#include "foundation/KXTranslations.h"
 #include "foundation/KXWidgets.h"
 #include "editor/UWorkingWithSimpleXml.h"
 #include "dates/uDefinicje.h"
@@ -66,13 +67,11 @@ TfQuenbyMain::TfQuenbyMain(QWidget *parent) : QWidget(parent, Qt::Tool)
 
     loadFile = new QFileDialog(this, QStringLiteral("Wybierz plik planu urlopowego"));
     loadFile->setObjectName(QStringLiteral("loadFile"));
-    // Room for the places and the file's date (Qt opens it at its minimum).
-    loadFile->resize(880, 540);
     loadFile->setNameFilter(QStringLiteral("Pliki planów (*.kxvm)"));
     loadFile->setDefaultSuffix(QStringLiteral("kxvm"));
     loadFile->setFileMode(QFileDialog::ExistingFile);
     loadFile->setAcceptMode(QFileDialog::AcceptOpen);
-    loadFile->setOption(QFileDialog::DontUseNativeDialog, true);
+    kxw::SizeFileDialog(loadFile);
 
     // FormCreate
     PlanFile = new TWorkingWithSingleXML;

@@ -75,3 +75,66 @@ QString decode(const QByteArray &bytes)
 }
 
 } // namespace cp1250
+
+namespace foreigntext {
+
+bool IsValidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more;
+        unsigned char low = 0x80, high = 0xBF;   // bounds of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0)
+                low = 0xA0;        // overlong
+            else if (b == 0xED)
+                high = 0x9F;       // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0)
+                low = 0x90;        // overlong
+            else if (b == 0xF4)
+                high = 0x8F;       // above U+10FFFF
+        } else {
+            return false;
+        }
+        if (n - i <= more)
+            return false;
+        if (p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (int k = 2; k <= more; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+QString Decode(const QByteArray &bytes)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(bytes.constData() + bom.size(), bytes.size() - bom.size());
+    bool ascii = true;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (!ascii && IsValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return cp1250::decode(bytes);
+}
+
+} // namespace foreigntext

@@ -16,3 +16,17 @@ QString decode(const QByteArray &bytes);
 unsigned char byteOf(QChar c);
 
 } // namespace cp1250
+
+// Text files made by other programs (the employee sheet): Linux office
+// programs write UTF-8 by default, the older Windows ones Windows-1250.
+namespace foreigntext {
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
+// or values above U+10FFFF).
+bool IsValidUtf8(const QByteArray &bytes);
+// Bytes that begin with the UTF-8 byte-order mark, or that are valid UTF-8
+// holding a non-ASCII character, are read as UTF-8 (the mark dropped); any
+// other as Windows-1250, so plain ASCII reads the same either way.
+QString Decode(const QByteArray &bytes);
+
+} // namespace foreigntext

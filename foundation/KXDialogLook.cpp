@@ -9,9 +9,51 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 
 namespace kxlook {
+
+MessageKind KindOfCaption(const QString &caption, MessageKind usual)
+{
+    if (caption == QStringLiteral("Błąd"))
+        return MessageKind::Error;
+    if (caption == QStringLiteral("Uwaga") || caption == QStringLiteral("Ostrzeżenie"))
+        return MessageKind::Warning;
+    return usual;
+}
+
+QIcon MessageIcon(MessageKind kind, const QWidget *w)
+{
+    QString name;
+    QStyle::StandardPixmap standard = QStyle::SP_MessageBoxInformation;
+    switch (kind) {
+    case MessageKind::Information:
+        name = QStringLiteral("dialog-information");
+        standard = QStyle::SP_MessageBoxInformation;
+        break;
+    case MessageKind::Question:
+        name = QStringLiteral("dialog-question");
+        standard = QStyle::SP_MessageBoxQuestion;
+        break;
+    case MessageKind::Warning:
+        name = QStringLiteral("dialog-warning");
+        standard = QStyle::SP_MessageBoxWarning;
+        break;
+    case MessageKind::Error:
+        name = QStringLiteral("dialog-error");
+        standard = QStyle::SP_MessageBoxCritical;
+        break;
+    }
+    return QIcon::fromTheme(name, w->style()->standardIcon(standard, nullptr, w));
+}
+
+void ShowKind(QDialog *dlg, MessageKind kind)
+{
+    if (auto *picture = dlg->findChild<QLabel *>(QStringLiteral("picture")))
+        picture->setPixmap(MessageIcon(kind, dlg).pixmap(QSize(kPictureSize, kPictureSize),
+                                                         dlg->devicePixelRatio()));
+}
 
 void SetUpWindow(QDialog *dlg, const QString &caption, int clientWidth, int clientHeight)
 {
@@ -36,6 +78,10 @@ void SetUpWindow(QDialog *dlg, const QString &caption, int clientWidth, int clie
     QPalette sp = strip->palette();
     sp.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     strip->setPalette(sp);
+    auto *picture = new QLabel(strip);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setGeometry((kStripWidth - kPictureSize) / 2, 10, kPictureSize, kPictureSize);
+    picture->setAlignment(Qt::AlignCenter);
 }
 
 QLabel *MakeLabel(QWidget *parent, int x, int y, int w, int h)
@@ -51,10 +97,16 @@ QLabel *MakeLabel(QWidget *parent, int x, int y, int w, int h)
     return l;
 }
 
-QToolButton *MakeButton(QWidget *parent, const char *name, const QString &text, int x, int y)
+QToolButton *MakeButton(QWidget *parent, const char *name, const QString &text, int x, int y,
+                        QStyle::StandardPixmap picture)
 {
     auto *b = kxw::SpeedButton(parent, name, text);
     b->setGeometry(x, y, kButtonWidth, kButtonHeight);
+    const QIcon icon = b->style()->standardIcon(picture, nullptr, b);
+    if (!icon.isNull()) {
+        b->setIcon(icon);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     return b;
 }
 

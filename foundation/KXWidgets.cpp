@@ -1,6 +1,12 @@
 #include "foundation/KXWidgets.h"
 
+#include "foundation/KXTranslations.h"
+
 #include <QAbstractItemModel>
+#include <QFileDialog>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -58,6 +64,26 @@ void SetColumnWidth(QTableView *view, int column, int designWidth)
                               ? view->model()->headerData(column, Qt::Horizontal).toString()
                               : QString();
     view->setColumnWidth(column, ColumnWidth(view->horizontalHeader(), title, designWidth));
+}
+
+void SizeFileDialog(QFileDialog *dialog)
+{
+    kx::UseLocaleInFileDialog(dialog);
+    QSize size(880, 540);
+    if (QScreen *s = dialog->screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 40));
+    dialog->resize(size);
+    // Its own parts, found by the names Qt gives them: the places list wide
+    // enough for their names, the details as wide as they need, the rest
+    // for the file names.
+    if (auto *split = dialog->findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({170, size.width() - 170});
+    if (auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *h = tree->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }
 
 } // namespace kxw

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QHeaderView;
 class QLabel;
 class QTableView;
@@ -28,5 +29,9 @@ int ColumnWidth(const QHeaderView *header, const QString &title, int designWidth
 
 // Sets `column` of `view` to ColumnWidth for the title its model gives.
 void SetColumnWidth(QTableView *view, int column, int designWidth);
+
+// Qt's file dialog opens at its bare minimum, cutting off the places and the
+// file's date; this gives it room (within the screen) and Polish dates.
+void SizeFileDialog(QFileDialog *dialog);
 
 } // namespace kxw

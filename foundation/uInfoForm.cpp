@@ -22,7 +22,8 @@ TinfoForm::TinfoForm(QWidget *parent)
     kxlook::SetUpWindow(this, QStringLiteral("Informacja"), kWidth, kHeight);
     napis1 = kxlook::MakeLabel(this, kxlook::kStripWidth + 8, 2, 328, 87);
     SpeedButton1 = kxlook::MakeButton(this, "SpeedButton1", QStringLiteral("&OK"),
-                                      kWidth - 8 - kxlook::kButtonWidth, kHeight - 3 - kxlook::kButtonHeight);
+                                      kWidth - 8 - kxlook::kButtonWidth, kHeight - 3 - kxlook::kButtonHeight,
+                                      QStyle::SP_DialogOkButton);
     connect(SpeedButton1, &QToolButton::clicked, this, &QDialog::accept);
 }
 
@@ -30,6 +31,7 @@ void TinfoForm::ShowInfo(const QString &caption, const QString &text)
 {
     setWindowTitle(caption);
     napis1->setText(text);
+    kxlook::ShowKind(this, kxlook::KindOfCaption(caption, kxlook::MessageKind::Information));
     // Repaints and other queued work run before the message appears.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (kxapp::Terminated())

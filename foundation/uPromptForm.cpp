@@ -29,8 +29,10 @@ TpromptForm::TpromptForm(QWidget *parent)
     wynik->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     const int y = kHeight - 4 - kxlook::kButtonHeight;
     const int x2 = kWidth - 8 - kxlook::kButtonWidth;
-    SpeedButton1 = kxlook::MakeButton(this, "SpeedButton1", QStringLiteral("&Ok"), x2 - 4 - kxlook::kButtonWidth, y);
-    SpeedButton2 = kxlook::MakeButton(this, "SpeedButton2", QStringLiteral("&Anuluj"), x2, y);
+    SpeedButton1 = kxlook::MakeButton(this, "SpeedButton1", QStringLiteral("&Ok"), x2 - 4 - kxlook::kButtonWidth, y,
+                                      QStyle::SP_DialogOkButton);
+    SpeedButton2 = kxlook::MakeButton(this, "SpeedButton2", QStringLiteral("&Anuluj"), x2, y,
+                                      QStyle::SP_DialogCancelButton);
     connect(SpeedButton1, &QToolButton::clicked, this, &TpromptForm::confirm);
     connect(SpeedButton2, &QToolButton::clicked, this, &TpromptForm::cancel);
     connect(wynik, &QLineEdit::returnPressed, this, &TpromptForm::confirm);
@@ -41,6 +43,7 @@ bool TpromptForm::Prompt(const QString &caption, const QString &labelText, const
 {
     setWindowTitle(caption);
     napis1->setText(labelText);
+    kxlook::ShowKind(this, kxlook::KindOfCaption(caption, kxlook::MessageKind::Question));
     wynik->setText(def);
     wynik->setEchoMode(PasswordMode ? QLineEdit::Password : QLineEdit::Normal);
     m_result = false;

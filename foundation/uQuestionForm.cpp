@@ -21,8 +21,10 @@ TquestionForm::TquestionForm(QWidget *parent)
     napis1 = kxlook::MakeLabel(this, kxlook::kStripWidth + 8, 2, 328, 89);
     const int y = kHeight - 4 - kxlook::kButtonHeight;
     const int x2 = kWidth - 8 - kxlook::kButtonWidth;
-    SpeedButton1 = kxlook::MakeButton(this, "SpeedButton1", QStringLiteral("&Tak"), x2 - 4 - kxlook::kButtonWidth, y);
-    SpeedButton2 = kxlook::MakeButton(this, "SpeedButton2", QStringLiteral("&Nie"), x2, y);
+    SpeedButton1 = kxlook::MakeButton(this, "SpeedButton1", QStringLiteral("&Tak"), x2 - 4 - kxlook::kButtonWidth, y,
+                                      QStyle::SP_DialogYesButton);
+    SpeedButton2 = kxlook::MakeButton(this, "SpeedButton2", QStringLiteral("&Nie"), x2, y,
+                                      QStyle::SP_DialogNoButton);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         m_answer = true;
         accept();
@@ -37,6 +39,7 @@ bool TquestionForm::Ask(const QString &caption, const QString &question)
 {
     setWindowTitle(caption);
     napis1->setText(question);
+    kxlook::ShowKind(this, kxlook::KindOfCaption(caption, kxlook::MessageKind::Question));
     m_answer = false;
     kxlook::RunModal(this);
     return m_answer;

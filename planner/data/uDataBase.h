@@ -94,6 +94,40 @@ public:
     bool DeleteEmployee(const QString &Id, int PlaceCode = 16);
     // False when there is no such row or it cannot be read (reported).
     bool ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode = 9);
+    // One row of the employee register.
+    struct TEmployeeRow {
+        QString IdEmployee;
+        QString Surname;
+        QString Name;
+        QString NameO;                              // name and surname
+        int IdDicUnit = TEmployeeRecord::NoTeam;    // NULL and -1 both read as no team
+        QString UnitName;                           // empty without a team
+        QString FileName;
+        QString Pwd;
+        QString Email;
+        QString Act;                                // "T" employed, "N" gone
+    };
+    // The register's order and filter: SortField names a column of the list
+    // (ACT, IDEMPLOYEE, NAME_O, UNIT_O, FILENAME, EMAIL, SURNAME, NAME; any
+    // other name orders by NAME_O); EmployedOnly leaves out those gone.
+    struct TEmployeeListQuery {
+        QString SortField = QStringLiteral("NAME_O");
+        bool SortAsc = true;
+        bool EmployedOnly = false;
+    };
+    // Every employee in the query's order. False, with Rows empty, after the
+    // error box (place code 9001).
+    bool ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows);
+
+    // --- teams (uDataBaseTeams.cpp) ---
+    // One team: its dictionary key and name.
+    struct TTeamRow {
+        int Id = 0;
+        QString Name;
+    };
+    // Every team (dictionary ZESPO) by name. False, with Teams empty, after
+    // the error box (place code 702011).
+    bool ReadTeams(QList<TTeamRow> &Teams);
 
     // --- employee import (uDataBaseImport.cpp) ---
     // What the verification of a sheet compares its rows with, read at once:
@@ -102,7 +136,7 @@ public:
     struct TImportReferences {
         QSet<QString> Numbers;
         QSet<QString> FileNames;
-        QHash<QString, int> Teams;   // name -> IDDICTIONARY (the lowest key of a name)
+        QHash<QString, int> Teams;   // name without trailing blanks -> IDDICTIONARY (the lowest key)
     };
     // False, with the server's text in Error, when they cannot be read.
     bool ReadImportReferences(TImportReferences &Refs, QString &Error);
@@ -218,27 +252,12 @@ public:
     TStatementHolder DBFUEmployeeConstDays;
     TStatementHolder DBFUScheduler;
 
-    // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
-    // Filter and sort state of DBFEmployees. The filter texts stay empty;
-    // SortField is a column name from the grid's fixed list.
-    struct TqueryParam {
-        QString Filter1;
-        QString Filter2;
-        QString Filter3;
-        QString Reserved1;
-        QString Reserved2;
-        QString SortField;
-        bool SortAsc = true;
-    };
-    TqueryParam EmployeeQuery;
-
     // Which program account a successful CheckLogin matched.
     enum class TLoginKind { None, Administrator, Staff, Employee };
     TLoginKind LoginKind = TLoginKind::None;
 
+    // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
     // Browse data sets, all on FBDataBase and the read-only FBTransaction.
-    fb::DataSet DBFEmployees{FBDataBase, FBTransaction};
-    fb::DataSet DBFUnits{FBDataBase, FBTransaction};
     fb::DataSet DBFCalendar{FBDataBase, FBTransaction};
     fb::DataSet DBFHolidayPlans{FBDataBase, FBTransaction};
     fb::DataSet DBFEmployeesSettings{FBDataBase, FBTransaction};
@@ -250,8 +269,6 @@ public:
     fb::DataSet DBFZest{FBDataBase, FBTransaction};
 
     // Data sources of the grids and look-up lists (owned by their data sets).
-    class TDataSetModel *DSEmployees = nullptr;
-    class TDataSetModel *DSUnits = nullptr;
     class TDataSetModel *DSCalendar = nullptr;
     class TDataSetModel *DSHolidayPlans = nullptr;
     class TDataSetModel *DSEmployeesSettings = nullptr;
@@ -264,7 +281,6 @@ public:
     // its parameters, open it and attach its display rules. A caught error is
     // shown with the operation's place code; the result tells whether the set
     // is open. A team above 0 filters, 0 or below means every team.
-    bool OpenEmployees();
     bool OpenEmployeesSettings(int Year, int Team);
     bool OpenEmplOutsidePlan(int Year, int Team);
     bool OpenEmployeesSettingsBatch(int Year);
@@ -282,8 +298,6 @@ public:
     bool LocateInteger(fb::DataSet &DataSet, const QString &FieldName, int Value);
     bool LocateString(fb::DataSet &DataSet, const QString &FieldName, const QString &Value);
 
-    // Empty filters; employees by NAME_O, ascending.
-    void ResetFilters();
     // Whether a row of Table has Field equal to Value (Table and Field are
     // fixed identifiers of the program). True when the database cannot be asked.
     bool RecordExists(const QString &Value, const QString &Table, const QString &Field);

@@ -1,9 +1,11 @@
-// Employees: the register's data set and the writes of one employee.
+// Employees: the register's list and the writes of one employee.
 
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrorBox.h"
+
+#include <exception>
 
 namespace {
 
@@ -12,32 +14,70 @@ void setEmployeeParams(fb::Statement &q, const TEmployeeRecord &r)
     q.param("IDEMPLOYEE") = r.IdEmployee;
     q.param("SURNAME") = r.Surname;
     q.param("NAME") = r.Name;
-    if (r.IdDicUnit > 0)
-        q.param("IDDICUNIT") = r.IdDicUnit;
-    else
-        q.param("IDDICUNIT").setNull();
+    q.param("IDDICUNIT") = TeamToStore(r.IdDicUnit);
     q.param("EMAIL") = r.Email;
     q.param("FILENAME") = r.FileName;
     q.param("PWD") = r.Pwd;
     q.param("ACT") = r.Act;
 }
 
+// The order of the register: a column the list names, never a typed text.
+QString employeeOrder(const TmyDataBase::TEmployeeListQuery &q)
+{
+    static const QStringList columns = {
+        QStringLiteral("ACT"),     QStringLiteral("IDEMPLOYEE"), QStringLiteral("NAME_O"),
+        QStringLiteral("UNIT_O"),  QStringLiteral("FILENAME"),   QStringLiteral("EMAIL"),
+        QStringLiteral("SURNAME"), QStringLiteral("NAME")};
+    const QString field = columns.contains(q.SortField) ? q.SortField : QStringLiteral("NAME_O");
+    return QStringLiteral("ORDER BY ") + field + (q.SortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+}
+
 } // namespace
 
-bool TmyDataBase::OpenEmployees()
+bool TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows)
 {
-    return OpenDataSet(DBFEmployees, 9001, [this](fb::DataSet &ds) {
-        ds.setLine(15, EmployeeQuery.Filter1);
-        ds.setLine(21, EmployeeQuery.SortField);
-        ds.setLine(22, EmployeeQuery.SortAsc ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-        ds.setDisplayRule(QStringLiteral("ACT"), [](const fb::Field &f) {
-            return f.asString() == QLatin1String("N") ? QStringLiteral("T") : QString();
-        });
-        ds.setDisplayRule(QStringLiteral("FILENAME"), [](const fb::Field &f) {
-            const QString v = f.asString();
-            return v.isEmpty() ? QString() : v + QStringLiteral(".kxvm");
-        });
-    });
+    Rows.clear();
+    QStringList sql = SqlLines({
+        "SELECT",
+        "  IDEMPLOYEE,",
+        "  SURNAME,NAME,(NAME || ' ' || SURNAME) AS NAME_O,",
+        "  IDDICUNIT,A.DESCRIPTION AS UNIT_O,",
+        "  FILENAME,PWD,EMAIL,ACT",
+        "FROM",
+        "  EMPLOYEES AS E",
+        "  LEFT OUTER JOIN DICTIONARY AS A ON A.IDDICTIONARY=IDDICUNIT",
+        "WHERE 1=1"});
+    if (Query.EmployedOnly)
+        sql << QStringLiteral("AND ACT='T'");
+    sql << employeeOrder(Query);
+    const auto show = [](const QString &message) { ShowError(message, true, 9001); };
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL, sql);
+        for (; !mySQL.eof(); mySQL.next()) {
+            TEmployeeRow r;
+            r.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
+            r.Surname = mySQL.field("SURNAME").asString();
+            r.Name = mySQL.field("NAME").asString();
+            r.NameO = mySQL.field("NAME_O").asString();
+            r.IdDicUnit = TeamAsRead(mySQL.field("IDDICUNIT"));
+            r.UnitName = mySQL.field("UNIT_O").asString();
+            r.FileName = mySQL.field("FILENAME").asString();
+            r.Pwd = mySQL.field("PWD").asString();
+            r.Email = mySQL.field("EMAIL").asString();
+            r.Act = mySQL.field("ACT").asString();
+            Rows.append(r);
+        }
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        show(e.message());
+    } catch (const std::exception &e) {
+        show(fb::ExceptionText(e));
+    }
+    Rows.clear();
+    return false;
 }
 
 TmyDataBase::TWriteResult TmyDataBase::InsertEmployee(const TEmployeeRecord &Record, int PlaceCode)
@@ -75,7 +115,7 @@ bool TmyDataBase::ReadEmployee(const QString &Id, TEmployeeRecord &Record, int P
             Record.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
             Record.Surname = mySQL.field("SURNAME").asString();
             Record.Name = mySQL.field("NAME").asString();
-            Record.IdDicUnit = mySQL.field("IDDICUNIT").asInt();
+            Record.IdDicUnit = TeamAsRead(mySQL.field("IDDICUNIT"));
             Record.Email = mySQL.field("EMAIL").asString();
             Record.FileName = mySQL.field("FILENAME").asString();
             Record.Pwd = mySQL.field("PWD").asString();

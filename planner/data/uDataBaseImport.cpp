@@ -25,7 +25,8 @@ bool TmyDataBase::ReadImportReferences(TImportReferences &Refs, QString &Error)
                                 "ORDER BY IDDICTIONARY"),
                  {QStringLiteral("ZESPO")});
         for (; !mySQL.eof(); mySQL.next()) {
-            const QString name = mySQL.field("DESCRIPTION").asString();
+            // Compared as the server compares it: trailing blanks do not count.
+            const QString name = TextAsCompared(mySQL.field("DESCRIPTION").asString());
             if (!Refs.Teams.contains(name))
                 Refs.Teams.insert(name, mySQL.field("IDDICTIONARY").asInt());
         }
@@ -52,10 +53,7 @@ TmyDataBase::TImportOutcome TmyDataBase::ImportEmployees(const QList<TEmployeeRe
             DBFWorkingSQL.param("IDEMPLOYEE") = r.IdEmployee;
             DBFWorkingSQL.param("SURNAME") = r.Surname;
             DBFWorkingSQL.param("NAME") = r.Name;
-            if (r.IdDicUnit > 0)
-                DBFWorkingSQL.param("IDDICUNIT") = r.IdDicUnit;
-            else   // no team: NULL, as the employee dialog stores it
-                DBFWorkingSQL.param("IDDICUNIT").setNull();
+            DBFWorkingSQL.param("IDDICUNIT") = TeamToStore(r.IdDicUnit);
             DBFWorkingSQL.param("EMAIL") = r.Email;
             DBFWorkingSQL.param("FILENAME") = r.FileName;
             DBFWorkingSQL.param("PWD") = r.Pwd;

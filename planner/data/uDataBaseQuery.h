@@ -37,6 +37,18 @@ inline QStringList SqlLines(std::initializer_list<const char *> l)
     return out;
 }
 
+// An employee's team as written: the key, or -1 for no team.
+inline int TeamToStore(int team)
+{
+    return team > 0 ? team : TEmployeeRecord::NoTeam;
+}
+// An employee's team as read: NULL (older databases of this program) and -1
+// both mean no team.
+inline int TeamAsRead(const fb::Field &f)
+{
+    return f.isNull() || f.asInt() <= 0 ? TEmployeeRecord::NoTeam : f.asInt();
+}
+
 // Sets the text, binds the values by position (a null QVariant binds NULL,
 // whole numbers as numbers, everything else as text) and executes with the
 // first row fetched. The statement's transaction must be active. Throws

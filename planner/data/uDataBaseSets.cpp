@@ -30,19 +30,6 @@ TmyDataBase::TDataSetsSetup::TDataSetsSetup(TmyDataBase *db)
 
 void TmyDataBase::SetupDataSets()
 {
-    DBFEmployees.setSql(numberedLines(23, {
-        {0, "SELECT"},
-        {2, "  IDEMPLOYEE,"},
-        {3, "  SURNAME,NAME,(NAME || ' ' || SURNAME) AS NAME_O,"},
-        {4, "  IDDICUNIT,A.DESCRIPTION AS UNIT_O,"},
-        {5, "  FILENAME,PWD,EMAIL,ACT"},
-        {7, "FROM"},
-        {9, "  EMPLOYEES AS E"},
-        {10, "  LEFT OUTER JOIN DICTIONARY AS A ON A.IDDICTIONARY=IDDICUNIT"},
-        {13, "WHERE 1=1"},
-        {19, "ORDER BY"},
-    }));
-
     DBFEmployeesSettings.setSql(numberedLines(14, {
         {0, "SELECT"},
         {2, "  IDEMPLOYEE,NAME,SURNAME,"},
@@ -83,11 +70,6 @@ void TmyDataBase::SetupDataSets()
         {24, "  SURNAME,NAME,E.IDEMPLOYEE"},
     }));
 
-    DBFUnits.setSql(SqlLines({
-        "SELECT IDDICTIONARY, DESCRIPTION, ADDITIONAL1, ADDITIONAL2",
-        "FROM DICTIONARY",
-        "WHERE IDTYPE='ZESPO'",
-        "ORDER BY DESCRIPTION"}));
     DBFCalendar.setSql(SqlLines({
         "SELECT FREEDAY FROM CALENDAR",
         "WHERE IDYEAR = :IDYEAR",
@@ -119,8 +101,6 @@ void TmyDataBase::SetupDataSets()
         "  AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)",
         "ORDER BY SELECTEDDAY"}));
     const std::pair<fb::DataSet *, const char *> names[] = {
-        {&DBFEmployees, "DBFEmployees"},
-        {&DBFUnits, "DBFUnits"},
         {&DBFCalendar, "DBFCalendar"},
         {&DBFHolidayPlans, "DBFHolidayPlans"},
         {&DBFEmployeesSettings, "DBFEmployeesSettings"},
@@ -140,8 +120,6 @@ void TmyDataBase::SetupDataSets()
         m->setKeyField(QString::fromLatin1(key));
         return m;
     };
-    DSEmployees = source(DBFEmployees, "DSEmployees", "IDEMPLOYEE");
-    DSUnits = source(DBFUnits, "DSUnits", "IDDICTIONARY");
     DSCalendar = source(DBFCalendar, "DSCalendar", "FREEDAY");
     DSHolidayPlans = source(DBFHolidayPlans, "DSHolidayPlans", "IDYEAR");
     DSEmployeesSettings = source(DBFEmployeesSettings, "DSEmployeesSettings", "IDEMPLOYEE");
@@ -149,8 +127,6 @@ void TmyDataBase::SetupDataSets()
     DSEmplOutsidePlan = source(DBFEmplOutsidePlan, "DSEmplOutsidePlan", "IDEMPLOYEE");
     DSEmployeeHolidays = source(DBFEmployeeHolidays, "DSEmployeeHolidays", "SELECTEDDAY");
     DSEmployeeConstDays = source(DBFEmployeeConstDays, "DSEmployeeConstDays", "SELECTEDDAY");
-
-    ResetFilters();
 }
 
 bool TmyDataBase::ReopenDataSet(fb::DataSet &DataSet)
@@ -197,15 +173,6 @@ bool TmyDataBase::LocateString(fb::DataSet &DataSet, const QString &FieldName, c
 {
     return locate(DataSet, FieldName, 1030,
                   [&Value](const fb::Field &f) { return f.asString() == Value; });
-}
-
-void TmyDataBase::ResetFilters()
-{
-    EmployeeQuery.Filter1.clear();
-    EmployeeQuery.Filter2.clear();
-    EmployeeQuery.Filter3.clear();
-    EmployeeQuery.SortField = QStringLiteral("NAME_O");
-    EmployeeQuery.SortAsc = true;
 }
 
 // --- code-built look-ups and writes ---

@@ -71,9 +71,20 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
         return col < 0 ? QVariant() : m_ds->value(index.row(), col).value();
     case Qt::UserRole:
         return keyOfRow(index.row());
+    case Qt::TextAlignmentRole:
+        if (const auto a = m_alignment.constFind(index.column()); a != m_alignment.constEnd())
+            return QVariant::fromValue(int(a.value()));
+        return {};
     default:
         return {};
     }
+}
+
+void TDataSetModel::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    m_alignment.insert(column, alignment);
+    if (rowCount() > 0 && column < columnCount())
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
 void TDataSetModel::setHighlightedTitle(int column)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -34,6 +35,8 @@ public:
     // own name.
     void setColumns(const QList<Column> &columns);
     QList<Column> columns() const { return m_columns; }
+    // Alignment of a column's cells; columns without one keep the view's.
+    void setColumnAlignment(int column, Qt::Alignment alignment);
     // The field whose value Qt::UserRole gives; none set means the first field.
     void setKeyField(const QString &field) { m_keyField = field; }
     QString keyField() const { return m_keyField; }
@@ -80,4 +83,5 @@ private:
     QList<QPointer<QTableView>> m_views;
     bool m_syncing = false;
     int m_highlighted = -1;
+    QHash<int, Qt::Alignment> m_alignment;   // model column -> cell alignment
 };

@@ -23,16 +23,26 @@ enum class TEmployeeProblem {
     None,
     NumberBlank,
     NumberQuote,        // a '"' would break the plan file's tags
+    NumberControl,      // control characters travel into plan files, sheets and mail
+    NumberCodePage,     // letters Windows-1250 lacks would be stored as "?"
     NumberTooLong,
     SurnameBlank,
+    SurnameControl,
+    SurnameCodePage,
     SurnameTooLong,
+    NameControl,
+    NameCodePage,
     NameTooLong,
+    EmailControl,
+    EmailCodePage,
     EmailTooLong,
     PasswordBlank,
+    PasswordControl,
     PasswordCodePage,   // letters Windows-1250 lacks
     PasswordTooLong,
     FileNameBlank,
     FileNameTooLong,
+    FileNameCodePage,
     FileNameUnusable,   // not one safe component, or no such file can be made
 };
 
@@ -45,6 +55,13 @@ TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &record, const QStrin
 // The remark of a problem, as the import shows it in its grid; empty for None.
 QString EmployeeProblemText(TEmployeeProblem problem);
 
-// The register number as the database compares it (trailing blanks do not
-// count), for finding duplicates before the database does.
+// True when the text holds a control character (below 0x20, 0x7F, or
+// 0x80..0x9F); none of them belongs in an employee's data.
+bool HasControlCharacter(const QString &text);
+
+// A text as the database compares it: trailing blanks do not count.
+QString TextAsCompared(const QString &text);
+
+// The register number as the database compares it, for finding duplicates
+// before the database does.
 QString EmployeeNumberKey(const QString &number);

@@ -1,5 +1,7 @@
 #include "planner/data/uFormTools.h"
 
+#include "foundation/KXTranslations.h"
+
 #include "foundation/uKXExportToCSV.h"
 
 #include <QAbstractButton>
@@ -119,21 +121,3 @@ void SetPicture(QToolButton *button, QStyle::StandardPixmap picture, const QStri
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
-void SizeFileDialog(QFileDialog *dialog)
-{
-    QSize size(880, 540);
-    if (QScreen *s = dialog->screen())
-        size = size.boundedTo(s->availableGeometry().size() - QSize(40, 40));
-    dialog->resize(size);
-    // Its own parts, found by the names Qt gives them: the places list wide
-    // enough for their names, the details as wide as they need, the rest
-    // for the file names.
-    if (auto *split = dialog->findChild<QSplitter *>(QStringLiteral("splitter")))
-        split->setSizes({170, size.width() - 170});
-    if (auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
-        QHeaderView *h = tree->header();
-        h->setStretchLastSection(false);
-        h->setSectionResizeMode(QHeaderView::ResizeToContents);
-        h->setSectionResizeMode(0, QHeaderView::Stretch);
-    }
-}

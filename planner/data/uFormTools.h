@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KXWidgets.h"
+
 #include <QList>
 #include <QStyle>
 #include <QString>
@@ -32,6 +34,4 @@ QLabel *BuddyLabel(const QString &text, QWidget *field, QWidget *parent);
 // text where the platform draws none, so that it never shows as a blank patch.
 void SetPicture(QToolButton *button, QStyle::StandardPixmap picture, const QString &fallback);
 
-// Qt's file dialog opens at its bare minimum, cutting off the places and the
-// file's date; this gives it room (within the screen).
-void SizeFileDialog(QFileDialog *dialog);
+using kxw::SizeFileDialog;

@@ -11,7 +11,8 @@ struct TEmployeeRecord
     QString IdEmployee;          // register number, the key (20 characters)
     QString Surname;
     QString Name;
-    int IdDicUnit = 0;           // team (DICTIONARY key); 0 = none, stored as NULL
+    static constexpr int NoTeam = -1;
+    int IdDicUnit = NoTeam;      // team (DICTIONARY key); NoTeam = none, stored as -1
     QString Email;
     QString FileName;            // plan-file name without extension
     QString Pwd;                 // as stored (a hash, or clear text of an old database)

@@ -1,5 +1,6 @@
 #include "planner/planning/uBatchEdit.h"
 
+#include "foundation/UKXUtilities.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
@@ -50,6 +51,9 @@ TfBatchEdit::TfBatchEdit(QWidget *parent) : QDialog(parent)
     employeesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     employeesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     employeesGrid->verticalHeader()->hide();
+    // The wheel moves the current record, as in the register grids: the
+    // commands act on the current record, not on the rows in sight.
+    TKXUtilities::GridMouseWheel(employeesGrid);
     if (myDataBase) {
         TDataSetModel *m = myDataBase->DSEmployeesSettingsBatch;
         m->setColumns({{QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")}});

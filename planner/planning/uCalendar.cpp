@@ -6,6 +6,7 @@
 #include "foundation/uInfoForm.h"
 #include "foundation/uQuestionForm.h"
 #include "planfile/UTCalendarSelector.h"
+#include "planfile/uCalendarFormLook.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uFormTools.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
@@ -41,6 +41,9 @@ QList<TIntDate> StatutoryHolidays(int year)
     const int fixed[][2] = {{1, 1}, {6, 1}, {1, 5}, {3, 5}, {15, 8}, {1, 11}, {11, 11}, {25, 12}, {26, 12}};
     for (const auto &f : fixed)
         days << EncodeIntDate(f[0], f[1], year);
+    // Christmas Eve is a statutory day off since 2025.
+    if (year >= 2025)
+        days << EncodeIntDate(24, 12, year);
     const TIntDate easter = EasterSunday(year);
     const QDate e(IntDateYear(easter), IntDateMonth(easter), IntDateDay(easter));
     for (int add : {0, 1, 49, 60}) {
@@ -170,12 +173,7 @@ TfCalendar::TfCalendar(QWidget *parent) : QDialog(parent)
 
     YearCalendar = new TYearCalendarSelector(panelCalendar);
 
-    // Wide enough for all four month columns where the screen has room, so
-    // that no month hides behind the scroll bar.
-    const QMargins m = top->contentsMargins();
-    const int fit = panelCalendar->width() + 2 * ScrollBox1->frameWidth() + m.left() + m.right();
-    if (QScreen *s = screen(); s && fit > width())
-        resize(std::min(fit, s->availableGeometry().width() - 40), height());
+    calendarform::FitToMonths(this, top, ScrollBox1, panelCalendar);
 }
 
 TfCalendar::~TfCalendar()
@@ -194,16 +192,18 @@ void TfCalendar::FormShow()
 {
     cbWeekDay->setCurrentIndex(0);
     Saved = false;
-    // A leave editor may have left the marking mode on; here a click must
-    // tick a day off, never mark it unchangeable.
-    MarkUnchangeableMode = false;
+    // Here a click ticks a day off, never marks it unchangeable.
+    YearCalendar->SetMarkUnchangeableMode(false);
     yearName->setText(QString::number(PlanYear));
     YearCalendar->HideYear();
     TYearDays year;
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= 31; ++d)
             year[m][d] = TDayState{quint8(d), 1, 0, 0};
-    if (myDataBase->OpenCalendar(PlanYear)) {
+    // A year that could not be read cannot be saved: saving replaces every
+    // stored day off of the year with what is shown.
+    m_loaded = myDataBase->OpenCalendar(PlanYear);
+    if (m_loaded) {
         fb::DataSet &ds = myDataBase->DBFCalendar;
         for (int r = 0; r < ds.recordCount(); ++r) {
             const int day = ds.value(r, 0).asInt();
@@ -211,6 +211,7 @@ void TfCalendar::FormShow()
                 year[IntDateMonth(day)][IntDateDay(day)].Selected = 1;
         }
     }
+    SpeedButton1->setEnabled(m_loaded);
     YearCalendar->SetYearData(PlanYear, year);
     YearCalendar->ShowYear(false);
 }
@@ -279,11 +280,14 @@ void TfCalendar::SpeedButton7Click()
     infoForm->ShowInfo(QStringLiteral("Informacja"),
                        QStringLiteral("Plik dni wolnych, to plik tekstowy zawierający w kolejnych wierszach ")
                            + QStringLiteral(" poszczególne daty w formacie DD-MM-RRRR. Przykład:")
-                           + QStringLiteral("\r01-01-2012\r03-01-2012\r25-12-2012\r"));
+                           + QStringLiteral("\n01-01-2012\n03-01-2012\n25-12-2012"));
 }
 
 void TfCalendar::SpeedButton1Click()
 {
+    // The handler checks for itself: a disabled button is not the only guard.
+    if (!m_loaded)
+        return;
     const TYearDays year = YearData();
     QList<int> days;
     for (int m = 1; m <= 12; ++m)

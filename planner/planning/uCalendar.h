@@ -16,8 +16,9 @@ class QToolButton;
 class TYearCalendarSelector;
 struct TYearDays;
 
-// Statutory days off of a year: nine fixed dates, Easter Sunday and Monday,
-// Easter + 49 and Easter + 60 days; 13 dates in date order.
+// Statutory days off of a year: nine fixed dates (ten from 2025 on, with
+// 24 December), Easter Sunday and Monday, Easter + 49 and Easter + 60 days;
+// in date order.
 QList<TIntDate> StatutoryHolidays(int year);
 
 // Marks (Selected 1) the dates of a days-off text file that belong to the year:
@@ -72,6 +73,8 @@ protected:
 
 private:
     void SetYear(const TYearDays &year);
+
+    bool m_loaded = false;
 };
 
 extern TfCalendar *fCalendar;

@@ -122,7 +122,6 @@ void TPlanCommands::Configure()
     TPlanRow row;
     if (!CurrentPlan(row) || !MayChangeApproved(row))
         return;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fPlanConfig->SetTeam(0);
     fPlanConfig->PlanYear = row.Year;
     fPlanConfig->PlanDir = row.PlanDir;

@@ -1,11 +1,13 @@
 #include "planner/planning/uPlanConfig.h"
 
+#include "foundation/UKXUtilities.h"
 #include "foundation/KXDialogLook.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uTeamsModel.h"
 #include "planner/planning/uNumberBox.h"
 #include "planner/data/uFormTools.h"
 
@@ -53,8 +55,8 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     fIDDICUNIT = new QComboBox(this);
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
     fIDDICUNIT->setToolTip(QStringLiteral("Wybierz zespół, dla którego pokazać pracowników"));
-    if (myDataBase)
-        myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
+    FTeams = new TTeamsModel(this);
+    FTeams->Attach(fIDDICUNIT);
     SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QString(), QStringLiteral("Pokaż wszystkich pracowników"));
     SetPicture(SpeedButton2, QStyle::SP_DialogResetButton, QStringLiteral("X"));
     teamLabel->setBuddy(fIDDICUNIT);
@@ -107,6 +109,9 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     calendarGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     calendarGrid->verticalHeader()->hide();
     calendarGrid->installEventFilter(this);
+    // The wheel moves the current record, as in the register grids: the
+    // commands act on the current record, not on the rows in sight.
+    TKXUtilities::GridMouseWheel(calendarGrid);
     if (myDataBase) {
         TDataSetModel *m = myDataBase->DSEmployeesSettings;
         m->setColumns({{QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")},
@@ -182,7 +187,7 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
 void TfPlanConfig::SetTeam(int team)
 {
     m_team = team;
-    TDataSetModel::selectKey(fIDDICUNIT, team);
+    TTeamsModel::SelectKey(fIDDICUNIT, team);
 }
 
 int TfPlanConfig::Team() const
@@ -199,11 +204,9 @@ void TfPlanConfig::showEvent(QShowEvent *e)
 
 void TfPlanConfig::FormShow()
 {
-    // The team list shows the team's name whatever the set was like when
-    // the list was attached.
-    if (auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model()))
-        fIDDICUNIT->setModelColumn(std::max(0, m->columnOfField(QStringLiteral("DESCRIPTION"))));
-    TDataSetModel::selectKey(fIDDICUNIT, m_team);
+    // The teams as they are now.
+    FTeams->Reload();
+    TTeamsModel::SelectKey(fIDDICUNIT, m_team);
     Changed = false;
     fPLANDIR->setText(PlanDir);
     Refill();
@@ -236,8 +239,7 @@ QString TfPlanConfig::currentEmployee() const
 
 void TfPlanConfig::fIDDICUNITCloseUp()
 {
-    auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model());
-    m_team = (m && fIDDICUNIT->currentIndex() >= 0) ? m->keyOfRow(fIDDICUNIT->currentIndex()).toInt() : 0;
+    m_team = TTeamsModel::ChosenKey(fIDDICUNIT, 0);
     Refill();
 }
 

@@ -48,7 +48,8 @@ public:
     QToolButton *OpenSlowniki1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;   // "OK"
 
-    // The team choice (0 or below: everybody).
+    // The team choice (0 or below: everybody); the team list is read again
+    // at every showing.
     void SetTeam(int team);
     int Team() const;
 
@@ -71,6 +72,7 @@ protected:
 private:
     QString currentEmployee() const;
     int m_team = 0;
+    class TTeamsModel *FTeams = nullptr;
 };
 
 extern TfPlanConfig *fPlanConfig;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -53,7 +54,12 @@ TfSelectDir::TfSelectDir(QWidget *parent) : QDialog(parent)
     top->addLayout(buttons);
 
     connect(aDrive, &QComboBox::activated, this, [this](int) { SetDirectory(aDrive->currentText()); });
-    connect(aDir, &QTreeView::clicked, this, [this](const QModelIndex &i) { m_dir = m_model->filePath(i); });
+    // The chosen folder is the list's current one, whether a click, a key or
+    // the program made it current.
+    connect(aDir->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            m_dir = m_model->filePath(i);
+    });
     connect(SpeedButton4, &QToolButton::clicked, this, &TfSelectDir::SpeedButton6Click);
     connect(SpeedButton3, &QToolButton::clicked, this, [this] {
         Accepted = true;

@@ -16,6 +16,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <utility>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +62,147 @@ QString existingAncestor(const QString &path)
     return fi.canonicalFilePath();
 }
 
+// Copies a folder's tree into an existing empty folder: folders, regular
+// files and links as they are (a link is copied, never followed). Anything
+// else fails the copy.
+bool copyTree(const QString &from, const QString &to)
+{
+    QFile::setPermissions(to, QFileInfo(from).permissions());
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                           | QDir::System);
+    for (const QFileInfo &e : entries) {
+        const QString dest = to + u'/' + e.fileName();
+        if (e.isSymLink()) {
+            const QByteArray path = QFile::encodeName(e.absoluteFilePath());
+            QByteArray link(4096, '\0');
+            const ssize_t n = ::readlink(path.constData(), link.data(), size_t(link.size()));
+            if (n < 0 || n >= link.size())
+                return false;
+            link.truncate(n);
+            if (::symlink(link.constData(), QFile::encodeName(dest).constData()) != 0)
+                return false;
+        } else if (e.isDir()) {
+            if (!QDir().mkdir(dest) || !copyTree(e.absoluteFilePath(), dest))
+                return false;
+        } else if (e.isFile()) {
+            if (!QFile::copy(e.absoluteFilePath(), dest))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The staging folder of one installation, beside the add-on folder: made
+// empty, filled, then renamed into place. Whatever is left unfinished when
+// it ends is removed again: the staging folder, the old add-on kept for a
+// way back, and the parent folders this installation made.
+class TStaging
+{
+public:
+    TStaging(const QString &parent, const QString &name) : FParent(parent), FName(name) {}
+    ~TStaging()
+    {
+        if (!FStage.isEmpty())
+            QDir(FStage).removeRecursively();
+        if (!FOld.isEmpty())
+            QDir(FOld).removeRecursively();
+        for (const QString &made : std::as_const(FMadeParents))
+            QDir().rmdir(made);   // only while empty
+    }
+    TStaging(const TStaging &) = delete;
+    TStaging &operator=(const TStaging &) = delete;
+
+    const QString &Parent() const { return FParent; }
+    const QString &Path() const { return FStage; }
+
+    bool Begin()
+    {
+        for (QString up = FParent; !QFileInfo(up).exists() && !QFileInfo(up).isSymLink();) {
+            FMadeParents << up;   // deepest first
+            const QString next = QFileInfo(up).absolutePath();
+            if (next == up)
+                break;
+            up = next;
+        }
+        if (!QDir().mkpath(FParent))
+            return false;
+        FStage = freshFolder();
+        if (FStage.isEmpty())
+            return false;
+        QFile::setPermissions(FStage, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther);
+        return true;
+    }
+
+    // An update starts from what the add-on folder holds now.
+    bool TakeOver(const QString &folder) { return copyTree(folder, FStage); }
+
+    // Puts the staging folder in the add-on folder's place; an old add-on is
+    // kept aside until Finish, for Undo.
+    bool Commit(const QString &folder)
+    {
+        if (QFileInfo(folder).exists()) {
+            FOld = freshFolder();
+            if (FOld.isEmpty() || !renamed(folder, FOld))
+                return false;
+        }
+        if (!renamed(FStage, folder)) {
+            // Back in its place; should that fail too it stays where it is
+            // rather than be lost.
+            if (!FOld.isEmpty())
+                renamed(FOld, folder);
+            FOld.clear();
+            return false;
+        }
+        FStage.clear();
+        FCommitted = true;
+        return true;
+    }
+
+    void Undo(const QString &folder)
+    {
+        if (!FCommitted)
+            return;
+        FStage = freshFolder();
+        if (FStage.isEmpty() || !renamed(folder, FStage))
+            return;
+        if (!FOld.isEmpty())
+            renamed(FOld, folder);
+        FOld.clear();
+        FCommitted = false;
+    }
+
+    // The installation stands: the old add-on goes.
+    void Finish() { FCommitted = false; }
+
+private:
+    // An empty folder of a name of its own beside the add-on folder (a
+    // rename may replace an empty folder).
+    QString freshFolder()
+    {
+        QTemporaryDir d(FParent + QStringLiteral("/.") + FName + QStringLiteral(".instalacja-XXXXXX"));
+        if (!d.isValid())
+            return QString();
+        d.setAutoRemove(false);
+        return d.path();
+    }
+
+    static bool renamed(const QString &from, const QString &to)
+    {
+        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    }
+
+    QString FParent;
+    QString FName;
+    QString FStage;
+    QString FOld;
+    QStringList FMadeParents;
+    bool FCommitted = false;
+};
+
 } // namespace
 
 TAddOnInstaller::TAddOnInstaller(const QString &programFolder, const QString &settingsFile, TFileOperations &queue,
@@ -92,14 +238,6 @@ bool TAddOnInstaller::relativeInside(const QString &entry, QString &clean)
     }
     clean = parts.join(u'/');
     return true;
-}
-
-bool TAddOnInstaller::targetInside(const QString &path) const
-{
-    const QFileInfo fi(path);
-    if (fi.isSymLink())
-        return false;
-    return isInside(existingAncestor(path), QFileInfo(AddOnFolder).canonicalFilePath());
 }
 
 TAddOnInstaller::TResult TAddOnInstaller::Install(const QString &descriptor)
@@ -168,36 +306,48 @@ TAddOnInstaller::TResult TAddOnInstaller::Install(const QString &descriptor)
     if (!runArgs.isEmpty() && !relativeInside(runArgs.takeFirst(), runProgram))
         return TResult::Refused;
 
-    // The add-on folder is made with any missing parent; an existing folder
-    // is fine. A folder that is, or lies behind, a link out of the program
-    // folder is refused before anything is made through it.
+    // The add-on is put together in a staging folder beside its folder and
+    // moved into place only when every file is there: a failure leaves
+    // nothing of it behind, an update that fails leaves the old add-on whole.
+    // A folder that is, or lies behind, a link out of the program folder is
+    // refused before anything is made through it.
     const QString canonicalProgram = QFileInfo(FProgramFolder).canonicalFilePath();
     if (QFileInfo(AddOnFolder).isSymLink() || !isInside(existingAncestor(AddOnFolder), canonicalProgram)) {
         Refusal = dir;
         return TResult::Refused;
     }
-    QDir().mkpath(AddOnFolder);
-    if (QFileInfo(AddOnFolder).isSymLink()
-        || !isInside(QFileInfo(AddOnFolder).canonicalFilePath(), canonicalProgram)
-        || QFileInfo(AddOnFolder).canonicalFilePath() == canonicalProgram) {
+    const QFileInfo target(AddOnFolder);
+    if (target.exists() && !target.isDir())
+        return TResult::CopyFailed;
+    TStaging staging(QFileInfo(AddOnFolder).absolutePath(), target.fileName());
+    if (!staging.Begin())
+        return TResult::CopyFailed;
+    if (!isInside(QFileInfo(staging.Parent()).canonicalFilePath(), canonicalProgram)) {
         Refusal = dir;
         return TResult::Refused;
     }
+    if (target.exists() && !staging.TakeOver(AddOnFolder))
+        return TResult::CopyFailed;
+    const QString stage = staging.Path();
+    const QString canonicalStage = QFileInfo(stage).canonicalFilePath();
+    auto insideStage = [&](const QString &path) {
+        return !QFileInfo(path).isSymLink() && isInside(existingAncestor(path), canonicalStage);
+    };
     for (const QString &f : folders) {
-        if (!targetInside(AddOnFolder + u'/' + f)) {
+        if (!insideStage(stage + u'/' + f)) {
             Refusal = f;
             return TResult::Refused;
         }
-        QDir().mkdir(AddOnFolder + u'/' + f);
+        QDir().mkdir(stage + u'/' + f);
     }
     const QString canonicalSource = QFileInfo(source).canonicalFilePath();
     FQueue.Clear();
     FQueue.SetOperation(&FOperation);
     for (const QString &f : files) {
         const QString from = source + u'/' + f;
-        const QString to = AddOnFolder + u'/' + f;
+        const QString to = stage + u'/' + f;
         const QString fromReal = QFileInfo(from).canonicalFilePath();
-        if (!targetInside(to) || (!fromReal.isEmpty() && !isInside(fromReal, canonicalSource))) {
+        if (!insideStage(to) || (!fromReal.isEmpty() && !isInside(fromReal, canonicalSource))) {
             Refusal = f;
             FQueue.Clear();
             return TResult::Refused;
@@ -209,6 +359,8 @@ TAddOnInstaller::TResult TAddOnInstaller::Install(const QString &descriptor)
     FQueue.Clear();
     if (copied != 0)
         return TResult::CopyFailed;
+    if (!staging.Commit(AddOnFolder))
+        return TResult::CopyFailed;
 
     NewSlot.name = name;
     NewSlot.path = mainProgram.isEmpty() ? QString() : joinCommand(AddOnFolder + u'/' + mainProgram, mainArgs);
@@ -219,8 +371,12 @@ TAddOnInstaller::TResult TAddOnInstaller::Install(const QString &descriptor)
     settings.WriteString(kTools, QStringLiteral("dir") + slotNo, NewSlot.path);
     settings.WriteString(kTools, QStringLiteral("ver") + slotNo, NewSlot.ver);
     settings.WriteString(kTools, QStringLiteral("rez") + slotNo, NewSlot.rez);
-    if (!settings.UpdateFile())
+    if (!settings.UpdateFile()) {
+        // Not in the menu, so not installed either.
+        staging.Undo(AddOnFolder);
         return TResult::SettingsFailed;
+    }
+    staging.Finish();
     return TResult::Installed;
 }
 
@@ -286,8 +442,8 @@ void RunAddOnInstaller(QWidget *owner, TFileOperations &queue)
                                + QStringLiteral("). Dodatek nie został zainstalowany."));
         return;
     case TAddOnInstaller::TResult::SettingsFailed:
-        ShowError(QStringLiteral("Pliki dodatku zostały skopiowane, ale nie udało się zapisać ustawień w pliku ")
-                      + SettingsFileName() + QStringLiteral(". Dodatek nie został dodany do menu."),
+        ShowError(QStringLiteral("Nie udało się zapisać ustawień w pliku ") + SettingsFileName()
+                      + QStringLiteral(". Dodatek nie został zainstalowany."),
                   false, 2124013);
         return;
     case TAddOnInstaller::TResult::Installed:

@@ -10,9 +10,10 @@ class QWidget;
 class TFileOperation;
 class TFileOperations;
 
-// Installs an add-on from its descriptor (.ppi, ini format): makes its folder
-// under the program folder, copies its files there through the copy queue,
-// records it in a slot of the add-ons menu ([TOOLS] of the settings file).
+// Installs an add-on from its descriptor (.ppi, ini format): puts its folder
+// together under the program folder, its files copied through the copy
+// queue, and records it in a slot of the add-ons menu ([TOOLS] of the
+// settings file). All or nothing: on any failure nothing of it remains.
 // Every path the descriptor names stays inside the add-on folder: an absolute
 // path, a ".." step or a link leading out of it refuses the whole descriptor
 // before anything is made or copied.
@@ -25,7 +26,7 @@ public:
         SameVersion,     // that version is in the slot already
         Refused,         // a path of the descriptor leads out of its folders
         CopyFailed,
-        SettingsFailed,  // copied, but the slot could not be recorded
+        SettingsFailed,  // the slot could not be recorded: nothing installed
         Unreadable,      // the descriptor is no readable file (Refusal says why)
     };
 
@@ -44,7 +45,6 @@ public:
 
 private:
     bool relativeInside(const QString &entry, QString &clean);
-    bool targetInside(const QString &path) const;
 
     QString FProgramFolder;
     QString FSettingsFile;

@@ -31,8 +31,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 TfImportPracownik *fImportPracownik = nullptr;
 int TfImportPracownik::PasswordIterations = 0;
@@ -311,7 +309,7 @@ void TfImportPracownik::LoadSheet(const QString &fileName)
         return;
     }
 
-    const QStringList lines = SheetLines(cp1250::decode(bytes));
+    const QStringList lines = SheetLines(foreigntext::Decode(bytes));
     QProgressDialog *p = beginWork(QStringLiteral("Wczytywanie arkusza..."), int(lines.size()) * 2);
     QList<QStringList> rows;
     rows.reserve(lines.size());
@@ -499,22 +497,14 @@ void TfImportPracownik::zweryfikujClick()
 bool TfImportPracownik::hashPasswords(QList<TEmployeeRecord> &rows, QProgressDialog *p)
 {
     const int iterations = PasswordIterations > 0 ? PasswordIterations : pwdhash::kDefaultIterations;
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    const int batch = threads * 4;
-    for (int start = 0; start < rows.size(); start += batch) {
-        const int end = std::min(int(rows.size()), start + batch);
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t)
-            pool.emplace_back([&rows, start, end, t, threads, iterations] {
-                for (int i = start + t; i < end; i += threads)
-                    rows[i].Pwd = pwdhash::Make(rows[i].Pwd, iterations);
-            });
-        for (std::thread &t : pool)
-            t.join();
-        if (!stepWork(p, end))
-            return false;
-    }
-    return true;
+    const QString total = QString::number(rows.size());
+    // All cores, before the transaction opens: no lock is held meanwhile.
+    return HashImportPasswords(rows, iterations, [p, total](int hashed) {
+        p->setLabelText(QStringLiteral("Szyfrowanie haseł: ") + QString::number(hashed) + QStringLiteral(" z ")
+                        + total);
+        p->setValue(std::min(hashed, p->maximum()));
+        return !p->wasCanceled();
+    });
 }
 
 void TfImportPracownik::rozpocznijClick()
@@ -540,7 +530,7 @@ void TfImportPracownik::rozpocznijClick()
         e.Surname = b.value(2);
         bool ok = false;
         const int team = b.value(3).toInt(&ok);
-        e.IdDicUnit = ok && team > 0 ? team : 0;
+        e.IdDicUnit = ok && team > 0 ? team : TEmployeeRecord::NoTeam;
         e.Email = b.value(4);
         e.Pwd = b.value(5);
         e.FileName = b.value(6);
@@ -559,6 +549,7 @@ void TfImportPracownik::rozpocznijClick()
         out.Message = QStringLiteral("brak połączenia z bazą danych");
     } else {
         const int hashed = int(records.size());
+        p->setLabelText(QStringLiteral("Zapisywanie pracowników..."));
         out = myDataBase->ImportEmployees(records, [this, p, hashed](int done) { return stepWork(p, hashed + done); });
     }
     endWork(p);

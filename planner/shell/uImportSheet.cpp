@@ -2,6 +2,12 @@
 
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uEmployeeRules.h"
+#include "foundation/KXPasswordHash.h"
+
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
 
 QStringList SplitSheetLine(const QString &line, QChar separator)
 {
@@ -79,9 +85,9 @@ TImportRowCheck VerifyImportRow(const QStringList &cells, const int choice[Impor
         return fail(QStringLiteral("Brak nazwiska"));
     r.Record.Surname = cell(ifSurname).trimmed();
     const QString team = cell(ifTeam).trimmed();
-    r.Record.IdDicUnit = 0;
+    r.Record.IdDicUnit = TEmployeeRecord::NoTeam;
     if (!team.isEmpty()) {
-        const auto it = refs.Teams.constFind(team);
+        const auto it = refs.Teams.constFind(TextAsCompared(team));
         if (it == refs.Teams.constEnd())
             return fail(QStringLiteral("Brak wskazanego zespołu w słownikach"));
         r.Record.IdDicUnit = it.value();
@@ -115,4 +121,38 @@ TImportRowCheck VerifyImportRow(const QStringList &cells, const int choice[Impor
     sheetFiles.insert(fileKey);
     r.Ok = true;
     return r;
+}
+
+bool HashImportPasswords(QList<TEmployeeRecord> &rows, int iterations, const std::function<bool(int)> &progress)
+{
+    auto goOn = [&](int hashed) { return !progress || progress(hashed); };
+    if (rows.isEmpty())
+        return goOn(0);
+    rows.detach();   // the workers write into this list's own rows
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    bool stopped = false;
+    auto look = [&] {
+        if (!stopped && !watcher.isFinished() && !goOn(watcher.progressValue())) {
+            stopped = true;
+            watcher.cancel();   // rows not begun stay; those in hand finish
+        }
+    };
+    QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &loop, look);
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    // A slow hash reports no progress for a while: the stop is looked at
+    // in between as well.
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, &loop, look);
+    beat.start(50);
+    watcher.setFuture(QtConcurrent::map(rows, [iterations](TEmployeeRecord &r) {
+        r.Pwd = pwdhash::Make(r.Pwd, iterations);
+    }));
+    if (!watcher.isFinished())
+        loop.exec();
+    beat.stop();
+    watcher.waitForFinished();
+    if (stopped || watcher.isCanceled())
+        return false;
+    return goOn(int(rows.size()));
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The employee sheet without its window: the line splitter with its quote
 // rules, and the check of one row against the database's references and the
 // rows before it.
@@ -38,3 +40,11 @@ struct TImportRowCheck {
 TImportRowCheck VerifyImportRow(const QStringList &cells, const int choice[ImportFieldCount],
                                 const QString &dismissedSymbol, const TmyDataBase::TImportReferences &refs,
                                 QSet<QString> &sheetNumbers, QSet<QString> &sheetFiles);
+
+// Replaces each row's clear password by its stored hash, on all cores, with
+// the calling thread's event loop running meanwhile. Progress is called on
+// the calling thread now and then with the number of rows hashed so far;
+// when it answers false the hashing stops (rows not yet begun keep their
+// clear passwords) and the result is false. Nothing else touches the rows
+// while this runs.
+bool HashImportPasswords(QList<TEmployeeRecord> &rows, int iterations, const std::function<bool(int)> &progress);

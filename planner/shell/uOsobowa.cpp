@@ -3,9 +3,10 @@
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeeRules.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
+#include "planner/data/uTeamsModel.h"
 #include "planner/shell/uBiblioteka.h"
 #include "planner/shell/uShellTools.h"
 
@@ -51,8 +52,8 @@ TfOsobowa::TfOsobowa(QWidget *parent)
     fEMAIL = field(this, "fEMAIL", 100);
     fIDDICUNIT = new QComboBox(this);
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
-    if (myDataBase)
-        myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
+    FTeams = new TTeamsModel(this);
+    FTeams->Attach(fIDDICUNIT);
     SpeedButton2 = shelltools::SpeedButton(this, "SpeedButton2", QStringLiteral("X"),
                                            QStringLiteral("Nie wskazuj żadnego zespołu"));
     OpenSlowniki1 = shelltools::SpeedButton(this, "OpenSlowniki1", QStringLiteral("[...]"),
@@ -112,14 +113,13 @@ TfOsobowa::TfOsobowa(QWidget *parent)
 
 int TfOsobowa::UnitKey() const
 {
-    bool ok = false;
-    const int key = fIDDICUNIT->currentData(Qt::UserRole).toInt(&ok);
-    return fIDDICUNIT->currentIndex() < 0 || !ok ? -1 : key;
+    return TTeamsModel::ChosenKey(fIDDICUNIT, TEmployeeRecord::NoTeam);
 }
 
 void TfOsobowa::SetUnitKey(int key)
 {
-    TDataSetModel::selectKey(fIDDICUNIT, key);
+    FTeams->Reload();
+    TTeamsModel::SelectKey(fIDDICUNIT, key);
 }
 
 QChar TfOsobowa::FileNameChar(QChar c)
@@ -164,6 +164,22 @@ void TfOsobowa::SpeedButton4Click()
         refuse(QStringLiteral("Brak nazwy pliku kalendarza. Popraw pole"), fFILENAME);
         return;
     }
+    // Control characters would travel on into plan files, sheets and mail;
+    // letters Windows-1250 lacks would be stored as "?".
+    const std::pair<QLineEdit *, QString> texts[] = {
+        {fIDEMPLOYEE, QStringLiteral("Numer ewidencyjny")}, {fSURNAME, QStringLiteral("Nazwisko")},
+        {fNAME, QStringLiteral("Imię")},                    {fPWD, QStringLiteral("Hasło")},
+        {fEMAIL, QStringLiteral("Email")},                  {fFILENAME, QStringLiteral("Nazwa pliku planu")}};
+    for (const auto &[edit, label] : texts) {
+        if (HasControlCharacter(edit->text())) {
+            refuse(label + QStringLiteral(" zawiera znak sterujący. Popraw pole"), edit);
+            return;
+        }
+        if (!EncodesInCp1250(edit->text())) {
+            refuse(label + QStringLiteral(" zawiera znaki spoza polskiego alfabetu. Popraw pole"), edit);
+            return;
+        }
+    }
     fIDEMPLOYEE->setText(fIDEMPLOYEE->text().trimmed());
     Saved = true;
     accept();
@@ -176,7 +192,7 @@ void TfOsobowa::SpeedButton6Click()
 
 void TfOsobowa::SpeedButton2Click()
 {
-    SetUnitKey(-1);
+    TTeamsModel::SelectKey(fIDDICUNIT, TEmployeeRecord::NoTeam);
 }
 
 void TfOsobowa::OpenSlowniki1Click()
@@ -184,7 +200,6 @@ void TfOsobowa::OpenSlowniki1Click()
     const int key = UnitKey();
     fBiblioteka->Execute(0);
     // A team added there can be chosen at once.
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     SetUnitKey(key);
 }
 

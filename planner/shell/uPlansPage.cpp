@@ -109,7 +109,6 @@ void runExchange(T *&dialog, QWidget *parent, int year, int doneStatus, const st
         QObject::connect(dialog, &QObject::destroyed, [&dialog] { dialog = nullptr; });
     }
     dialog->PlanYear = year;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     dialog->SetTeamKey(0);
     dialog->exec();
     if (dialog->Done) {
@@ -132,6 +131,8 @@ void TPlansPage::AttachGrid()
     model->setKeyField(QStringLiteral("IDYEAR"));
     model->setColumns({{QStringLiteral("PLANNAME"), QStringLiteral("Nazwa planu")},
                        {QStringLiteral("STATUS"), QStringLiteral("Status")}});
+    for (int c = 0; c < 2; ++c)
+        model->setColumnAlignment(c, Qt::AlignCenter);
     model->attachView(planGrid);
     kxw::SetColumnWidth(planGrid, 0, 215);
     kxw::SetColumnWidth(planGrid, 1, 251);
@@ -182,7 +183,6 @@ void TPlansPage::SBOtworzClick()
         connect(fEmployeesPlans, &QObject::destroyed, [] { fEmployeesPlans = nullptr; });
         shelltools::ApplyStoredSize(fEmployeesPlans, configPP.EmplPlanWinWidth, configPP.EmplPlanWinHeight);
     }
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fEmployeesPlans->SetTeamKey(0);
     fEmployeesPlans->PlanYear = year;
     fEmployeesPlans->exec();

@@ -7,6 +7,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uErrorBox.h"
 #include "planner/data/uFormTools.h"
@@ -109,62 +110,65 @@ TTermsModel *TRegisterCommands::terms() const
     return m_terminarzGrid ? qobject_cast<TTermsModel *>(m_terminarzGrid->model()) : nullptr;
 }
 
-// The list of a page as the search and the delete walk it: the row it
-// stands on (-1 for none), moving to a row (past the last: none), its size.
-// The employees' list is the module's set; the deadlines' the page's rows.
-struct TRegisterCommands::TListWalk {
-    std::function<int()> current;
-    std::function<void(int)> moveTo;
-    std::function<int()> count;
-};
-
-TRegisterCommands::TListWalk TRegisterCommands::walkOf(TPage p) const
-{
-    if (p == TPage::Employees) {
-        fb::DataSet *ds = &myDataBase->DBFEmployees;
-        return {[ds] { return ds->active() && !ds->eof() ? ds->recNo() : -1; },
-                [ds](int row) { ds->moveTo(row); }, [ds] { return ds->active() ? ds->recordCount() : 0; }};
-    }
-    TTermsModel *m = p == TPage::Deadlines ? terms() : nullptr;
-    if (!m)
-        return {[] { return -1; }, [](int) {}, [] { return 0; }};
-    return {[m] { return m->currentRow(); }, [m](int row) { m->setCurrentRow(row); },
-            [m] { return m->rowCount(); }};
-}
-
 namespace {
-
-bool hasCurrentRow(const fb::DataSet &ds)
-{
-    return ds.active() && !ds.isEmpty() && !ds.eof();
-}
 
 void info(const QString &caption, const QString &text)
 {
     infoForm->ShowInfo(caption, text);
 }
 
+// The grid stands on the row (and its first column); none outside the rows.
+void selectRow(QTableView *grid, int row)
+{
+    if (!grid || !grid->model() || !grid->selectionModel())
+        return;
+    QAbstractItemModel *m = grid->model();
+    if (row < 0 || row >= m->rowCount()) {
+        grid->selectionModel()->clearCurrentIndex();
+        grid->selectionModel()->clearSelection();
+        return;
+    }
+    const int col = qMax(0, grid->currentIndex().column());
+    const QModelIndex idx = m->index(row, qMin(col, qMax(0, m->columnCount() - 1)));
+    grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->scrollTo(idx);
+}
+
 } // namespace
 
 // --- employees
 
-void TRegisterCommands::employeeSetField()
+void TRegisterCommands::ShowEmployees(const QString &key)
 {
-    fb::DataSet &ds = myDataBase->DBFEmployees;
-    fOsobowa->fIDEMPLOYEE->setText(ds.field("IDEMPLOYEE").asString());
+    auto *m = m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+    if (!m)
+        return;
+    m->Reload(EmployeeQuery);
+    selectRow(m_osobowaGrid, key.isEmpty() ? 0 : m->RowOfKey(key));
+}
+
+const TmyDataBase::TEmployeeRow *TRegisterCommands::CurrentEmployee() const
+{
+    auto *m = m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+    const QModelIndex current = m_osobowaGrid ? m_osobowaGrid->currentIndex() : QModelIndex();
+    return m && current.isValid() ? m->Row(current.row()) : nullptr;
+}
+
+void TRegisterCommands::employeeSetField(const TmyDataBase::TEmployeeRow &row)
+{
+    fOsobowa->fIDEMPLOYEE->setText(row.IdEmployee);
     // The stored password is never shown: an empty field keeps it.
-    FStoredPassword = ds.field("PWD").asString();
+    FStoredPassword = row.Pwd;
     fOsobowa->HasStoredPassword = !FStoredPassword.isEmpty();
     fOsobowa->fPWD->clear();
-    bool ok = false;
-    const int unit = ds.field("IDDICUNIT").value().toInt(&ok);
-    if (ok)
-        fOsobowa->SetUnitKey(unit);
-    fOsobowa->fACT->setChecked(ds.field("ACT").asString() != QLatin1String("T"));
-    fOsobowa->fSURNAME->setText(ds.field("SURNAME").asString());
-    fOsobowa->fNAME->setText(ds.field("NAME").asString());
-    fOsobowa->fEMAIL->setText(ds.field("EMAIL").asString());
-    fOsobowa->fFILENAME->setText(ds.field("FILENAME").asString());
+    // No team is -1, or NULL in databases written by earlier versions of
+    // this program: both show no team and are saved as -1.
+    fOsobowa->SetUnitKey(row.IdDicUnit);
+    fOsobowa->fACT->setChecked(row.Act != QLatin1String("T"));
+    fOsobowa->fSURNAME->setText(row.Surname);
+    fOsobowa->fNAME->setText(row.Name);
+    fOsobowa->fEMAIL->setText(row.Email);
+    fOsobowa->fFILENAME->setText(row.FileName);
 }
 
 TEmployeeRecord TRegisterCommands::employeeRecord() const
@@ -187,10 +191,9 @@ TEmployeeRecord TRegisterCommands::employeeRecord() const
 
 void TRegisterCommands::employeeDodaj()
 {
-    fb::DataSet &ds = myDataBase->DBFEmployees;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    if (FCopyMode && hasCurrentRow(ds)) {
-        employeeSetField();
+    const TmyDataBase::TEmployeeRow *current = CurrentEmployee();
+    if (FCopyMode && current) {
+        employeeSetField(*current);
         fOsobowa->fIDEMPLOYEE->setEnabled(true);
         fOsobowa->fIDEMPLOYEE->clear();
         fOsobowa->fFILENAME->clear();
@@ -224,8 +227,7 @@ void TRegisterCommands::employeeDodaj()
         const TEmployeeRecord r = employeeRecord();
         switch (myDataBase->InsertEmployee(r, 9)) {
         case TmyDataBase::TWriteResult::Done:
-            myDataBase->OpenEmployees();
-            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), r.IdEmployee);
+            ShowEmployees(r.IdEmployee);
             return;
         case TmyDataBase::TWriteResult::Duplicate:
             info(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
@@ -238,14 +240,13 @@ void TRegisterCommands::employeeDodaj()
 
 void TRegisterCommands::employeeEdytuj()
 {
-    fb::DataSet &ds = myDataBase->DBFEmployees;
     fOsobowa->fIDEMPLOYEE->setEnabled(false);
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    if (!hasCurrentRow(ds))
+    const TmyDataBase::TEmployeeRow *current = CurrentEmployee();
+    if (!current)
         return;
-    const QString oldId = ds.field("IDEMPLOYEE").asString();
-    const QString oldFile = ds.field("FILENAME").asString();
-    employeeSetField();
+    const QString oldId = current->IdEmployee;
+    const QString oldFile = current->FileName;
+    employeeSetField(*current);
     for (;;) {
         fOsobowa->Saved = false;
         kxlook::RunModal(fOsobowa);
@@ -269,10 +270,8 @@ void TRegisterCommands::employeeEdytuj()
                 continue;
             }
         }
-        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done) {
-            myDataBase->OpenEmployees();
-            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), id);
-        }
+        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done)
+            ShowEmployees(id);
         return;
     }
 }
@@ -346,10 +345,10 @@ void TRegisterCommands::schedulerEdytuj()
 void TRegisterCommands::previewRecord(const QString &which)
 {
     if (which == QLatin1String("osobowa")) {
-        myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-        if (!hasCurrentRow(myDataBase->DBFEmployees))
+        const TmyDataBase::TEmployeeRow *current = CurrentEmployee();
+        if (!current)
             return;
-        employeeSetField();
+        employeeSetField(*current);
         SetFormEditable(fOsobowa, false);
         kxlook::RunModal(fOsobowa);
         SetFormEditable(fOsobowa, true);
@@ -367,7 +366,7 @@ void TRegisterCommands::previewRecord(const QString &which)
 
 namespace {
 
-void sortBy(TmyDataBase::TqueryParam &q, const QString &field)
+void sortBy(TmyDataBase::TEmployeeListQuery &q, const QString &field)
 {
     if (field == q.SortField)
         q.SortAsc = !q.SortAsc;
@@ -376,6 +375,8 @@ void sortBy(TmyDataBase::TqueryParam &q, const QString &field)
 
 QString fieldOfColumn(QTableView *grid, int column)
 {
+    if (qobject_cast<TEmployeesModel *>(grid->model()))
+        return TEmployeesModel::FieldOfColumn(column);
     auto *m = qobject_cast<TDataSetModel *>(grid->model());
     return m ? m->fieldOfColumn(column) : QString();
 }
@@ -383,7 +384,9 @@ QString fieldOfColumn(QTableView *grid, int column)
 // Every title black, the clicked one white.
 void markSortTitle(QTableView *grid, int column)
 {
-    if (auto *m = qobject_cast<TDataSetModel *>(grid->model()))
+    if (auto *e = qobject_cast<TEmployeesModel *>(grid->model()))
+        e->setHighlightedTitle(column);
+    else if (auto *m = qobject_cast<TDataSetModel *>(grid->model()))
         m->setHighlightedTitle(column);
 }
 
@@ -394,8 +397,8 @@ void TRegisterCommands::osobowaGridTitleClick(int column)
     const QString field = fieldOfColumn(m_osobowaGrid, column);
     if (field.isEmpty() || Restricted())
         return;
-    sortBy(myDataBase->EmployeeQuery, field);
-    myDataBase->OpenEmployees();
+    sortBy(EmployeeQuery, field);
+    ShowEmployees(QString());
     markSortTitle(m_osobowaGrid, column);
 }
 
@@ -501,19 +504,20 @@ void TRegisterCommands::SBUsunClick()
     const TPage p = page();
     if (p == TPage::Other || !DeleteEnabled())
         return;
-    const int row = walkOf(p).current();
-    if (row < 0)
-        return;
-    // The deadline's key, not its row: the question runs an event loop.
+    const TmyDataBase::TEmployeeRow *employee = p == TPage::Employees ? CurrentEmployee() : nullptr;
     TTermsModel *m = p == TPage::Deadlines ? terms() : nullptr;
-    const int termKey = m ? m->keyOfRow(row).toInt() : 0;
+    const TTermRow *term = m ? m->CurrentTerm() : nullptr;
+    if (p == TPage::Employees ? !employee : !term)
+        return;
+    // Taken before the question: the list may be read again meanwhile.
+    const QString employeeId = employee ? employee->IdEmployee : QString();
+    const int termKey = term ? term->Term.IdTerm : 0;
     if (configPP.pytajPrzedKasowaniem
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
     if (p == TPage::Employees) {
-        fb::DataSet &ds = myDataBase->DBFEmployees;
-        if (myDataBase->DeleteEmployee(ds.field("IDEMPLOYEE").asString(), 16))
-            myDataBase->OpenEmployees();
+        if (myDataBase->DeleteEmployee(employeeId, 16))
+            ShowEmployees(QString());
     } else if (m) {
         if (myDataBase->DeleteDeadline(termKey, 262055))
             m->Reload();
@@ -525,7 +529,7 @@ void TRegisterCommands::SBSzukajClick()
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    walkOf(p).moveTo(0);
+    selectRow(gridOf(p), 0);
     FFindFromCurrent = true;
     FindText->show();
     FindText->raise();
@@ -556,26 +560,26 @@ void TRegisterCommands::FindTextFind(const QString &text)
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    const TListWalk list = walkOf(p);
+    // The grid's current row is where the search stands.
     QTableView *grid = gridOf(p);
-    int row = list.current();
-    if (row < 0)
+    if (!grid || !grid->currentIndex().isValid())
         return;
+    int row = grid->currentIndex().row();
     if (FFindFromCurrent)
         FFindFromCurrent = false;
     else
         ++row;
     const QString wanted = AsciiUpper(text);
-    for (;; ++row) {
-        if (row >= list.count()) {
-            list.moveTo(0);
+    for (const int rows = grid->model()->rowCount();; ++row) {
+        if (row >= rows) {
+            selectRow(grid, 0);
             info(QStringLiteral("Informacja"),
                  QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej pozycji tabeli. "
                                 "Spróbuj przeszukać listę od początku."));
             return;
         }
         if (AsciiUpper(RowText(grid, row)).contains(wanted)) {
-            list.moveTo(row);
+            selectRow(grid, row);
             return;
         }
     }
@@ -592,20 +596,21 @@ QString TRegisterCommands::CsvCell(const QString &text)
 QList<QStringList> TRegisterCommands::GridSheet(QTableView *grid)
 {
     QList<QStringList> sheet;
-    if (auto *rows = qobject_cast<TRowsModel *>(grid->model())) {
-        QStringList titles;
+    QAbstractItemModel *list = grid->model();
+    if (qobject_cast<TRowsModel *>(list) || qobject_cast<TEmployeesModel *>(list)) {
         QList<int> shown;
-        for (int c = 0; c < rows->columnCount(); ++c) {
+        QStringList titles;
+        for (int c = 0; c < list->columnCount(); ++c) {
             if (grid->isColumnHidden(c))
                 continue;
-            titles << rows->headerData(c, Qt::Horizontal).toString();
+            titles << list->headerData(c, Qt::Horizontal).toString();
             shown << c;
         }
         sheet << titles;
-        for (int r = 0; r < rows->rowCount(); ++r) {
+        for (int r = 0; r < list->rowCount(); ++r) {
             QStringList cells;
             for (int c : std::as_const(shown))
-                cells << CsvCell(rows->fieldText(r, rows->fieldOfColumn(c), true));
+                cells << CsvCell(list->index(r, c).data(Qt::EditRole).toString());
             sheet << cells;
         }
         return sheet;

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "planner/data/uDataBase.h"
+
 class QCheckBox;
 class QLineEdit;
 class QTableView;
@@ -58,12 +60,20 @@ public:
     std::function<bool()> EditEnabled = [] { return true; };
     std::function<bool()> DeleteEnabled = [] { return true; };
 
+    // The employee list's order; a new main window starts by name, ascending.
+    TmyDataBase::TEmployeeListQuery EmployeeQuery;
+    // Reads the employee list again and stands on the employee (the first
+    // row for an empty key; no row when the list lacks him).
+    void ShowEmployees(const QString &key);
+    // The employee the list's grid stands on; null when none.
+    const TmyDataBase::TEmployeeRow *CurrentEmployee() const;
+
     bool FCopyMode = false;
     bool FFindFromCurrent = false;
     TFindDialog *FindText = nullptr;
 
     // Routines of the pages.
-    void employeeSetField();
+    void employeeSetField(const TmyDataBase::TEmployeeRow &row);
     void employeeDodaj();
     void employeeEdytuj();
     void schedulerSetField();
@@ -99,8 +109,6 @@ protected:
 
 private:
     QTableView *gridOf(TPage page) const;
-    struct TListWalk;
-    TListWalk walkOf(TPage page) const;
     class TTermsModel *terms() const;
     TPage page() const;
 

@@ -3,8 +3,10 @@
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/data/uTeamsModel.h"
 #include "planner/reports/uDMRaporty.h"
 #include "planner/shell/uShellTools.h"
 #include "foundation/uInfoForm.h"
@@ -36,18 +38,26 @@ public:
         });
     }
 
-    // The list shows the field of the model's rows.
-    void attach(TDataSetModel *model, const QString &field)
+    // The list shows the field of the model's rows (another model: its
+    // column Column); the items carry their keys in Qt::UserRole.
+    void attach(QAbstractItemModel *model, const QString &field, int Column = 0)
     {
+        auto *rows = qobject_cast<TDataSetModel *>(model);
         m_restoring = true;
-        model->attachCombo(m_combo, field);
+        if (rows) {
+            rows->attachCombo(m_combo, field);
+        } else {
+            m_combo->setModel(model);
+            m_combo->setModelColumn(Column);
+        }
         m_combo->setCurrentIndex(-1);
         m_restoring = false;
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_restoring = true; });
         // Connected after the list's own handler, so it runs after it. The
         // field's column is known once the set has been opened.
-        connect(model, &QAbstractItemModel::modelReset, this, [this, model, field] {
-            m_combo->setModelColumn(qMax(0, model->columnOfField(field)));
+        connect(model, &QAbstractItemModel::modelReset, this, [this, rows, field] {
+            if (rows)
+                m_combo->setModelColumn(qMax(0, rows->columnOfField(field)));
             TDataSetModel::selectKey(m_combo, m_key);
             m_restoring = false;
         });
@@ -55,9 +65,8 @@ public:
 
     QVariant key() const
     {
-        auto *m = qobject_cast<TDataSetModel *>(m_combo->model());
         const int row = m_combo->currentIndex();
-        return m && row >= 0 ? m->keyOfRow(row) : m_none;
+        return m_combo->model() && row >= 0 ? m_combo->itemData(row, Qt::UserRole) : m_none;
     }
 
 private:
@@ -208,6 +217,8 @@ TReportsPage::TReportsPage(QWidget *parent)
 
     FPlanKey = new TLookupKey(filtrPlanUrlopowy, 0);
     FTeamKey = new TLookupKey(filtrZespol, 0);
+    FTeams = new TTeamsModel(this);
+    FEmployees = new TEmployeesModel(this);
     FEmployeeKey = new TLookupKey(filtrPracownik, QString());
     FFormEmployeeKey = new TLookupKey(filtrDlaPracownika, QString());
 }
@@ -215,9 +226,9 @@ TReportsPage::TReportsPage(QWidget *parent)
 void TReportsPage::AttachLookups()
 {
     FPlanKey->attach(myDataBase->DSHolidayPlans, QStringLiteral("IDYEAR"));
-    FTeamKey->attach(myDataBase->DSUnits, QStringLiteral("DESCRIPTION"));
-    FEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
-    FFormEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
+    FTeamKey->attach(FTeams, QStringLiteral("DESCRIPTION"));
+    FEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
+    FFormEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
 }
 
 int TReportsPage::PlanKey() const
@@ -243,8 +254,8 @@ QString TReportsPage::FormEmployeeKey() const
 void TReportsPage::Activate()
 {
     myDataBase->OpenHolidayPlans();
-    myDataBase->OpenEmployees();
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+    FEmployees->Reload();
+    FTeams->Reload();
 }
 
 void TReportsPage::ResetFilters()

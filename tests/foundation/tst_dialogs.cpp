@@ -8,12 +8,30 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QIcon>
+#include <QImage>
+#include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include <functional>
+
+namespace {
+
+QImage imageOf(const QIcon &icon, QSize size = QSize(32, 32))
+{
+    return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The picture of a message kind: the desktop theme's, else the style's own.
+QImage kindPicture(const QWidget *w, const char *themeName, QStyle::StandardPixmap standard)
+{
+    return imageOf(QIcon::fromTheme(QString::fromLatin1(themeName), w->style()->standardIcon(standard, nullptr, w)));
+}
+
+} // namespace
 
 class ShowCounter : public QObject
 {
@@ -33,7 +51,11 @@ class TestDialogs : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void buttonsCarryTheirPictures_data();
+    void buttonsCarryTheirPictures();
     void namesCaptionsAndLook();
+    void stripShowsTheMessageKind_data();
+    void stripShowsTheMessageKind();
     void infoClosesOnKeys_data();
     void infoClosesOnKeys();
     void infoRunsPendingEventsThenShowsNothingWhenEnding();
@@ -95,6 +117,93 @@ void TestDialogs::namesCaptionsAndLook()
     }
     // The entry field is the only control that takes the focus.
     QVERIFY(promptForm->findChild<QLineEdit *>("wynik")->focusPolicy() != Qt::NoFocus);
+}
+
+
+void TestDialogs::stripShowsTheMessageKind_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("themeName");
+    QTest::addColumn<int>("standard");
+    QTest::newRow("information") << "infoForm" << "Informacja" << "dialog-information" << int(QStyle::SP_MessageBoxInformation);
+    QTest::newRow("error") << "infoForm" << "Błąd" << "dialog-error" << int(QStyle::SP_MessageBoxCritical);
+    QTest::newRow("notice") << "infoForm" << "Uwaga" << "dialog-warning" << int(QStyle::SP_MessageBoxWarning);
+    QTest::newRow("other notice") << "infoForm" << "Instalacja powiodła się" << "dialog-information"
+                                  << int(QStyle::SP_MessageBoxInformation);
+    QTest::newRow("question") << "questionForm" << "Pytanie" << "dialog-question" << int(QStyle::SP_MessageBoxQuestion);
+    QTest::newRow("warning question") << "questionForm" << "Ostrzeżenie" << "dialog-warning" << int(QStyle::SP_MessageBoxWarning);
+    QTest::newRow("careful question") << "questionForm" << "Uwaga" << "dialog-warning" << int(QStyle::SP_MessageBoxWarning);
+    QTest::newRow("prompt") << "promptForm" << "Hasło" << "dialog-question" << int(QStyle::SP_MessageBoxQuestion);
+}
+
+void TestDialogs::stripShowsTheMessageKind()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, caption);
+    QFETCH(QString, themeName);
+    QFETCH(int, standard);
+    QImage shown;
+    QRect where;
+    QString text;
+    TestSupport::ModalDriver drv;
+    drv.add([&](QWidget *w) {
+        auto *picture = w->findChild<QLabel *>(QStringLiteral("picture"));
+        QVERIFY(picture);
+        shown = picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        where = QRect(picture->mapTo(w, QPoint(0, 0)), picture->size());
+        text = w->findChild<QLabel *>(QStringLiteral("napis1"))->text();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    if (dialog == QLatin1String("infoForm"))
+        infoForm->ShowInfo(caption, QStringLiteral("Treść"));
+    else if (dialog == QLatin1String("questionForm"))
+        questionForm->Ask(caption, QStringLiteral("Treść"));
+    else
+        promptForm->Prompt(caption, QStringLiteral("Treść"), QString());
+    QVERIFY(drv.acted());
+    QCOMPARE(text, QStringLiteral("Treść"));
+    QVERIFY(!shown.isNull());
+    const QImage expected = kindPicture(infoForm, themeName.toLatin1().constData(), QStyle::StandardPixmap(standard));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown, expected);
+    // On the grey strip down the left side.
+    QVERIFY(where.right() < 49);
+}
+
+void TestDialogs::buttonsCarryTheirPictures_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("info OK") << "infoForm" << "SpeedButton1" << "&OK" << int(QStyle::SP_DialogOkButton);
+    QTest::newRow("question yes") << "questionForm" << "SpeedButton1" << "&Tak" << int(QStyle::SP_DialogYesButton);
+    QTest::newRow("question no") << "questionForm" << "SpeedButton2" << "&Nie" << int(QStyle::SP_DialogNoButton);
+    QTest::newRow("prompt OK") << "promptForm" << "SpeedButton1" << "&Ok" << int(QStyle::SP_DialogOkButton);
+    QTest::newRow("prompt cancel") << "promptForm" << "SpeedButton2" << "&Anuluj" << int(QStyle::SP_DialogCancelButton);
+}
+
+void TestDialogs::buttonsCarryTheirPictures()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(int, picture);
+    QWidget *d = dialog == QLatin1String("infoForm")       ? static_cast<QWidget *>(infoForm)
+                 : dialog == QLatin1String("questionForm") ? static_cast<QWidget *>(questionForm)
+                                                           : static_cast<QWidget *>(promptForm);
+    auto *b = d->findChild<QToolButton *>(button);
+    QVERIFY(b);
+    QCOMPARE(b->text(), text);
+    QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QVERIFY(!b->icon().isNull());
+    // Compared before the dialogs are first shown (runs first): painting
+    // leaves other scaled renderings of the picture in its cache.
+    QCOMPARE(imageOf(b->icon(), b->iconSize()),
+             imageOf(b->style()->standardIcon(QStyle::StandardPixmap(picture), nullptr, b), b->iconSize()));
+    // Picture and text both fit the button.
+    QVERIFY(b->iconSize().width() + 4 + b->fontMetrics().horizontalAdvance(QString(text).remove(u'&')) + 8 <= b->width());
 }
 
 void TestDialogs::infoClosesOnKeys_data()

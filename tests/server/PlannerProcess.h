@@ -33,6 +33,19 @@ const char *resultText(TmyDataBase::TWriteResult r)
     return "?";
 }
 
+// The register numbers of the employee list, sorted; "Failed" when it cannot be read.
+QString employeeIds(TmyDataBase &db)
+{
+    QList<TmyDataBase::TEmployeeRow> rows;
+    if (!db.ReadEmployees({}, rows))
+        return QStringLiteral("Failed");
+    QStringList out;
+    for (const TmyDataBase::TEmployeeRow &r : rows)
+        out << r.IdEmployee.trimmed();
+    out.sort();
+    return out.join(u',');
+}
+
 QString column(fb::DataSet &ds, const char *name)
 {
     QStringList out;
@@ -98,7 +111,7 @@ int runPlanner(const QString &location)
                 chosen << d.toInt();
             answer = QLatin1String(db.SaveEmployeeDays(a.value(1).toInt(), a.value(2), chosen, {}) ? "Done" : "Failed");
         } else if (cmd == QLatin1String("employees")) {
-            answer = db.OpenEmployees() ? column(db.DBFEmployees, "IDEMPLOYEE") : QStringLiteral("Failed");
+            answer = employeeIds(db);
         } else if (cmd == QLatin1String("plans")) {
             answer = db.OpenHolidayPlans() ? column(db.DBFHolidayPlans, "IDYEAR") : QStringLiteral("Failed");
         } else if (cmd == QLatin1String("days")) {

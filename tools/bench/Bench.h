@@ -13,7 +13,7 @@ inline constexpr int kPlanYear = 2025;      // the seeded plan year
 inline constexpr int kLeaveDays = 26;       // leave days of every employee
 
 // A fresh database made by the creation script, seeded with Employees
-// employees, the plan year with its 13 statutory days off and 26 leave days
+// employees, the plan year with its 14 statutory days off and 26 leave days
 // each. Throws std::runtime_error.
 void SeedDatabase(const QString &path, int Employees, const QString &planDir);
 

@@ -23,7 +23,7 @@ int intDate(const QDate &d)
 QList<int> freeDays()
 {
     const int md[][2] = {{1, 1}, {1, 6}, {4, 20}, {4, 21}, {5, 1}, {5, 3}, {6, 8},
-                         {6, 19}, {8, 15}, {11, 1}, {11, 11}, {12, 25}, {12, 26}};
+                         {6, 19}, {8, 15}, {11, 1}, {11, 11}, {12, 24}, {12, 25}, {12, 26}};
     QList<int> out;
     for (const auto &d : md)
         out << intDate(QDate(kPlanYear, d[0], d[1]));

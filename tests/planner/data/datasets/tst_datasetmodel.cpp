@@ -8,6 +8,7 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/data/uRowsModel.h"
+#include "planner/data/uTeamsModel.h"
 #include "dates/uDefinicje.h"
 
 #include <QAbstractItemModelTester>
@@ -65,6 +66,7 @@ private slots:
     void chosenColumnsGridAndList();
     void withoutDataSet();
     void rowsModelColumnsKeysAndChoice();
+    void teamsModel();
 
 private:
     struct Source
@@ -113,8 +115,6 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
 {
     TmyDataBase &db = *myDataBase;
     return {
-        {"DSEmployees", {db.DSEmployees, &db.DBFEmployees, [&] { return db.OpenEmployees(); }, 5}},
-        {"DSUnits", {db.DSUnits, &db.DBFUnits, [&] { return db.ReopenDataSet(db.DBFUnits); }, 2}},
         {"DSCalendar", {db.DSCalendar, &db.DBFCalendar, [&] { return db.OpenCalendar(2024); }, 3}},
         {"DSHolidayPlans", {db.DSHolidayPlans, &db.DBFHolidayPlans, [&] { return db.OpenHolidayPlans(); }, 3}},
         {"DSEmployeesSettings", {db.DSEmployeesSettings, &db.DBFEmployeesSettings,
@@ -146,7 +146,6 @@ void TestDataSetModel::everySource()
     QFETCH(QString, name);
     const Source src = sources().value(name);
     QVERIFY(src.set);
-    myDataBase->ResetFilters();
     QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
     src.set->close();
@@ -211,34 +210,31 @@ void TestDataSetModel::chosenColumnsGridAndList()
     QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
     TmyDataBase &db = *myDataBase;
-    db.ResetFilters();
-    TDataSetModel model(&db.DBFEmployees);
-    model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"NAME_O", "Imię i nazwisko"}, {"ACT", "Zw?"}});
+    TDataSetModel model(&db.DBFEmployeesSettings);
+    model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}, {"THISYEARDAYS", "Należny"}});
     model.setKeyField(QStringLiteral("IDEMPLOYEE"));
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     QTableView view;
     view.setModel(&model);
     model.attachView(&view);
     QComboBox combo;
-    model.attachCombo(&combo, QStringLiteral("NAME_O"));
+    model.attachCombo(&combo, QStringLiteral("EMPLOYEE"));
 
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model.rowCount(), 5);
-    QCOMPARE(combo.count(), 5);
-    view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(db.DBFEmployees.recNo(), 2);
-    TDataSetModel::selectKey(&combo, model.keyOfRow(3));
-    QCOMPARE(combo.currentIndex(), 3);
-
-    // A filter narrows the rows; clearing it brings them back.
-    db.EmployeeQuery.Filter1 = QStringLiteral("AND ACT='T'");
-    QVERIFY(db.OpenEmployees());
+    QVERIFY(db.OpenEmployeesSettings(2024, 0));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(combo.count(), 3);
-    db.ResetFilters();
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model.rowCount(), 5);
-    db.DBFEmployees.close();
+    view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(db.DBFEmployeesSettings.recNo(), 2);
+    TDataSetModel::selectKey(&combo, model.keyOfRow(1));
+    QCOMPARE(combo.currentIndex(), 1);
+
+    // A filter narrows the rows; clearing it brings them back.
+    QVERIFY(db.OpenEmployeesSettings(2024, 5));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(combo.count(), 2);
+    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QCOMPARE(model.rowCount(), 3);
+    db.DBFEmployeesSettings.close();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(combo.count(), 0);
 }
@@ -296,6 +292,32 @@ void TestDataSetModel::rowsModelColumnsKeysAndChoice()
     model.SetRows({});
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.currentRow(), -1);
+}
+
+// The team list of a window: read, read again on another database with no
+// teams, and back.
+void TestDataSetModel::teamsModel()
+{
+    QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    TTeamsModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    QComboBox combo;
+    model.Attach(&combo);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(model.Reload());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Biuro"));
+    QCOMPARE(model.index(0, 0).data(Qt::UserRole).toInt(), 6);
+    QVERIFY(myDataBase->ConnectDatabase(m_fresh, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(model.Reload());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(model.Reload());
+    QCOMPARE(combo.count(), 2);
 }
 
 QTEST_MAIN(TestDataSetModel)

@@ -7,9 +7,11 @@
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeesModel.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uSessionState.h"
+#include "planner/data/uTeamsModel.h"
 #include "velmora_config.h"
 
 #include <QComboBox>
@@ -40,6 +42,24 @@ QStringList displayColumn(fb::DataSet &ds, const QString &field)
     return out;
 }
 
+// One field of the employee rows, one text per row.
+QStringList employeeColumn(const QList<TmyDataBase::TEmployeeRow> &rows, QString TmyDataBase::TEmployeeRow::*field)
+{
+    QStringList out;
+    for (const TmyDataBase::TEmployeeRow &r : rows)
+        out << (r.*field).trimmed();
+    return out;
+}
+
+// One column of the employee list as the role gives it.
+QStringList modelColumn(const TEmployeesModel &model, int column, int role = Qt::DisplayRole)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out << model.index(r, column).data(role).toString();
+    return out;
+}
+
 } // namespace
 
 class TestDataSets : public QObject
@@ -55,7 +75,11 @@ private slots:
     void everySetOpens();
     void everyListReads_data();
     void everyListReads();
-    void employeeSortAndFilterLines();
+    void teamsAreReadByName_data();
+    void teamsAreReadByName();
+    void employeesAreRead_data();
+    void employeesAreRead();
+    void employeeSortAndFilter();
     void schedulerSortAndFilterLines();
     void teamAndEmployeeFilterLines_data();
     void teamAndEmployeeFilterLines();
@@ -65,7 +89,7 @@ private slots:
     void locateFindsOrLeavesNoCurrentRow_data();
     void locateFindsOrLeavesNoCurrentRow();
     void locateUnknownFieldIsReported();
-    void resetFilters();
+    void listsStartInTheirFirstOrder();
     void recordExists_data();
     void recordExists();
     void dayListAndCount();
@@ -79,6 +103,7 @@ private slots:
     void failuresAreReportedWithPlaceCodes_data();
     void failuresAreReportedWithPlaceCodes();
     void modelFollowsCursorBothWays();
+    void employeeListShowsRows();
     void modelFeedsComboWithKeys();
 
 private:
@@ -131,7 +156,6 @@ void TestDataSets::cleanupTestCase()
 void TestDataSets::init()
 {
     m_dialogs->clear();
-    myDataBase->ResetFilters();
 }
 
 void TestDataSets::useDatabase(const QString &path)
@@ -146,7 +170,6 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
 {
     TmyDataBase &db = *myDataBase;
     const QMap<QString, std::function<bool()>> ops = {
-        {"OpenEmployees", [&] { ds = &db.DBFEmployees; return db.OpenEmployees(); }},
         {"OpenEmployeesSettings", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 0); }},
         {"OpenEmployeesSettingsTeam", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 5); }},
         {"OpenEmplOutsidePlan", [&] { ds = &db.DBFEmplOutsidePlan; return db.OpenEmplOutsidePlan(2024, 0); }},
@@ -158,7 +181,6 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
         {"OpenHolidayPlans", [&] { ds = &db.DBFHolidayPlans; return db.OpenHolidayPlans(); }},
         {"OpenSummary", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 0, "  "); }},
         {"OpenSummaryTeamEmployee", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 5, "P001"); }},
-        {"ReopenUnits", [&] { ds = &db.DBFUnits; return db.ReopenDataSet(db.DBFUnits); }},
     };
     return ops.value(op)();
 }
@@ -240,7 +262,6 @@ void TestDataSets::everySetOpens_data()
     QTest::addColumn<QString>("firstKey");
     struct R { const char *op; int rows; const char *field; const char *key; };
     const R sample[] = {
-        {"OpenEmployees", 5, "NAME_O", "Anna Nowak"},
         {"OpenEmployeesSettings", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenEmployeesSettingsTeam", 2, "IDEMPLOYEE", "P001"},
         {"OpenEmplOutsidePlan", 1, "IDEMPLOYEE", "P004"},
@@ -252,7 +273,6 @@ void TestDataSets::everySetOpens_data()
         {"OpenHolidayPlans", 3, "PLANNAME", "Plan urlopowy na rok 2024"},
         {"OpenSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenSummaryTeamEmployee", 1, "IDEMPLOYEE", "P001"},
-        {"ReopenUnits", 2, "DESCRIPTION", "Biuro"},
     };
     for (const R &r : sample) {
         QTest::addRow("fresh %s", r.op) << false << QString::fromLatin1(r.op) << 0 << QString() << QString();
@@ -282,40 +302,92 @@ void TestDataSets::everySetOpens()
     }
 }
 
-void TestDataSets::employeeSortAndFilterLines()
+void TestDataSets::teamsAreReadByName_data()
+{
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstName");
+    QTest::newRow("fresh") << false << 0 << QString();
+    QTest::newRow("sample") << true << 2 << QStringLiteral("Biuro");
+}
+
+void TestDataSets::teamsAreReadByName()
+{
+    QFETCH(bool, sample);
+    QFETCH(int, rows);
+    QFETCH(QString, firstName);
+    useDatabase(sample ? m_sample : m_fresh);
+    QList<TmyDataBase::TTeamRow> teams;
+    QVERIFY2(myDataBase->ReadTeams(teams), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
+    QCOMPARE(m_dialogs->seen.size(), 0);
+    QCOMPARE(teams.size(), rows);
+    if (rows > 0)
+        QCOMPARE(teams.first().Name, firstName);
+    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
+}
+
+void TestDataSets::employeesAreRead_data()
+{
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstName");
+    QTest::newRow("fresh") << false << 0 << QString();
+    QTest::newRow("sample") << true << 5 << QStringLiteral("Anna Nowak");
+}
+
+void TestDataSets::employeesAreRead()
+{
+    QFETCH(bool, sample);
+    QFETCH(int, rows);
+    QFETCH(QString, firstName);
+    useDatabase(sample ? m_sample : m_fresh);
+    QList<TmyDataBase::TEmployeeRow> employees;
+    QVERIFY2(myDataBase->ReadEmployees({}, employees), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
+    QCOMPARE(m_dialogs->seen.size(), 0);
+    QCOMPARE(employees.size(), rows);
+    if (rows > 0)
+        QCOMPARE(employees.first().NameO.trimmed(), firstName);
+    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
+}
+
+void TestDataSets::employeeSortAndFilter()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(db.DBFEmployees.line(21), QStringLiteral("NAME_O"));
-    QCOMPARE(db.DBFEmployees.line(22), QStringLiteral("ASC"));
-    const QStringList asc = column(db.DBFEmployees, "NAME_O");
+    TmyDataBase::TEmployeeListQuery q;
+    QList<TmyDataBase::TEmployeeRow> rows;
+    QCOMPARE(q.SortField, QStringLiteral("NAME_O"));
+    QVERIFY(q.SortAsc);
+    QVERIFY(db.ReadEmployees(q, rows));
+    const QStringList asc = employeeColumn(rows, &TmyDataBase::TEmployeeRow::NameO);
     QCOMPARE(asc.first(), QStringLiteral("Anna Nowak"));
 
-    db.EmployeeQuery.SortAsc = false;
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(db.DBFEmployees.line(22), QStringLiteral("DESC"));
-    QStringList desc = column(db.DBFEmployees, "NAME_O");
+    q.SortAsc = false;
+    QVERIFY(db.ReadEmployees(q, rows));
+    QStringList desc = employeeColumn(rows, &TmyDataBase::TEmployeeRow::NameO);
     std::reverse(desc.begin(), desc.end());
     QCOMPARE(desc, asc);
 
-    db.EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
-    db.EmployeeQuery.SortAsc = true;
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(column(db.DBFEmployees, "IDEMPLOYEE"),
+    q.SortField = QStringLiteral("IDEMPLOYEE");
+    q.SortAsc = true;
+    QVERIFY(db.ReadEmployees(q, rows));
+    QCOMPARE(employeeColumn(rows, &TmyDataBase::TEmployeeRow::IdEmployee),
              QStringList({"P001", "P002", "P003", "P004", "P005"}));
 
-    // The filter line is written before every opening.
-    db.EmployeeQuery.Filter1 = QStringLiteral("AND ACT='T'");
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(db.DBFEmployees.line(15), QStringLiteral("AND ACT='T'"));
-    QCOMPARE(column(db.DBFEmployees, "IDEMPLOYEE"), QStringList({"P001", "P002", "P004"}));
-    db.EmployeeQuery.Filter1.clear();
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(db.DBFEmployees.recordCount(), 5);
-    QCOMPARE(db.DBFEmployees.sql().size(), 23);
-    QCOMPARE(db.DBFEmployees.line(10),
-             QStringLiteral("  LEFT OUTER JOIN DICTIONARY AS A ON A.IDDICTIONARY=IDDICUNIT"));
+    // The filter is part of every read.
+    q.EmployedOnly = true;
+    QVERIFY(db.ReadEmployees(q, rows));
+    QCOMPARE(employeeColumn(rows, &TmyDataBase::TEmployeeRow::IdEmployee), QStringList({"P001", "P002", "P004"}));
+    q.EmployedOnly = false;
+    QVERIFY(db.ReadEmployees(q, rows));
+    QCOMPARE(rows.size(), 5);
+    // The team's name comes with the row.
+    QCOMPARE(rows.first().UnitName, QStringLiteral("Kadry"));
+
+    // An order by a name the list does not have is by name, never the text.
+    q.SortField = QStringLiteral("SURNAME; DELETE FROM EMPLOYEES");
+    QVERIFY(db.ReadEmployees(q, rows));
+    QCOMPARE(employeeColumn(rows, &TmyDataBase::TEmployeeRow::NameO), asc);
     QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
@@ -402,15 +474,17 @@ void TestDataSets::displayTexts()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    db.EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
-    QVERIFY(db.OpenEmployees());
+    TEmployeesModel employees;
+    QVERIFY(employees.Reload({QStringLiteral("IDEMPLOYEE"), true, false}));
     // Dismissed ('N') shows "T" in the "Zw?" column; employed shows blank.
-    QCOMPARE(displayColumn(db.DBFEmployees, "ACT"), QStringList({"", "", "T", "", "T"}));
-    QCOMPARE(displayColumn(db.DBFEmployees, "FILENAME"),
+    QCOMPARE(modelColumn(employees, TEmployeesModel::ColAct), QStringList({"", "", "T", "", "T"}));
+    QCOMPARE(modelColumn(employees, TEmployeesModel::ColFile),
              QStringList({"kowalski.kxvm", "", "zielinski.kxvm", "adamska.kxvm", ""}));
-    QCOMPARE(db.DBFEmployees.field("ACT").asString(), QStringLiteral("T"));   // stored value unchanged
-    QCOMPARE(column(db.DBFEmployees, "UNIT_O"), QStringList({"Kadry", "Biuro", "Kadry", "Kadry", "Biuro"}));
-    QCOMPARE(column(db.DBFEmployees, "SURNAME")[2], QStringLiteral("Zieliński"));
+    QCOMPARE(employees.index(0, TEmployeesModel::ColAct).data(Qt::EditRole).toString(),
+             QStringLiteral("T"));   // stored value unchanged
+    QCOMPARE(modelColumn(employees, TEmployeesModel::ColUnit),
+             QStringList({"Kadry", "Biuro", "Kadry", "Kadry", "Biuro"}));
+    QCOMPARE(employees.Rows()[2].Surname, QStringLiteral("Zieliński"));
 
 
     QVERIFY(db.OpenCalendar(2024));
@@ -484,22 +558,23 @@ void TestDataSets::locateFindsOrLeavesNoCurrentRow()
     QFETCH(int, row);
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    db.EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
-    QVERIFY(db.OpenEmployees());
-    QSignalSpy moves(&db.DBFEmployees, &fb::DataSet::currentChanged);
-    const bool found = db.LocateString(db.DBFEmployees, "IDEMPLOYEE", value);
+    // The plan's employees of 2024: P001, P002, P003 by surname.
+    fb::DataSet &set = db.DBFEmployeesSettings;
+    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QSignalSpy moves(&set, &fb::DataSet::currentChanged);
+    const bool found = db.LocateString(set, "IDEMPLOYEE", value);
     QCOMPARE(found, row >= 0);
     // The lists see one move, to the final position, not every step.
     QVERIFY(moves.size() <= 1);
     if (row >= 0) {
-        QCOMPARE(db.DBFEmployees.recNo(), row);
-        QCOMPARE(db.DBFEmployees.field("IDEMPLOYEE").asString(), value);
+        QCOMPARE(set.recNo(), row);
+        QCOMPARE(set.field("IDEMPLOYEE").asString(), value);
     } else {
-        QVERIFY(db.DBFEmployees.eof());
+        QVERIFY(set.eof());
         // No current row: a caller that reads anyway gets nothing.
-        QVERIFY(db.DBFEmployees.field("IDEMPLOYEE").isNull());
+        QVERIFY(set.field("IDEMPLOYEE").isNull());
     }
-    QVERIFY(!db.DBFEmployees.controlsDisabled());
+    QVERIFY(!set.controlsDisabled());
 
     QVERIFY(db.OpenHolidayPlans());
     QVERIFY(db.LocateInteger(db.DBFHolidayPlans, "IDYEAR", 2022));
@@ -519,16 +594,13 @@ void TestDataSets::locateUnknownFieldIsReported()
     QVERIFY(TestSupport::errorLog(m_userData).contains("[0000002030]"));
 }
 
-void TestDataSets::resetFilters()
+void TestDataSets::listsStartInTheirFirstOrder()
 {
-    TmyDataBase &db = *myDataBase;
-    db.EmployeeQuery = {"a", "b", "c", "", "", "SURNAME", false};
-    db.ResetFilters();
-    QCOMPARE(db.EmployeeQuery.Filter1, QString());
-    QCOMPARE(db.EmployeeQuery.Filter2, QString());
-    QCOMPARE(db.EmployeeQuery.Filter3, QString());
-    QCOMPARE(db.EmployeeQuery.SortField, QStringLiteral("NAME_O"));
-    QVERIFY(db.EmployeeQuery.SortAsc);
+    // The employee list starts unfiltered, by name, ascending.
+    const TmyDataBase::TEmployeeListQuery employees;
+    QVERIFY(!employees.EmployedOnly);
+    QCOMPARE(employees.SortField, QStringLiteral("NAME_O"));
+    QVERIFY(employees.SortAsc);
     // The deadline list starts by date, ascending, all of them.
     const TmyDataBase::TTermFilter terms;
     QVERIFY(!terms.ActiveOnly);
@@ -738,11 +810,11 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("placeCode");
     const std::pair<const char *, int> ops[] = {
-        {"OpenEmployees", 9001}, {"ReadTerms", 301910}, {"OpenEmployeesSettings", 42102},
+        {"ReadEmployees", 9001}, {"ReadTerms", 301910}, {"OpenEmployeesSettings", 42102},
         {"OpenEmplOutsidePlan", 42057}, {"OpenEmployeesSettingsBatch", 2142102},
         {"OpenSingleEmployeeSettings", 151753}, {"OpenEmployeeHolidays", 132034},
         {"OpenEmployeeConstDays", 92109}, {"OpenCalendar", 41701}, {"OpenHolidayPlans", 41700},
-        {"ReadDictionary", 36}, {"OpenSummary", 161627}, {"ReadDueTerms", 112058}, {"ReopenUnits", 702011},
+        {"ReadDictionary", 36}, {"OpenSummary", 161627}, {"ReadDueTerms", 112058}, {"ReadTeams", 702011},
         {"ReadTermKinds", 702011}, {"ReadEmployeeChoices", 702011},
     };
     for (const auto &[op, code] : ops)
@@ -779,6 +851,15 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
         QCOMPARE(LoggedEmployeeId, QString());
     } else if (op == "SetPlanStatus") {
         QVERIFY(!db.SetPlanStatus(2024, 2));
+    } else if (op == "ReadEmployees") {
+        QList<TmyDataBase::TEmployeeRow> rows{{}};
+        QVERIFY(!db.ReadEmployees({}, rows));
+        QVERIFY(rows.isEmpty());
+    } else if (op == "ReadTeams") {
+        QList<TmyDataBase::TTeamRow> teams{{5, "stale"}};
+        QVERIFY(!db.ReadTeams(teams));
+        QVERIFY(teams.isEmpty());
+        QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
     } else if (op.startsWith("Read")) {
         QStringList texts;
         QVERIFY(!runRead(op, QString(), texts));
@@ -787,8 +868,6 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
         fb::DataSet *ds = nullptr;
         QVERIFY(!runOpen(op, ds));
         QVERIFY(!ds->active());   // a set whose opening failed stays closed
-        if (op == "ReopenUnits")
-            QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
     }
     QCOMPARE(m_dialogs->count("info"), 1);
     QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
@@ -807,62 +886,85 @@ void TestDataSets::modelFollowsCursorBothWays()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    db.EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
+    fb::DataSet &set = db.DBFEmployeesSettings;
     QTableView view;
-    TDataSetModel *model = db.DSEmployees;
-    model->setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"NAME_O", "Imię i nazwisko"}, {"ACT", "Zw?"},
-                       {"FILENAME", "Plik"}});
+    TDataSetModel *model = db.DSEmployeesSettings;
+    model->setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}});
     model->attachView(&view);
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model->rowCount(), 5);
-    QCOMPARE(model->columnCount(), 4);
-    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Zw?"));
-    QCOMPARE(model->index(2, 2).data().toString(), QStringLiteral("T"));          // display rule
-    QCOMPARE(model->index(2, 2).data(Qt::EditRole).toString(), QStringLiteral("N"));  // stored value
-    QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("kowalski.kxvm"));
-    QCOMPARE(model->index(3, 1).data(Qt::UserRole).toString(), QStringLiteral("P004"));   // key
+    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->columnCount(), 2);
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Pracownik"));
+    QCOMPARE(model->index(2, 1).data(Qt::UserRole).toString(), QStringLiteral("P003"));   // key
     QCOMPARE(view.currentIndex().row(), 0);
 
     // The data set moves: the grid follows.
-    QVERIFY(db.LocateString(db.DBFEmployees, "IDEMPLOYEE", "P004"));
-    QCOMPARE(view.currentIndex().row(), 3);
+    QVERIFY(db.LocateString(set, "IDEMPLOYEE", "P003"));
+    QCOMPARE(view.currentIndex().row(), 2);
     // The user picks a row: the data set follows.
     view.selectionModel()->setCurrentIndex(model->index(1, 1), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(db.DBFEmployees.recNo(), 1);
-    QCOMPARE(db.DBFEmployees.field("IDEMPLOYEE").asString(), QStringLiteral("P002"));
+    QCOMPARE(set.recNo(), 1);
+    QCOMPARE(set.field("IDEMPLOYEE").asString(), QStringLiteral("P002"));
     // No current row after a failed locate: the grid shows none either.
-    QVERIFY(!db.LocateString(db.DBFEmployees, "IDEMPLOYEE", "P999"));
+    QVERIFY(!db.LocateString(set, "IDEMPLOYEE", "P999"));
     QVERIFY(!view.currentIndex().isValid());
     // Reopening shows the latest rows and stands on the first.
     TestSupport::Sql s(m_sample);
-    s.exec("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, ACT) VALUES ('P000', 'A', 'B', -1, 'T')");
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model->rowCount(), 6);
+    s.exec("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS, "
+           "MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
+           "VALUES (2024, 'P004', 4, 26, 0, 0, 0, 0, 0, '', 0)");
+    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QCOMPARE(model->rowCount(), 4);
     QCOMPARE(view.currentIndex().row(), 0);
-    QCOMPARE(model->rowOfKey(QStringLiteral("P000")), 0);
-    s.exec("DELETE FROM EMPLOYEES WHERE IDEMPLOYEE = 'P000'");
-    db.DBFEmployees.close();
+    QCOMPARE(model->rowOfKey(QStringLiteral("P004")), 0);   // Adamska
+    s.exec("DELETE FROM EMPLOYEESSETTINGS WHERE IDYEAR = 2024 AND IDEMPLOYEE = 'P004'");
+    set.close();
     QCOMPARE(model->rowCount(), 0);
     model->setColumns({});
+}
+
+void TestDataSets::employeeListShowsRows()
+{
+    useDatabase(m_sample);
+    TEmployeesModel model;
+    QTableView view;
+    view.setModel(&model);
+    QVERIFY(model.Reload({QStringLiteral("IDEMPLOYEE"), true, false}));
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.columnCount(), 6);
+    QCOMPARE(model.headerData(TEmployeesModel::ColAct, Qt::Horizontal).toString(), QStringLiteral("Zw?"));
+    QCOMPARE(model.index(2, TEmployeesModel::ColAct).data().toString(), QStringLiteral("T"));          // shown
+    QCOMPARE(model.index(2, TEmployeesModel::ColAct).data(Qt::EditRole).toString(), QStringLiteral("N"));  // stored
+    QCOMPARE(model.index(0, TEmployeesModel::ColFile).data().toString(), QStringLiteral("kowalski.kxvm"));
+    QCOMPARE(model.index(3, TEmployeesModel::ColName).data(Qt::UserRole).toString(), QStringLiteral("P004"));   // key
+    QCOMPARE(model.RowOfKey(QStringLiteral("P999")), -1);
+    // Reading again shows the latest rows.
+    TestSupport::Sql s(m_sample);
+    s.exec("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, ACT) VALUES ('P000', 'A', 'B', -1, 'T')");
+    QVERIFY(model.Reload({QStringLiteral("IDEMPLOYEE"), true, false}));
+    QCOMPARE(model.rowCount(), 6);
+    QCOMPARE(model.RowOfKey(QStringLiteral("P000")), 0);
+    QCOMPARE(model.Rows().first().IdDicUnit, TEmployeeRecord::NoTeam);
+    s.exec("DELETE FROM EMPLOYEES WHERE IDEMPLOYEE = 'P000'");
 }
 
 void TestDataSets::modelFeedsComboWithKeys()
 {
     useDatabase(m_sample);
-    TmyDataBase &db = *myDataBase;
     QComboBox combo;
-    db.DSUnits->attachCombo(&combo, "DESCRIPTION");
-    QVERIFY(db.ReopenDataSet(db.DBFUnits));
+    TTeamsModel teams;
+    teams.Attach(&combo);
+    QVERIFY(teams.Reload());
     QCOMPARE(combo.count(), 2);
     QCOMPARE(combo.itemText(0), QStringLiteral("Biuro"));
     QCOMPARE(combo.itemData(0).toInt(), 6);
-    TDataSetModel::selectKey(&combo, 5);
+    TTeamsModel::SelectKey(&combo, 5);
     QCOMPARE(combo.currentText(), QStringLiteral("Kadry"));
     QCOMPARE(combo.currentData().toInt(), 5);
-    // Picking an item does not move the shared data set.
-    QCOMPARE(db.DBFUnits.recNo(), 0);
-    TDataSetModel::selectKey(&combo, 42);
+    QCOMPARE(TTeamsModel::ChosenKey(&combo, -1), 5);
+    TTeamsModel::SelectKey(&combo, 42);
     QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(TTeamsModel::ChosenKey(&combo, -1), -1);
 }
 
 QTEST_MAIN(TestDataSets)

@@ -58,7 +58,7 @@ void TestRecords::employeeRoundTrip()
     e.IdEmployee = QStringLiteral("E-01");
     e.Surname = QStringLiteral("Żółkiewska");
     e.Name = QStringLiteral("Łucja");
-    e.IdDicUnit = 0;
+    e.IdDicUnit = TEmployeeRecord::NoTeam;
     e.Email = QStringLiteral("l@example.org");
     e.FileName = QStringLiteral("lucja");
     e.Pwd = pwdhash::Make(QStringLiteral("tajne"));
@@ -70,14 +70,18 @@ void TestRecords::employeeRoundTrip()
     QVERIFY(myDataBase->ReadEmployee(QStringLiteral("E-01"), back));
     QCOMPARE(back.Surname, e.Surname);
     QCOMPARE(back.Name, e.Name);
-    QCOMPARE(back.IdDicUnit, 0);
+    QCOMPARE(back.IdDicUnit, TEmployeeRecord::NoTeam);
     QCOMPARE(back.Email, e.Email);
     QCOMPARE(back.FileName, e.FileName);
     QCOMPARE(back.Pwd, e.Pwd);
     QCOMPARE(back.Act, QStringLiteral("T"));
     TestSupport::Sql s(m_fx.path());
-    QCOMPARE(s.value("SELECT COUNT(*) FROM EMPLOYEES WHERE IDDICUNIT IS NULL AND IDEMPLOYEE = 'E-01'"),
-             QStringLiteral("1"));
+    // No team is stored as -1, as databases of the older program hold it.
+    QCOMPARE(s.value("SELECT IDDICUNIT FROM EMPLOYEES WHERE IDEMPLOYEE = 'E-01'"), QStringLiteral("-1"));
+    // Earlier versions of this program stored NULL: read as no team too.
+    s.exec("UPDATE EMPLOYEES SET IDDICUNIT = NULL WHERE IDEMPLOYEE = 'E-01'");
+    QVERIFY(myDataBase->ReadEmployee(QStringLiteral("E-01"), back));
+    QCOMPARE(back.IdDicUnit, TEmployeeRecord::NoTeam);
 
     // A new number is a change of the key.
     TEmployeeRecord changed = e;

@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTreeView>
+#include <QWheelEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,7 +174,8 @@ private slots:
         configPP = TconfigPP{};
         configPP.sprawdzZakresUrlopu = true;
         EmployeeMode = false;
-        MarkUnchangeableMode = false;
+        fCalendar->YearCalendar->SetMarkUnchangeableMode(false);
+        fEditCalendar->YearCalendar->SetMarkUnchangeableMode(false);
         QFile::remove(m_userData + QStringLiteral("/debug/error.log"));
     }
 
@@ -188,15 +191,20 @@ private slots:
     {
         QTest::addColumn<int>("year");
         QTest::addColumn<QList<int>>("easterDays");
-        QTest::newRow("2024, Easter on 31 March") << 2024 << QList<int>{20240331, 20240401, 20240519, 20240530};
-        QTest::newRow("2025") << 2025 << QList<int>{20250420, 20250421, 20250608, 20250619};
-        QTest::newRow("2100") << 2100 << QList<int>{21000328, 21000329, 21000516, 21000527};
+        QTest::addColumn<QList<int>>("fixedDays");   // month * 100 + day
+        const QList<int> before2025{101, 106, 501, 503, 815, 1101, 1111, 1225, 1226};
+        const QList<int> since2025{101, 106, 501, 503, 815, 1101, 1111, 1224, 1225, 1226};
+        QTest::newRow("2024, Easter on 31 March")
+            << 2024 << QList<int>{20240331, 20240401, 20240519, 20240530} << before2025;
+        QTest::newRow("2025, Christmas Eve off") << 2025 << QList<int>{20250420, 20250421, 20250608, 20250619} << since2025;
+        QTest::newRow("2100") << 2100 << QList<int>{21000328, 21000329, 21000516, 21000527} << since2025;
     }
 
     void statutoryHolidays()
     {
         QFETCH(int, year);
         QFETCH(QList<int>, easterDays);
+        QFETCH(QList<int>, fixedDays);
         Pilot pilot;
         pilot.expect(QStringLiteral("fCalendar"), [&](QWidget *w) {
             pilot.expectNext(QStringLiteral("questionForm"), yes());
@@ -208,12 +216,73 @@ private slots:
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QVERIFY(fCalendar->Saved);
         const QStringList stored = rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=%1 ORDER BY FREEDAY").arg(year));
-        QCOMPARE(stored.size(), 13);
+        QCOMPARE(stored.size(), easterDays.size() + fixedDays.size());
         for (int d : easterDays)
             QVERIFY2(stored.contains(QString::number(d)), qPrintable(QString::number(d)));
-        for (int md : {101, 106, 501, 503, 815, 1101, 1111, 1225, 1226})
-            QVERIFY(stored.contains(QString::number(year * 10000 + md)));
+        for (int md : fixedDays)
+            QVERIFY2(stored.contains(QString::number(year * 10000 + md)), qPrintable(QString::number(md)));
         QCOMPARE(dates(StatutoryHolidays(year)), stored);
+    }
+
+    // A year whose days off could not be read is never saved: saving would
+    // replace every stored day off of the year with the empty year shown.
+    void daysOffNotSavedAfterFailedLoad()
+    {
+        addPlan(2025, 1);
+        addFreeDays(2025, {20250101, 20250506});
+        sql().exec(QStringLiteral("ALTER TABLE CALENDAR ALTER FREEDAY TO FREEDAY_GONE"));
+        fCalendar->PlanYear = 2025;
+        {
+            Pilot pilot;
+            pilot.expect(QStringLiteral("infoForm"), ok());   // the failed load
+            pilot.expect(QStringLiteral("fCalendar"), [&](QWidget *w) {
+                QVERIFY(!fCalendar->SpeedButton1->isEnabled());
+                // The column is back while the window is open; a save now would
+                // find nothing in the way.
+                sql().exec(QStringLiteral("ALTER TABLE CALENDAR ALTER FREEDAY_GONE TO FREEDAY"));
+                fCalendar->SpeedButton1Click();   // the handler guards itself
+                QVERIFY(w->isVisible());
+                click(w, "SpeedButton6");
+            });
+            fCalendar->exec();
+            QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        }
+        QVERIFY(!fCalendar->Saved);
+        QCOMPARE(rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=2025 ORDER BY FREEDAY")),
+                 (QStringList{QStringLiteral("20250101"), QStringLiteral("20250506")}));
+        // Read again, the year can be saved once more.
+        Pilot again;
+        again.expect(QStringLiteral("fCalendar"), [](QWidget *w) {
+            QVERIFY(fCalendar->SpeedButton1->isEnabled());
+            click(w, "SpeedButton1");
+        });
+        fCalendar->exec();
+        QCOMPARE(again.unexpected.join(u'\n'), QString());
+        QVERIFY(fCalendar->Saved);
+        QCOMPARE(rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=2025 ORDER BY FREEDAY")),
+                 (QStringList{QStringLiteral("20250101"), QStringLiteral("20250506")}));
+    }
+
+    // The help on the days-off file shows each example date on a line of its own.
+    void daysOffHelpOneDatePerLine()
+    {
+        Pilot pilot;
+        pilot.expect(QStringLiteral("fCalendar"), [&](QWidget *w) {
+            pilot.expectNext(QStringLiteral("infoForm"), [](QWidget *info) {
+                const QString text = info->findChild<QLabel *>(QStringLiteral("napis1"))->text();
+                QVERIFY(!text.contains(u'\r'));
+                QVERIFY(text.startsWith(QStringLiteral("Plik dni wolnych, to plik tekstowy zawierający w kolejnych wierszach  "
+                                                       "poszczególne daty w formacie DD-MM-RRRR. Przykład:\n")));
+                QCOMPARE(text.split(u'\n').mid(1), (QStringList{QStringLiteral("01-01-2012"), QStringLiteral("03-01-2012"),
+                                                                QStringLiteral("25-12-2012")}));
+                ok()(info);
+            });
+            click(w, "SpeedButton7");
+            click(w, "SpeedButton6");
+        });
+        fCalendar->PlanYear = 2025;
+        fCalendar->exec();
+        QCOMPARE(pilot.unexpected.join(u'\n'), QString());
     }
 
     void daysOffFile_data()
@@ -319,10 +388,10 @@ private slots:
     void weekdayAndClearAll()
     {
         addFreeDays(2023, {20230704});
-        MarkUnchangeableMode = true;   // left on by a leave editor
+        fCalendar->YearCalendar->SetMarkUnchangeableMode(true);   // left on by an earlier showing
         Pilot pilot;
         pilot.expect(QStringLiteral("fCalendar"), [&](QWidget *w) {
-            QVERIFY(!MarkUnchangeableMode);
+            QVERIFY(!fCalendar->YearCalendar->MarkUnchangeableMode());
             dayBox(fCalendar->YearCalendar, 2023, 7, 5)->click();
             QCOMPARE(fCalendar->YearData()[7][5].Selected, quint8(1));
             pilot.expectNext(QStringLiteral("questionForm"), yes());
@@ -808,6 +877,83 @@ private slots:
         QCOMPARE(planRow(2025), QStringLiteral("2|"));
     }
 
+    // The wheel over the configuration's grids moves the current record, on
+    // which "<< Usuń z planu" and the batch change act.
+    void configurationGridsWheelMovesRecord()
+    {
+        for (const char *id : {"E1", "E2", "E3"}) {
+            addEmployee(QString::fromLatin1(id), QStringLiteral("Nowak") + QString::fromLatin1(id));
+            addSettings(2025, QString::fromLatin1(id), 0, 26);
+        }
+        addPlan(2025, 1);
+        listOn(2025);
+        const auto wheel = [](QTableView *grid, int delta) {
+            QWidget *vp = grid->viewport();
+            const QPointF pos(10, 10);
+            QWheelEvent e(pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(vp, &e);
+        };
+        Pilot pilot;
+        pilot.expect(QStringLiteral("fPlanConfig"), [&](QWidget *w) {
+            QTableView *grid = fPlanConfig->calendarGrid;
+            QCOMPARE(grid->currentIndex().row(), 0);
+            wheel(grid, -240);   // two notches down
+            QCOMPARE(grid->currentIndex().row(), 2);
+            wheel(grid, 120);    // one up
+            QCOMPARE(grid->currentIndex().row(), 1);
+            click(w, "SpeedButton8");   // "<< Usuń z planu": the current one goes
+            pilot.expectNext(QStringLiteral("fBatchEdit"), [&](QWidget *d) {
+                auto *batch = d->findChild<QTableView *>(QStringLiteral("employeesGrid"));
+                batch->setCurrentIndex(batch->model()->index(0, 0));
+                wheel(batch, -120);
+                QCOMPARE(batch->currentIndex().row(), 1);
+                QCOMPARE(batch->selectionModel()->selectedRows().size(), 1);
+                QCOMPARE(batch->selectionModel()->selectedRows().constFirst().row(), 1);
+                click(d, "SpeedButton1");
+            });
+            click(w, "SpeedButton3");
+            click(w, "SpeedButton1");
+        });
+        TPlanCommands().Configure();
+        QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE FROM EMPLOYEESSETTINGS ORDER BY IDEMPLOYEE")),
+                 (QStringList{QStringLiteral("E1"), QStringLiteral("E3")}));
+    }
+
+    // The folder chooser gives the folder its list stands on, however it got
+    // there: here by the keyboard, for "OK" and for "Nowy folder".
+    void folderChooserFollowsKeyboard()
+    {
+        addPlan(2025, 1);
+        listOn(2025);
+        const QString base = QDir(m_dir.path()).canonicalPath() + QStringLiteral("/klawisze%1").arg(m_no);
+        QVERIFY(QDir().mkpath(base + QStringLiteral("/2025")));
+        Pilot pilot;
+        pilot.expect(QStringLiteral("fPlanConfig"), [&](QWidget *w) {
+            pilot.expectNext(QStringLiteral("fSelectDir"), [&](QWidget *d) {
+                fSelectDir->SetDirectory(base + QStringLiteral("/2025"));
+                QTest::keyClick(fSelectDir->aDir, Qt::Key_Left);   // up to the parent folder
+                QCOMPARE(fSelectDir->Directory(), base);
+                pilot.expectNext(QStringLiteral("promptForm"), [](QWidget *p) {
+                    p->findChild<QLineEdit *>(QStringLiteral("wynik"))->setText(QStringLiteral("2026"));
+                    click(p, "SpeedButton1");
+                });
+                click(d, "SpeedButton4");   // made in the folder the list stands on
+                QCOMPARE(fSelectDir->Directory(), base + QStringLiteral("/2026"));
+                QTest::keyClick(fSelectDir->aDir, Qt::Key_Left);
+                click(d, "SpeedButton3");
+            });
+            click(w, "OpenSlowniki1");
+            QCOMPARE(fPlanConfig->fPLANDIR->text(), base);
+            click(w, "SpeedButton1");
+        });
+        TPlanCommands().Configure();
+        QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        QVERIFY(QFileInfo(base + QStringLiteral("/2026")).isDir());
+        QVERIFY(!QFileInfo::exists(base + QStringLiteral("/2025/2026")));
+    }
+
     // A write the server refuses half-way stores nothing of it.
     void failedSavesStoreNothing()
     {
@@ -875,10 +1021,10 @@ private slots:
         fEditCalendar->EmployeeId = QStringLiteral("A");
 
         // Marking mode left on by an earlier showing is off again.
-        MarkUnchangeableMode = true;
+        fEditCalendar->YearCalendar->SetMarkUnchangeableMode(true);
         Pilot pilot;
         pilot.expect(QStringLiteral("fEditCalendar"), [&](QWidget *w) {
-            QVERIFY(!MarkUnchangeableMode);
+            QVERIFY(!fEditCalendar->YearCalendar->MarkUnchangeableMode());
             QCOMPARE(fEditCalendar->SBNiezmienialne->text(), QStringLiteral("&Włącz tryb oznaczania niezmienialnych dni urlopu"));
             QCOMPARE(fEditCalendar->labelEmployee->text(), QStringLiteral("Jan Adamski (A)"));
             QCOMPARE(fEditCalendar->labelSummary->text(), QStringLiteral("26"));
@@ -890,7 +1036,7 @@ private slots:
             QVERIFY(w->isVisible());
             // Marking: a chosen day gets its mark, the counter stays.
             click(w, "SBNiezmienialne");
-            QVERIFY(MarkUnchangeableMode);
+            QVERIFY(fEditCalendar->YearCalendar->MarkUnchangeableMode());
             dayBox(fEditCalendar->YearCalendar, 2025, 7, 9)->click();
             dayBox(fEditCalendar->YearCalendar, 2025, 8, 1)->click();   // not chosen: unchangeable only
             QCOMPARE(fEditCalendar->DaysLeft, -2);

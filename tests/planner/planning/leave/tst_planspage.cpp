@@ -174,8 +174,14 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT STATUS, PLANDIR FROM HOLIDAYPLANS WHERE IDYEAR=2025")),
                  QStringLiteral("2|") + folder);
         QCOMPARE(list->index(0, 1).data().toString(), QStringLiteral("Gotowy do generacji"));
+        // Both columns of the list are centred.
+        for (int c = 0; c < 2; ++c) {
+            const auto align = Qt::Alignment(list->index(0, c).data(Qt::TextAlignmentRole).toInt());
+            QCOMPARE(align & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        }
 
-        // "Edytuj dni wolne" from the pop-up: the statutory holidays.
+        // "Edytuj dni wolne" from the pop-up: the statutory holidays, with
+        // Christmas Eve from 2025 on.
         pilot.expect(QStringLiteral("fCalendar"), [&](QWidget *w) {
             pilot.expectNext(QStringLiteral("questionForm"), yes());
             click(w, "SpeedButton4");
@@ -183,7 +189,8 @@ private slots:
         });
         page->MenuItem3->trigger();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM CALENDAR WHERE IDYEAR=2025")), QStringLiteral("13"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM CALENDAR WHERE IDYEAR=2025")), QStringLiteral("14"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM CALENDAR WHERE FREEDAY=20251224")), QStringLiteral("1"));
         QCOMPARE(value(QStringLiteral("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR=2025")), QStringLiteral("2"));
 
         // Past generation the days off move the plan to status 6.

@@ -230,6 +230,69 @@ private slots:
                  QStringLiteral("2.0"));
     }
 
+    // A descriptor whose second file is missing installs nothing: no folder
+    // or file of it remains (an update leaves the installed add-on as it
+    // was), the settings and the menu stay, no setup step runs.
+    void failedInstallLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("first installation") << false;
+        QTest::newRow("update") << true;
+    }
+
+    void failedInstallLeavesNothing()
+    {
+        QFETCH(bool, update);
+        const QString addOn = m_program + QStringLiteral("/dodatki/kalk");
+        QStringList before;
+        if (update) {
+            QCOMPARE(install(descriptor(QStringLiteral("1.0"))),
+                     QStringList{QString::fromUtf8("Instalacja powiodła się: Dodatek gotowy")});
+            before = folderContents(addOn) + folderContents(addOn + QStringLiteral("/dane"));
+            QFile::remove(m_source + QStringLiteral("/setup.sh.args"));
+        }
+        const QByteArray settings = [] {
+            QFile f(SettingsFileName());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QString ppi = descriptor(QStringLiteral("2.0"), QStringLiteral("dodatki/kalk"),
+                                       QStringLiteral("dane/brak.txt"));
+        QCOMPARE(install(ppi), QStringList{QString::fromUtf8(
+                                   "Błąd: Podczas instalacji wystąpił błąd. Dodatek nie został zainstalowany. Spróbuj "
+                                   "zamknąć wszystkie programy, zrestartować komputer i spróbować ponownie")});
+        QFile f(SettingsFileName());
+        QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), settings);
+        QCOMPARE(recorded(m_source + QStringLiteral("/setup.sh")), QStringList{QStringLiteral("<not run>")});
+        if (update) {
+            // Nothing beside the add-on either: no staging folder is left.
+            QCOMPARE(folderContents(m_program + QStringLiteral("/dodatki")), QStringList{QStringLiteral("kalk")});
+            QCOMPARE(folderContents(addOn) + folderContents(addOn + QStringLiteral("/dane")), before);
+            QCOMPARE(readText(addOn + QStringLiteral("/dane/opis.txt")), QStringLiteral("opis 1.0"));
+            QCOMPARE(readText(addOn + QStringLiteral("/dane/ustawienia.txt")), QStringLiteral("ustawienia 1.0"));
+            QVERIFY(fMain->tool[3]->isVisible());
+            QCOMPARE(fMain->tool[3]->text(), QStringLiteral("Kalkulator"));
+            QCOMPARE(ToolSlots[3].ver, QStringLiteral("1.0"));
+        } else {
+            QCOMPARE(folderContents(m_program), QStringList());
+            QVERIFY(!fMain->tool[3]->isVisible());
+            QCOMPARE(ToolSlots[3].ver, QString());
+        }
+    }
+
+    // Settings that cannot be written leave the add-on out of the menu, so
+    // its files do not stay either.
+    void unwritableSettingsInstallNothing()
+    {
+        QFile::remove(SettingsFileName());
+        QVERIFY(QDir().mkpath(SettingsFileName()));   // a folder in the settings file's place
+        QCOMPARE(install(descriptor(QStringLiteral("1.0"))),
+                 QStringList{QString::fromUtf8("Błąd: Nie udało się zapisać ustawień w pliku ") + SettingsFileName()
+                             + QString::fromUtf8(". Dodatek nie został zainstalowany.")});
+        QCOMPARE(folderContents(m_program), QStringList());
+        QVERIFY(!fMain->tool[3]->isVisible());
+        QCOMPARE(recorded(m_source + QStringLiteral("/setup.sh")), QStringList{QStringLiteral("<not run>")});
+    }
+
     void descriptorWithoutSlotDoesNothing()
     {
         const QString ppi = m_source + QStringLiteral("/instaluj.ppi");

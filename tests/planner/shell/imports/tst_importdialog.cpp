@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -229,7 +231,7 @@ private slots:
         TestSupport::Sql sql(m_db);
         QCOMPARE(sql.rows(QStringLiteral("SELECT IDEMPLOYEE, NAME, SURNAME, IDDICUNIT, EMAIL, FILENAME, ACT FROM "
                                          "EMPLOYEES WHERE IDEMPLOYEE IN ('N1','N2','N3') ORDER BY 1")),
-                 (QStringList{QStringLiteral("N1|Jan|Nowy|5|jan@x.pl|nowy|T"), QStringLiteral("N2|Ewa|Stara|||stara|N")}));
+                 (QStringList{QStringLiteral("N1|Jan|Nowy|5|jan@x.pl|nowy|T"), QStringLiteral("N2|Ewa|Stara|-1||stara|N")}));
         const QString stored = sql.value(QStringLiteral("SELECT PWD FROM EMPLOYEES WHERE IDEMPLOYEE = 'N1'"));
         QVERIFY(pwdhash::IsHash(stored));
         QVERIFY(pwdhash::Check(QStringLiteral("tajne1"), stored));
@@ -530,9 +532,21 @@ private slots:
     }
 
     // "Anuluj" in the progress window of an import stores nothing and says
-    // so in every row that was about to be stored.
+    // so in every row that was about to be stored, whether it is pressed
+    // while the passwords are hashed or while the rows are stored.
+    void cancelledImportStoresNothing_data()
+    {
+        QTest::addColumn<QString>("phase");   // the progress label's beginning when "Anuluj" is pressed
+        QTest::newRow("while hashing") << QString::fromUtf8("Szyfrowanie haseł");
+        QTest::newRow("while storing") << QString::fromUtf8("Zapisywanie");
+    }
+
     void cancelledImportStoresNothing()
     {
+        QFETCH(QString, phase);
+        // Hashing long enough for the progress window to show before it ends.
+        TfImportPracownik::PasswordIterations = 5000;
+        const auto restore = qScopeGuard([] { TfImportPracownik::PasswordIterations = 1000; });
         QStringList lines;
         for (int i = 0; i < 6000; ++i)
             lines << QStringLiteral("C%1;Nazwisko;h;c%1").arg(i);
@@ -541,6 +555,7 @@ private slots:
         ModalDriver pilot(ModalDriver::AnswerMessages);
         QString status, remark;
         bool cancelled = false;
+        int valueAtCancel = -1;
         runDialog(pilot, [&](TfImportPracownik *d) {
             loadSheet(pilot, d, sheet);
             mapColumns(d, {1, 0, 2, 0, 0, 3, 4, 0});
@@ -548,8 +563,9 @@ private slots:
             QTimer watch;
             connect(&watch, &QTimer::timeout, [&] {
                 auto *p = d->findChild<QProgressDialog *>(QStringLiteral("importProgress"));
-                if (p && p->isVisible() && !cancelled && p->value() > 0) {
+                if (p && p->isVisible() && !cancelled && p->value() > 0 && p->labelText().startsWith(phase)) {
                     cancelled = true;
+                    valueAtCancel = p->value();
                     QTest::mouseClick(p->findChild<QPushButton *>(), Qt::LeftButton);
                 }
             });
@@ -562,6 +578,11 @@ private slots:
             close(pilot, d);
         });
         QVERIFY(cancelled);
+        // The hashed rows count the first half of the way, the stored ones the second.
+        if (phase.startsWith(u'S'))
+            QVERIFY2(valueAtCancel < 6000, qPrintable(QString::number(valueAtCancel)));
+        else
+            QVERIFY2(valueAtCancel >= 6000, qPrintable(QString::number(valueAtCancel)));
         QCOMPARE(status, QStringLiteral("Wycofano"));
         QCOMPARE(remark, QString::fromUtf8("Nie zaimportowano: cały import wycofany (import przerwany przez użytkownika)"));
         QCOMPARE(pilot.texts(QStringLiteral("info")).last(),
@@ -570,6 +591,114 @@ private slots:
         QCOMPARE(TestSupport::Sql(m_db).value(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES WHERE IDEMPLOYEE "
                                                               "STARTING WITH 'C'")),
                  QStringLiteral("0"));
+    }
+
+    // Every imported password is stored as a hash of its own that checks
+    // against the sheet's password.
+    void importedPasswordsAreVerifiableHashes()
+    {
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines << QStringLiteral("H%1;Nazwisko;haslo%2;h%1").arg(i).arg(i % 30);
+        const QString sheet = m_program + QStringLiteral("/hasla.csv");
+        writeSheet(sheet, lines);
+        ModalDriver pilot(ModalDriver::AnswerMessages);
+        runDialog(pilot, [&](TfImportPracownik *d) {
+            loadSheet(pilot, d, sheet);
+            mapColumns(d, {1, 0, 2, 0, 0, 3, 4, 0});
+            click(d->zweryfikuj);
+            pilot.answers = {true};
+            click(d->rozpocznij);
+            close(pilot, d);
+        });
+        QCOMPARE(pilot.texts(QStringLiteral("info")).last(),
+                 QString::fromUtf8("Operacja zakończona. Dodano wierszy: 60."));
+        const QStringList stored = TestSupport::Sql(m_db).rows(
+            QStringLiteral("SELECT IDEMPLOYEE, PWD FROM EMPLOYEES WHERE IDEMPLOYEE STARTING WITH 'H'"));
+        QCOMPARE(stored.size(), 60);
+        QSet<QString> hashes;
+        for (const QString &row : stored) {
+            const int i = row.section(u'|', 0, 0).mid(1).toInt();
+            const QString pwd = row.section(u'|', 1);
+            QVERIFY2(pwdhash::Check(QStringLiteral("haslo%1").arg(i % 30), pwd), qPrintable(row));
+            hashes.insert(pwd);
+        }
+        QCOMPARE(hashes.size(), 60);
+    }
+
+    // The same rows saved by a Windows program and by a Linux office program
+    // (with or without the byte-order mark) load, verify and store the same.
+    void sheetEncodingsReadTheSame_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("Windows-1250") << QStringLiteral("cp1250");
+        QTest::newRow("UTF-8") << QStringLiteral("utf8");
+        QTest::newRow("UTF-8 with mark") << QStringLiteral("bom");
+    }
+
+    void sheetEncodingsReadTheSame()
+    {
+        QFETCH(QString, encoding);
+        const QString text = QString::fromUtf8("B1;Gęślarz;Żaneta;tajne;geslarz\r\nB2;Łoś;Ćma;hasło;los\r\n");
+        QByteArray bytes = encoding == QLatin1String("cp1250") ? cp1250::encode(text) : text.toUtf8();
+        if (encoding == QLatin1String("bom"))
+            bytes.prepend("\xEF\xBB\xBF");
+        const QString sheet = m_program + QStringLiteral("/kodowanie.csv");
+        {
+            QFile f(sheet);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        ModalDriver pilot(ModalDriver::AnswerMessages);
+        QStringList cells;
+        runDialog(pilot, [&](TfImportPracownik *d) {
+            loadSheet(pilot, d, sheet);
+            for (int r = 1; r <= 2; ++r)
+                for (int c = 0; c < 5; ++c)
+                    cells << d->CSV->item(r, c)->text();
+            mapColumns(d, {1, 3, 2, 0, 0, 4, 5, 0});
+            click(d->zweryfikuj);
+            pilot.answers = {true};
+            click(d->rozpocznij);
+            close(pilot, d);
+        });
+        QCOMPARE(cells, (QStringList{QStringLiteral("B1"), QString::fromUtf8("Gęślarz"), QString::fromUtf8("Żaneta"),
+                                     QStringLiteral("tajne"), QStringLiteral("geslarz"), QStringLiteral("B2"),
+                                     QString::fromUtf8("Łoś"), QString::fromUtf8("Ćma"), QString::fromUtf8("hasło"),
+                                     QStringLiteral("los")}));
+        TestSupport::Sql sql(m_db);
+        QCOMPARE(sql.rows(QStringLiteral("SELECT IDEMPLOYEE, SURNAME, NAME FROM EMPLOYEES WHERE IDEMPLOYEE IN "
+                                         "('B1', 'B2') ORDER BY 1")),
+                 (QStringList{QString::fromUtf8("B1|Gęślarz|Żaneta"), QString::fromUtf8("B2|Łoś|Ćma")}));
+        QVERIFY(pwdhash::Check(QString::fromUtf8("hasło"),
+                               sql.value(QStringLiteral("SELECT PWD FROM EMPLOYEES WHERE IDEMPLOYEE = 'B2'"))));
+    }
+
+    // The team is looked up as the server compares texts: a name stored with
+    // trailing blanks is the same name; no team is stored as -1.
+    void teamLookupIgnoresTrailingBlanks()
+    {
+        TestSupport::Sql(m_db).exec(QStringLiteral("INSERT INTO DICTIONARY (IDDICTIONARY, IDTYPE, DESCRIPTION, "
+                                                   "ADDITIONAL1, ADDITIONAL2) VALUES (40, 'ZESPO', 'Płace  ', '', '')"));
+        const QString sheet = m_program + QStringLiteral("/zespoly.csv");
+        writeSheet(sheet, {QString::fromUtf8("T1;Nowy;Płace;h;t1"), QString::fromUtf8("T2;Drugi;Płace ;h;t2"),
+                           QStringLiteral("T3;Trzeci;;h;t3")});
+        ModalDriver pilot(ModalDriver::AnswerMessages);
+        QStringList statuses;
+        runDialog(pilot, [&](TfImportPracownik *d) {
+            loadSheet(pilot, d, sheet);
+            mapColumns(d, {1, 0, 2, 3, 0, 4, 5, 0});
+            click(d->zweryfikuj);
+            for (int r = 1; r <= 3; ++r)
+                statuses << d->RowStatus(r) + d->RowRemark(r);
+            pilot.answers = {true};
+            click(d->rozpocznij);
+            close(pilot, d);
+        });
+        QCOMPARE(statuses, (QStringList{QStringLiteral("Ok"), QStringLiteral("Ok"), QStringLiteral("Ok")}));
+        QCOMPARE(TestSupport::Sql(m_db).rows(QStringLiteral("SELECT IDEMPLOYEE, IDDICUNIT FROM EMPLOYEES WHERE "
+                                                            "IDEMPLOYEE IN ('T1', 'T2', 'T3') ORDER BY 1")),
+                 (QStringList{QStringLiteral("T1|40"), QStringLiteral("T2|40"), QStringLiteral("T3|-1")}));
     }
 
     // Under an employee login the command does nothing.

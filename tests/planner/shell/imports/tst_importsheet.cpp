@@ -1,12 +1,18 @@
 // The employee sheet without its window: the line splitter's quote rules and
 // the check of one row.
+#include "foundation/KXCodec.h"
+#include "foundation/KXPasswordHash.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uEmployeeRules.h"
 #include "planner/shell/uImportSheet.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <algorithm>
 
 class TestImportSheet : public QObject
 {
@@ -179,6 +185,77 @@ private slots:
         QCOMPARE(EmployeeProblemText(TEmployeeProblem(problem)).isEmpty(), problem == int(TEmployeeProblem::None));
     }
 
+    // A sheet file's bytes: UTF-8 when it carries the mark or is valid UTF-8
+    // with a letter beyond ASCII, Windows-1250 otherwise.
+    void decodesSheetBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");   // empty: the bytes read as Windows-1250
+        const QString polish = QString::fromUtf8("Gęślarz;Łucja");
+        QTest::newRow("Windows-1250") << cp1250::encode(polish) << polish;
+        QTest::newRow("UTF-8") << polish.toUtf8() << polish;
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + polish.toUtf8() << polish;
+        QTest::newRow("mark before plain ASCII") << QByteArray("\xEF\xBB\xBF" "B1;Kos") << QStringLiteral("B1;Kos");
+        QTest::newRow("plain ASCII") << QByteArray("B1;Kos\r\n") << QStringLiteral("B1;Kos\r\n");
+        QTest::newRow("one bad sequence") << polish.toUtf8() + "\xB3" << QString();
+        QTest::newRow("overlong form") << QByteArray("a\xC0\xAF") << QString();
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << QString();
+        QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QString();
+        QTest::newRow("cut at the end") << QByteArray("ab\xC5") << QString();
+        QTest::newRow("four-byte letter") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUtf8("\U0001F600");
+    }
+
+    void decodesSheetBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(foreigntext::Decode(bytes), text.isEmpty() ? cp1250::decode(bytes) : text);
+    }
+
+    // Every password becomes a hash of its own that the login accepts; the
+    // progress counts the rows up to all of them.
+    void hashesPasswordsOnAllCores()
+    {
+        QList<TEmployeeRecord> rows(40);
+        for (int i = 0; i < rows.size(); ++i)
+            rows[i].Pwd = QStringLiteral("haslo%1").arg(i % 20);   // each password twice
+        QList<int> seen;
+        QVERIFY(HashImportPasswords(rows, 1000, [&](int hashed) {
+            seen << hashed;
+            return true;
+        }));
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), 40);
+        QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+        QSet<QString> distinct;
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY(pwdhash::IsHash(rows.at(i).Pwd));
+            QVERIFY(pwdhash::Check(QStringLiteral("haslo%1").arg(i % 20), rows.at(i).Pwd));
+            distinct.insert(rows.at(i).Pwd);
+        }
+        QCOMPARE(distinct.size(), 40);   // salted: the same password, another hash
+    }
+
+    // A stop answered at the first look ends the hashing: the rows not begun
+    // keep their clear passwords and the result says so.
+    void stopEndsHashing()
+    {
+        // Far more rows than cores: only the ones in hand when the stop
+        // comes are hashed.
+        QList<TEmployeeRecord> rows(std::max(400, QThread::idealThreadCount() * 8));
+        for (TEmployeeRecord &r : rows)
+            r.Pwd = QStringLiteral("tajne");
+        int looks = 0;
+        QVERIFY(!HashImportPasswords(rows, 200000, [&](int) {
+            ++looks;
+            return false;
+        }));
+        QCOMPARE(looks, 1);
+        const auto clear = std::count_if(rows.cbegin(), rows.cend(),
+                                         [](const TEmployeeRecord &r) { return r.Pwd == QLatin1String("tajne"); });
+        QVERIFY2(clear > rows.size() / 2, qPrintable(QString::number(clear)));
+    }
+
     void goodRowCarriesTeamKey()
     {
         QSet<QString> numbers, files;
@@ -190,7 +267,7 @@ private slots:
         const TImportRowCheck none = VerifyImportRow({"N2", "", "Inny", " ", "", "x", "inny", ""}, allColumns(),
                                                      QStringLiteral("T"), m_refs, numbers, files);
         QVERIFY(none.Ok);
-        QCOMPARE(none.Record.IdDicUnit, 0);
+        QCOMPARE(none.Record.IdDicUnit, TEmployeeRecord::NoTeam);
     }
 
     // A number or file name given twice in one sheet is caught before the

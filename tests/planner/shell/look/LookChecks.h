@@ -13,7 +13,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QTreeView>
 #include <QFont>
@@ -30,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -405,6 +409,50 @@ inline QStringList cutFileEntries(QFileDialog *dialog)
         }
     }
     return out;
+}
+
+// The file list writes the size and date of the entry `name` of the folder
+// shown as the default locale does (the programs' own is Polish), not as the
+// system's.
+inline QStringList fileListNotInLocale(QFileDialog *dialog, const QString &name)
+{
+    auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!tree)
+        return {QStringLiteral("no file list")};
+    QAbstractItemModel *m = tree->model();
+    int row = -1;
+    // The folder loads in the background.
+    const bool listed = QTest::qWaitFor([&] {
+        const QModelIndex root = tree->rootIndex();
+        for (int r = 0; r < m->rowCount(root); ++r)
+            if (m->index(r, 0, root).data().toString() == name)
+                row = r;
+        return row >= 0;
+    }, 5000);
+    if (!listed)
+        return {name + QStringLiteral(" not listed")};
+    const QModelIndex root = tree->rootIndex();
+    const QFileInfo info(dialog->directory().filePath(name));
+    QStringList out;
+    const QString date = m->index(row, 3, root).data().toString();
+    const QString wantDate = QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+    if (date != wantDate)
+        out << where(dialog, tree) + QStringLiteral(": date \"%1\", not \"%2\"").arg(date, wantDate);
+    const QString size = m->index(row, 1, root).data().toString();
+    const QString wantSize = QLocale().formattedDataSize(info.size());
+    if (size != wantSize)
+        out << where(dialog, tree) + QStringLiteral(": size \"%1\", not \"%2\"").arg(size, wantSize);
+    return out;
+}
+
+// A file of 1536 bytes last changed on 18 December 2026 at 10:00, whose size
+// and date read differently in Polish than in the C locale.
+inline bool writeDatedFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(1536, 'x')) != 1536 || !f.flush())
+        return false;
+    return f.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(10, 0)), QFileDevice::FileModificationTime);
 }
 
 // Everything above for one window, on each page of its tab widgets.

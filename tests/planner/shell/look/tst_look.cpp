@@ -241,7 +241,8 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
-    // Qt's file dialogs as the planner opens them: room for every entry.
+    // Qt's file dialogs as the planner opens them: room for every entry, and
+    // dates and sizes in Polish.
     void fileDialogShowsEntriesWhole_data()
     {
         QTest::addColumn<QString>("section");
@@ -256,12 +257,15 @@ private slots:
         QFile f(dir.filePath(QStringLiteral("Plan urlopów działu kadr na rok 2024.csv")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
+        // Its dates and sizes in Polish, as its other texts.
+        QVERIFY(look::writeDatedFile(dir.filePath(QStringLiteral("urlopy.csv"))));
         QStringList found;
         m_pilot->expect(QStringLiteral("CSVFileName"), [&](QWidget *w) {
             auto *d = static_cast<QFileDialog *>(w);
             d->setDirectory(dir.path());
             QTest::qWait(300);   // the folder loads in the background
-            found = look::cutFileEntries(d) + QStringList(look::offCentre(d)).filter(QStringLiteral(":"));
+            found = look::cutFileEntries(d) + QStringList(look::offCentre(d)).filter(QStringLiteral(":"))
+                    + look::fileListNotInLocale(d, QStringLiteral("urlopy.csv"));
             d->reject();
         });
         fMain->findChild<QToolButton *>(section)->click();

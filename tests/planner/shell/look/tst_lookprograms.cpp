@@ -14,6 +14,8 @@
 #include "foundation/KXDialogs.h"
 #include "foundation/KXTranslations.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,7 +58,8 @@ private slots:
     void cleanupTestCase() { FreeMessageDialogs(); }
 
     // The leave editor opens centred on the screen (its start screen is
-    // hidden by then), the same place each time.
+    // hidden by then), the same place each time, with all four columns of
+    // months in sight on a laptop's screen.
     void leaveEditorLooksRight()
     {
         const QString path = m_dir.filePath(QStringLiteral("plan.kxvm"));
@@ -70,7 +73,13 @@ private slots:
                 QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("wynik")), QStringLiteral("Tajne1"));
                 QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("wynik")), Qt::Key_Return);
             });
-            driver.expect(QStringLiteral("fEditSingleCalendar"), look(l, [](QWidget *w) {
+            driver.expect(QStringLiteral("fEditSingleCalendar"), look(l, [&l](QWidget *w) {
+                // All four columns of months in sight, no scroll bar under them.
+                auto *box = w->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+                if (box->horizontalScrollBar()->isVisible())
+                    l.found << QStringLiteral("ScrollBox1: horizontal scroll bar (window %1 wide)").arg(w->width());
+                if (!w->screen()->availableGeometry().contains(w->frameGeometry()))
+                    l.found << QStringLiteral("window beyond the screen");
                 QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("SBAnuluj")), Qt::LeftButton);
             }));
             main->FormShow({QStringLiteral("Quenby"), path});
@@ -82,11 +91,59 @@ private slots:
         }
         QCOMPARE(l.places.size(), 2);
         QCOMPARE(l.places.at(1), l.places.at(0));
-        // Its size is the designed one; the months beyond it scroll.
+        // Wide enough for every month where the screen has room (centring is
+        // among the findings).
+        QStringList found = l.found;
+        found.removeDuplicates();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // Quenby's and Holmfray's file dialogs write their files' dates and sizes
+    // in Polish, as the rest of their texts.
+    void fileDialogsSpeakPolish()
+    {
+        QTemporaryDir dir;
+        QVERIFY(look::writeDatedFile(dir.filePath(QStringLiteral("plan.kxvm"))));
+        QVERIFY(look::writeDatedFile(dir.filePath(QStringLiteral("archiwum.fbk"))));
+        QVERIFY(QLocale().toString(QDateTime(QDate(2026, 12, 18), QTime(10, 0)), QLocale::ShortFormat)
+                    .startsWith(QStringLiteral("18.12.2026")));
         QStringList found;
-        for (const QString &f : l.found)
-            if (!f.contains(QStringLiteral("scrolls")) && !found.contains(f))
-                found << f;
+        {
+            fEditSingleCalendar = new TfEditSingleCalendar;
+            auto main = std::make_unique<TfQuenbyMain>();
+            TestSupport::ModalDriver driver;
+            driver.expect(QStringLiteral("loadFile"), [&](QWidget *w) {
+                auto *d = static_cast<QFileDialog *>(w);
+                d->setDirectory(dir.path());
+                found += look::fileListNotInLocale(d, QStringLiteral("plan.kxvm"));
+                d->reject();
+            });
+            main->FormShow({QStringLiteral("Quenby")});
+            QCOMPARE(driver.unexpected, QStringList());
+            QCOMPARE(driver.pending(), 0);
+            main.reset();
+            delete fEditSingleCalendar;
+            fEditSingleCalendar = nullptr;
+        }
+        {
+            kxapp::ResetForTests();
+            fSelectSoft = new TfSelectSoft;
+            auto w = std::make_unique<TfArchiwizacja>();
+            w->EnsureFileDialogs();
+            TestSupport::ModalDriver driver;
+            driver.expect(QStringLiteral("selectBak2"), [&](QWidget *wd) {
+                auto *d = static_cast<QFileDialog *>(wd);
+                d->setDirectory(dir.path());
+                found += look::fileListNotInLocale(d, QStringLiteral("archiwum.fbk"));
+                d->reject();
+            });
+            QVERIFY(!w->selectBak2->Execute());
+            QCOMPARE(driver.unexpected, QStringList());
+            QCOMPARE(driver.pending(), 0);
+            w.reset();
+            delete fSelectSoft;
+            fSelectSoft = nullptr;
+        }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 

@@ -12,6 +12,8 @@
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
+#include "planner/data/uEmployeeRules.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uManageDB.h"
 #include "planner/data/uPasswordRules.h"
@@ -19,6 +21,7 @@
 #include "planner/data/uSettings.h"
 #include "planner/shell/uBiblioteka.h"
 #include "planner/shell/uEditBibliotekaAll.h"
+#include "planner/shell/uImportSheet.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uOsobowa.h"
 #include "planner/shell/uProgramBlock.h"
@@ -39,6 +42,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -227,7 +231,26 @@ private:
                                    "ORDER BY IDEMPLOYEE"));
     }
 
-    QString currentEmployee() { return myDataBase->DBFEmployees.field("IDEMPLOYEE").asString(); }
+    QString currentEmployee()
+    {
+        const TmyDataBase::TEmployeeRow *r = commands()->CurrentEmployee();
+        return r ? r->IdEmployee : QString();
+    }
+
+    TEmployeesModel *employeeList()
+    {
+        return qobject_cast<TEmployeesModel *>(fMain->Register->osobowaGrid->model());
+    }
+
+    // The employee list's grid stands on the employee.
+    bool locateEmployee(const QString &id)
+    {
+        const int row = employeeList()->RowOfKey(id);
+        if (row < 0)
+            return false;
+        fMain->Register->osobowaGrid->setCurrentIndex(employeeList()->index(row, 0));
+        return true;
+    }
 
     void insertEmployee(const QString &id, const QString &surname, const QString &name, const QString &file,
                         const QString &email = QString())
@@ -292,7 +315,7 @@ private slots:
                                    QStringLiteral("tajne"), QStringLiteral("l@x.pl"), QStringLiteral("lucja")}));
         QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(employeeRows(), QStringList{QStringLiteral("001|Żółć|Łucja|<null>|l@x.pl|lucja|T")});
+        QCOMPARE(employeeRows(), QStringList{QStringLiteral("001|Żółć|Łucja|-1|l@x.pl|lucja|T")});
         const QString stored = rows(QStringLiteral("SELECT PWD FROM EMPLOYEES")).value(0);
         QVERIFY(pwdhash::IsHash(stored));
         QVERIFY(pwdhash::Check(QStringLiteral("tajne"), stored));
@@ -400,6 +423,178 @@ private slots:
             QCOMPARE(focused, focus);
             QCOMPARE(employeeRows().size(), 0);
         }
+    }
+
+    // A control character, or a letter the database cannot store, in any
+    // text of an employee is refused alike by the rules the sheet import
+    // applies (with its remark) and by the employee dialog (with its
+    // message, the focus in the field).
+    void controlCharactersAreRefused_data()
+    {
+        QTest::addColumn<int>("field");   // 0 number, 1 surname, 2 name, 3 e-mail, 4 password, 5 file name
+        QTest::addColumn<QChar>("control");
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        struct F { const char *name; TEmployeeProblem problem; const char *label; const char *edit; };
+        const F fields[] = {
+            {"number", TEmployeeProblem::NumberControl, "Numer ewidencyjny", "fIDEMPLOYEE"},
+            {"surname", TEmployeeProblem::SurnameControl, "Nazwisko", "fSURNAME"},
+            {"name", TEmployeeProblem::NameControl, "Imię", "fNAME"},
+            {"e-mail", TEmployeeProblem::EmailControl, "Email", "fEMAIL"},
+            {"password", TEmployeeProblem::PasswordControl, "Hasło", "fPWD"},
+            {"file name", TEmployeeProblem::FileNameUnusable, "Nazwa pliku planu", "fFILENAME"},
+        };
+        const std::pair<const char *, char16_t> controls[] = {{"NUL", 0x00}, {"ESC", 0x1B}, {"0x01", 0x01},
+                                                              {"DEL", 0x7F}};
+        for (int f = 0; f < 6; ++f)
+            for (const auto &[what, code] : controls)
+                QTest::addRow("%s in the %s", what, fields[f].name)
+                    << f << QChar(code) << int(fields[f].problem)
+                    << QString::fromUtf8(fields[f].label) + QString::fromUtf8(" zawiera znak sterujący. Popraw pole")
+                    << QString::fromLatin1(fields[f].edit);
+        // A letter Windows-1250 lacks (a sheet read as UTF-8 may hold one)
+        // would be stored as "?"; the password has a message of its own.
+        const TEmployeeProblem foreign[] = {TEmployeeProblem::NumberCodePage, TEmployeeProblem::SurnameCodePage,
+                                            TEmployeeProblem::NameCodePage, TEmployeeProblem::EmailCodePage,
+                                            TEmployeeProblem::FileNameCodePage};
+        const int foreignFields[] = {0, 1, 2, 3, 5};
+        for (int i = 0; i < 5; ++i) {
+            const F &fd = fields[foreignFields[i]];
+            QTest::addRow("Cyrillic letter in the %s", fd.name)
+                << foreignFields[i] << QChar(u'\u0416') << int(foreign[i])
+                << QString::fromUtf8(fd.label) + QString::fromUtf8(" zawiera znaki spoza polskiego alfabetu. Popraw pole")
+                << QString::fromLatin1(fd.edit);
+        }
+    }
+
+    void controlCharactersAreRefused()
+    {
+        QFETCH(int, field);
+        QFETCH(QChar, control);
+        QFETCH(int, problem);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        // number, surname, name, e-mail, password, file name; the control
+        // character inside the chosen one.
+        QStringList texts{QStringLiteral("K2"), QStringLiteral("Jan"), QStringLiteral("Nowak"),
+                          QStringLiteral("j@x.pl"), QStringLiteral("tajne"), QStringLiteral("nowak")};
+        texts[field].insert(1, control);
+
+        TEmployeeRecord record;
+        record.IdEmployee = texts[0];
+        record.Surname = texts[1];
+        record.Name = texts[2];
+        record.Email = texts[3];
+        record.FileName = texts[5];
+        QCOMPARE(int(CheckEmployeeRecord(record, texts[4], true)), problem);
+
+        // The sheet row: number, name, surname, team, e-mail, password, file.
+        const int choice[ImportFieldCount] = {1, 2, 3, 4, 5, 6, 7, 8};
+        QSet<QString> numbers, files;
+        const TImportRowCheck row = VerifyImportRow({texts[0], texts[2], texts[1], QString(), texts[3], texts[4],
+                                                     texts[5], QString()},
+                                                    choice, QStringLiteral("T"), {}, numbers, files);
+        QVERIFY(!row.Ok);
+        QCOMPARE(row.Remark, EmployeeProblemText(TEmployeeProblem(problem)));
+
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        employeesPage();
+        ModalDriver pilot;
+        QString focused;
+        bool stayedOpen = false;
+        pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {
+            pilot.expectNext(QStringLiteral("infoForm"), pressOk());
+            fillEmployee({texts[0], texts[1], texts[2], texts[4], texts[3], texts[5]})(w);
+            stayedOpen = w->isVisible();
+            focused = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+            click(w, "SpeedButton6");
+        });
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.pending(), 0);
+        QCOMPARE(pilot.lines().value(1), QStringLiteral("infoForm: ") + message);
+        QVERIFY(stayedOpen);
+        QCOMPARE(focused, focus);
+        QCOMPARE(employeeRows(), QStringList());
+    }
+
+    // "Zespół" lists the teams by name.
+    void teamListShowsNames()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (5,'ZESPO','Kadry','','')"),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (6,'ZESPO','Biuro','','')"),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (7,'TERMT','Badania','','')")});
+        employeesPage();
+        ModalDriver pilot;
+        QStringList items;
+        QString chosen;
+        pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {
+            auto *d = static_cast<TfOsobowa *>(w);
+            for (int i = 0; i < d->fIDDICUNIT->count(); ++i)
+                items << d->fIDDICUNIT->itemText(i);
+            d->SetUnitKey(5);
+            chosen = d->fIDDICUNIT->currentText();
+            click(w, "SpeedButton6");
+        });
+        QTest::mouseClick(fMain->Register->SBDodaj, Qt::LeftButton);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(items, (QStringList{QStringLiteral("Biuro"), QStringLiteral("Kadry")}));
+        QCOMPARE(chosen, QStringLiteral("Kadry"));
+    }
+
+    // An employee without a team, stored as -1 or (by earlier versions) as
+    // NULL, in a database that has teams: view and copy show no team, and
+    // saving keeps the employee teamless, stored as -1.
+    void employeeWithoutTeamStaysTeamless_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("team NULL") << QStringLiteral("NULL");
+        QTest::newRow("team -1") << QStringLiteral("-1");
+    }
+
+    void employeeWithoutTeamStaysTeamless()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (5,'ZESPO','Kadry','','')"),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (6,'ZESPO','Biuro','','')"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('001','Adam','Ola',6,'','ola','','T')"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('007','Kos','Ewa',%1,'','ewa','','T')").arg(stored)});
+        employeesPage();
+        ModalDriver pilot;
+        QStringList shown;
+        auto look = [&](const QString &what, bool save) {
+            return [&shown, what, save](QWidget *w) {
+                auto *d = static_cast<TfOsobowa *>(w);
+                shown << what + QStringLiteral(": ") + QString::number(d->UnitKey()) + u'|'
+                             + d->fIDDICUNIT->currentText();
+                if (save && d->fIDEMPLOYEE->isEnabled()) {   // the copy's own number and file
+                    d->fIDEMPLOYEE->setText(QStringLiteral("008"));
+                    d->fFILENAME->setText(QStringLiteral("ewa2"));
+                }
+                click(w, save ? "SpeedButton4" : "SpeedButton6");
+            };
+        };
+        // The employee with a team first, so that a team is there to stay behind.
+        QVERIFY(locateEmployee(QStringLiteral("001")));
+        pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("view 001"), false));
+        QTest::mouseClick(fMain->Register->SBPodglad, Qt::LeftButton);
+        QVERIFY(locateEmployee(QStringLiteral("007")));
+        pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("view"), false));
+        QTest::mouseClick(fMain->Register->SBPodglad, Qt::LeftButton);
+        pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("copy"), true));
+        QTest::mouseClick(fMain->Register->SBKopiuj, Qt::LeftButton);
+        QVERIFY(locateEmployee(QStringLiteral("007")));
+        pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("edit"), true));
+        QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.pending(), 0);
+        QCOMPARE(shown, (QStringList{QStringLiteral("view 001: 6|Biuro"), QStringLiteral("view: -1|"),
+                                     QStringLiteral("copy: -1|"), QStringLiteral("edit: -1|")}));
+        QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE, IDDICUNIT FROM EMPLOYEES ORDER BY 1")),
+                 (QStringList{QStringLiteral("001|6"), QStringLiteral("007|-1"), QStringLiteral("008|-1")}));
     }
 
     void fileNameKeyFilter_data()
@@ -553,7 +748,7 @@ private slots:
             QCOMPARE(boxes.texts(QStringLiteral("info")), QStringList{QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej "
                                                              "pozycji tabeli. Spróbuj przeszukać listę od początku.")});
         }
-        QCOMPARE(myDataBase->DBFEmployees.recNo(), 0);
+        QCOMPARE(fMain->Register->osobowaGrid->currentIndex().row(), 0);
         commands()->SBSzukajClick();
         findNext(QString::fromUtf8("Łęcki"));
         QCOMPARE(currentEmployee(), QStringLiteral("20"));
@@ -567,11 +762,10 @@ private slots:
         insertEmployee(QStringLiteral("1"), QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("c"));
         insertEmployee(QStringLiteral("3"), QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("a"));
         employeesPage();
-        auto order = [] {
+        auto order = [this] {
             QStringList ids;
-            const fb::DataSet &ds = myDataBase->DBFEmployees;
-            for (int r = 0; r < ds.recordCount(); ++r)
-                ids << ds.value(r, ds.fieldIndex(QStringLiteral("IDEMPLOYEE"))).asString();
+            for (const TmyDataBase::TEmployeeRow &r : employeeList()->Rows())
+                ids << r.IdEmployee;
             return ids.join(u',');
         };
         QCOMPARE(order(), QStringLiteral("2,1,3"));   // by name and surname
@@ -586,13 +780,13 @@ private slots:
         QCOMPARE(order(), QStringLiteral("1,2,3"));
         clickTitle(1);
         QCOMPARE(order(), QStringLiteral("3,2,1"));
-        QVERIFY(!myDataBase->EmployeeQuery.SortAsc);
+        QVERIFY(!commands()->EmployeeQuery.SortAsc);
         clickTitle(4);   // a new column keeps the direction
         QCOMPARE(order(), QStringLiteral("1,2,3"));
         QAbstractItemModel *m = fMain->Register->osobowaGrid->model();
         QCOMPARE(m->headerData(4, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
-        QCOMPARE(myDataBase->EmployeeQuery.SortField, QStringLiteral("FILENAME"));
+        QCOMPARE(commands()->EmployeeQuery.SortField, QStringLiteral("FILENAME"));
         fMain->hide();
     }
 
@@ -1192,7 +1386,7 @@ private slots:
         QTest::keyClick(fMain, Qt::Key_F4, Qt::ControlModifier);   // dictionaries
         // Even on the employees page, reached past the section button.
         fMain->zakladki->setCurrentWidget(reg);
-        myDataBase->OpenEmployees();
+        reg->Commands->ShowEmployees(QString());
         fMain->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fMain));
         reg->osobowaGrid->setFocus();
@@ -1211,7 +1405,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(pilot.lines(), QStringList());
         QVERIFY(!reg->Commands->FindText->isVisible());
-        QCOMPARE(myDataBase->EmployeeQuery.SortField, QStringLiteral("NAME_O"));
+        QCOMPARE(commands()->EmployeeQuery.SortField, QStringLiteral("NAME_O"));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES")), QStringList{QStringLiteral("1")});
         fMain->hide();
     }
