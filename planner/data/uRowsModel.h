@@ -8,10 +8,10 @@
 
 class QTableView;
 
-// The data source of a grid over rows that a window read and owns (typed
-// values, no cursor). Columns are named by field with their titles;
-// DisplayRole gives a field's text as the grid shows it, EditRole as stored
-// and Qt::UserRole the row's key. The attached grid's selection is the
+// The data source of a grid or look-up list over rows that a window read
+// and owns (typed values, no cursor). Columns are named by field with their
+// titles; DisplayRole gives a field's text as the grid shows it, EditRole as
+// stored and Qt::UserRole the row's key. An attached grid's selection is the
 // chosen row: after new rows the first is chosen, as a list is entered.
 class TRowsModel : public QAbstractTableModel
 {

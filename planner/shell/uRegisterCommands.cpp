@@ -6,7 +6,6 @@
 #include "foundation/uKXExportToCSV.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
 #include "planner/data/uEmployeesModel.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uErrorBox.h"
@@ -105,6 +104,11 @@ QTableView *TRegisterCommands::gridOf(TPage p) const
     return p == TPage::Employees ? m_osobowaGrid : p == TPage::Deadlines ? m_terminarzGrid : nullptr;
 }
 
+TEmployeesModel *TRegisterCommands::employees() const
+{
+    return m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+}
+
 TTermsModel *TRegisterCommands::terms() const
 {
     return m_terminarzGrid ? qobject_cast<TTermsModel *>(m_terminarzGrid->model()) : nullptr;
@@ -140,16 +144,16 @@ void selectRow(QTableView *grid, int row)
 
 void TRegisterCommands::ShowEmployees(const QString &key)
 {
-    auto *m = m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+    TEmployeesModel *m = employees();
     if (!m)
         return;
     m->Reload(EmployeeQuery);
-    selectRow(m_osobowaGrid, key.isEmpty() ? 0 : m->RowOfKey(key));
+    selectRow(m_osobowaGrid, key.isEmpty() ? 0 : m->rowOfKey(key));
 }
 
 const TmyDataBase::TEmployeeRow *TRegisterCommands::CurrentEmployee() const
 {
-    auto *m = m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+    TEmployeesModel *m = employees();
     const QModelIndex current = m_osobowaGrid ? m_osobowaGrid->currentIndex() : QModelIndex();
     return m && current.isValid() ? m->Row(current.row()) : nullptr;
 }
@@ -373,33 +377,18 @@ void sortBy(TmyDataBase::TEmployeeListQuery &q, const QString &field)
     q.SortField = field;
 }
 
-QString fieldOfColumn(QTableView *grid, int column)
-{
-    if (qobject_cast<TEmployeesModel *>(grid->model()))
-        return TEmployeesModel::FieldOfColumn(column);
-    auto *m = qobject_cast<TDataSetModel *>(grid->model());
-    return m ? m->fieldOfColumn(column) : QString();
-}
-
-// Every title black, the clicked one white.
-void markSortTitle(QTableView *grid, int column)
-{
-    if (auto *e = qobject_cast<TEmployeesModel *>(grid->model()))
-        e->setHighlightedTitle(column);
-    else if (auto *m = qobject_cast<TDataSetModel *>(grid->model()))
-        m->setHighlightedTitle(column);
-}
-
 } // namespace
 
 void TRegisterCommands::osobowaGridTitleClick(int column)
 {
-    const QString field = fieldOfColumn(m_osobowaGrid, column);
+    TEmployeesModel *list = employees();
+    const QString field = list ? list->fieldOfColumn(column) : QString();
     if (field.isEmpty() || Restricted())
         return;
     sortBy(EmployeeQuery, field);
     ShowEmployees(QString());
-    markSortTitle(m_osobowaGrid, column);
+    // Every title black, the clicked one white.
+    list->setHighlightedTitle(column);
 }
 
 void TRegisterCommands::terminarzGridTitleClick(int column)
@@ -596,48 +585,24 @@ QString TRegisterCommands::CsvCell(const QString &text)
 QList<QStringList> TRegisterCommands::GridSheet(QTableView *grid)
 {
     QList<QStringList> sheet;
-    QAbstractItemModel *list = grid->model();
-    if (qobject_cast<TRowsModel *>(list) || qobject_cast<TEmployeesModel *>(list)) {
-        QList<int> shown;
-        QStringList titles;
-        for (int c = 0; c < list->columnCount(); ++c) {
-            if (grid->isColumnHidden(c))
-                continue;
-            titles << list->headerData(c, Qt::Horizontal).toString();
-            shown << c;
-        }
-        sheet << titles;
-        for (int r = 0; r < list->rowCount(); ++r) {
-            QStringList cells;
-            for (int c : std::as_const(shown))
-                cells << CsvCell(list->index(r, c).data(Qt::EditRole).toString());
-            sheet << cells;
-        }
+    auto *list = qobject_cast<TRowsModel *>(grid->model());
+    if (!list)
         return sheet;
-    }
-    auto *m = qobject_cast<TDataSetModel *>(grid->model());
-    if (!m || !m->dataSet())
-        return sheet;
-    fb::DataSet &ds = *m->dataSet();
-    QList<int> fields;
+    QList<int> shown;
     QStringList titles;
-    for (int c = 0; c < m->columnCount(); ++c) {
+    for (int c = 0; c < list->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
-        titles << m->headerData(c, Qt::Horizontal).toString();
-        fields << ds.fieldIndex(m->fieldOfColumn(c));
+        titles << list->headerData(c, Qt::Horizontal).toString();
+        shown << c;
     }
     sheet << titles;
-    const int remembered = ds.recNo();
-    ds.disableControls();
-    for (ds.first(); !ds.eof(); ds.next()) {
+    for (int r = 0; r < list->rowCount(); ++r) {
         QStringList cells;
-        for (int f : fields)
-            cells << CsvCell(f < 0 ? QString() : ds.value(ds.recNo(), f).asString());
+        for (int c : std::as_const(shown))
+            cells << CsvCell(list->fieldText(r, list->fieldOfColumn(c), true));
         sheet << cells;
     }
-    ds.moveTo(remembered);
-    ds.enableControls();
     return sheet;
 }
 

@@ -15,7 +15,6 @@ class QCheckBox;
 class QLineEdit;
 class QTableView;
 class QToolButton;
-namespace fb { class DataSet; }
 
 // The dates the reminders report: Lower < date <= Upper.
 struct TReminderWindow
@@ -109,6 +108,7 @@ protected:
 
 private:
     QTableView *gridOf(TPage page) const;
+    class TEmployeesModel *employees() const;
     class TTermsModel *terms() const;
     TPage page() const;
 

@@ -937,13 +937,13 @@ void TestDataSets::employeeListShowsRows()
     QCOMPARE(model.index(2, TEmployeesModel::ColAct).data(Qt::EditRole).toString(), QStringLiteral("N"));  // stored
     QCOMPARE(model.index(0, TEmployeesModel::ColFile).data().toString(), QStringLiteral("kowalski.kxvm"));
     QCOMPARE(model.index(3, TEmployeesModel::ColName).data(Qt::UserRole).toString(), QStringLiteral("P004"));   // key
-    QCOMPARE(model.RowOfKey(QStringLiteral("P999")), -1);
+    QCOMPARE(model.rowOfKey(QStringLiteral("P999")), -1);
     // Reading again shows the latest rows.
     TestSupport::Sql s(m_sample);
     s.exec("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, ACT) VALUES ('P000', 'A', 'B', -1, 'T')");
     QVERIFY(model.Reload({QStringLiteral("IDEMPLOYEE"), true, false}));
     QCOMPARE(model.rowCount(), 6);
-    QCOMPARE(model.RowOfKey(QStringLiteral("P000")), 0);
+    QCOMPARE(model.rowOfKey(QStringLiteral("P000")), 0);
     QCOMPARE(model.Rows().first().IdDicUnit, TEmployeeRecord::NoTeam);
     s.exec("DELETE FROM EMPLOYEES WHERE IDEMPLOYEE = 'P000'");
 }

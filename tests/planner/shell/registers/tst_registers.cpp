@@ -245,7 +245,7 @@ private:
     // The employee list's grid stands on the employee.
     bool locateEmployee(const QString &id)
     {
-        const int row = employeeList()->RowOfKey(id);
+        const int row = employeeList()->rowOfKey(id);
         if (row < 0)
             return false;
         fMain->Register->osobowaGrid->setCurrentIndex(employeeList()->index(row, 0));
