@@ -30,19 +30,14 @@ TDictionaryEntry entryOf(const fb::Statement &q)
 
 bool TmyDataBase::ReadDictionary(const QString &IdType, QList<TDictionaryEntry> &Entries)
 {
-    Entries.clear();
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 36, [&] {
-        RunQuery(mySQL,
+    return ReadList(DBFMySqlTransaction, mySQL, 36, Entries, [&](fb::Statement &q) {
+        RunQuery(q,
                  QStringLiteral("SELECT IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2 "
                                 "FROM DICTIONARY WHERE IDTYPE = :IDTYPE ORDER BY DESCRIPTION"),
                  {IdType});
-        for (; !mySQL.eof(); mySQL.next())
-            Entries.append(entryOf(mySQL));
-        return true;
+        for (; !q.eof(); q.next())
+            Entries.append(entryOf(q));
     });
-    if (!read)
-        Entries.clear();
-    return read;
 }
 
 TmyDataBase::TWriteResult TmyDataBase::InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode)

@@ -50,16 +50,6 @@ TTermRow termRow(const fb::Statement &q)
     return r;
 }
 
-// A read on mySQL in its own transaction; false after the error box.
-template <typename Read>
-bool readAll(TmyDataBase &db, int placeCode, Read read)
-{
-    return QueryInTransaction(db.DBFMySqlTransaction, db.mySQL, placeCode, [&] {
-        read(db.mySQL);
-        return true;
-    });
-}
-
 } // namespace
 
 const QStringList &TmyDataBase::TermSortFields()
@@ -72,27 +62,22 @@ const QStringList &TmyDataBase::TermSortFields()
 
 bool TmyDataBase::ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows)
 {
-    Rows.clear();
     // The sort column comes from the fixed list above, never from input.
     const QString field = TermSortFields().contains(Filter.SortField) ? Filter.SortField : QStringLiteral("DATESINCE");
     QString sql = QString::fromLatin1(kTermList) + QStringLiteral(" WHERE 1=1");
     if (Filter.ActiveOnly)
         sql += QStringLiteral(" AND S.ACT='T'");
     sql += QStringLiteral(" ORDER BY ") + field + (Filter.SortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-    const bool read = readAll(*this, 301910, [&](fb::Statement &q) {
+    return ReadList(DBFMySqlTransaction, mySQL, 301910, Rows, [&](fb::Statement &q) {
         RunQuery(q, sql);
         for (; !q.eof(); q.next())
             Rows.append(termRow(q));
     });
-    if (!read)
-        Rows.clear();
-    return read;
 }
 
 bool TmyDataBase::ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows)
 {
-    Rows.clear();
-    const bool read = readAll(*this, 112058, [&](fb::Statement &q) {
+    return ReadList(DBFMySqlTransaction, mySQL, 112058, Rows, [&](fb::Statement &q) {
         RunQuery(q,
                  QString::fromLatin1(kTermList)
                      + QStringLiteral(" WHERE S.ACT='T' AND DATESINCE > 0 AND DATESINCE <= :UPTO"
@@ -101,15 +86,13 @@ bool TmyDataBase::ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows)
         for (; !q.eof(); q.next())
             Rows.append(termRow(q));
     });
-    if (!read)
-        Rows.clear();
-    return read;
 }
 
 bool TmyDataBase::ReadTermKinds(QList<TDictionaryEntry> &Kinds)
 {
-    Kinds.clear();
-    const bool read = readAll(*this, 702011, [&](fb::Statement &q) {
+    // The error text ends with the list's old name, as the error log has
+    // always shown it for this read.
+    return ReadList(DBFMySqlTransaction, mySQL, 702011, Kinds, [&](fb::Statement &q) {
         RunQuery(q, QStringLiteral("SELECT IDDICTIONARY, DESCRIPTION FROM DICTIONARY "
                                    "WHERE IDTYPE='TERMT' ORDER BY IDDICTIONARY"));
         for (; !q.eof(); q.next()) {
@@ -119,24 +102,19 @@ bool TmyDataBase::ReadTermKinds(QList<TDictionaryEntry> &Kinds)
             e.Description = q.field("DESCRIPTION").asString();
             Kinds.append(e);
         }
-    });
-    if (!read)
-        Kinds.clear();
-    return read;
+    }, QStringLiteral("DBFTermClass"));
 }
 
 bool TmyDataBase::ReadEmployeeChoices(QList<TEmployeeChoice> &Choices)
 {
-    Choices.clear();
-    const bool read = readAll(*this, 702011, [&](fb::Statement &q) {
+    // The error text ends with the list's old name, as the error log has
+    // always shown it for this read.
+    return ReadList(DBFMySqlTransaction, mySQL, 702011, Choices, [&](fb::Statement &q) {
         RunQuery(q, QStringLiteral("SELECT IDEMPLOYEE, (SURNAME || ' ' || NAME || ' (' || IDEMPLOYEE || ')') "
                                    "AS EMPLOYEE FROM EMPLOYEES ORDER BY EMPLOYEE"));
         for (; !q.eof(); q.next())
             Choices.append({q.field("IDEMPLOYEE").asString(), q.field("EMPLOYEE").asString()});
-    });
-    if (!read)
-        Choices.clear();
-    return read;
+    }, QStringLiteral("DBFEmployeesPrompt"));
 }
 
 TmyDataBase::TWriteResult TmyDataBase::InsertDeadline(const TDeadlineRecord &Record, int PlaceCode)

@@ -75,10 +75,6 @@ private slots:
     void everySetOpens();
     void everyListReads_data();
     void everyListReads();
-    void teamsAreReadByName_data();
-    void teamsAreReadByName();
-    void employeesAreRead_data();
-    void employeesAreRead();
     void employeeSortAndFilter();
     void schedulerSortAndFilterLines();
     void teamAndEmployeeFilterLines_data();
@@ -210,6 +206,16 @@ bool TestDataSets::runRead(const QString &op, const QString &field, QStringList 
         read = db.ReadEmployeeChoices(rows);
         for (const TEmployeeChoice &c : std::as_const(rows))
             texts << (field == "IDEMPLOYEE" ? c.IdEmployee : c.Employee);
+    } else if (op == "ReadEmployees") {
+        QList<TmyDataBase::TEmployeeRow> rows;
+        read = db.ReadEmployees({}, rows);
+        texts = employeeColumn(rows, field == "IDEMPLOYEE" ? &TmyDataBase::TEmployeeRow::IdEmployee
+                                                           : &TmyDataBase::TEmployeeRow::NameO);
+    } else if (op == "ReadTeams") {
+        QList<TmyDataBase::TTeamRow> teams;
+        read = db.ReadTeams(teams);
+        for (const TmyDataBase::TTeamRow &t : std::as_const(teams))
+            texts << (field == "IDDICTIONARY" ? QString::number(t.Id) : t.Name);
     }
     return read;
 }
@@ -228,6 +234,8 @@ void TestDataSets::everyListReads_data()
         {"ReadDueTerms", 2, "DATESINCE", "20240115"},
         {"ReadTermKinds", 2, "IDDICTIONARY", "7"},
         {"ReadEmployeeChoices", 5, "EMPLOYEE", "Adamska Ewa (P004)"},
+        {"ReadEmployees", 5, "NAME_O", "Anna Nowak"},
+        {"ReadTeams", 2, "DESCRIPTION", "Biuro"},
     };
     for (const R &r : sample) {
         QTest::addRow("fresh %s", r.op) << false << QString::fromLatin1(r.op) << 0 << QString::fromLatin1(r.field)
@@ -251,6 +259,7 @@ void TestDataSets::everyListReads()
     QCOMPARE(texts.size(), rows);
     if (rows > 0)
         QCOMPARE(texts.first().trimmed(), firstKey);
+    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
 }
 
 void TestDataSets::everySetOpens_data()
@@ -300,54 +309,6 @@ void TestDataSets::everySetOpens()
     } else {
         QVERIFY(ds->eof());
     }
-}
-
-void TestDataSets::teamsAreReadByName_data()
-{
-    QTest::addColumn<bool>("sample");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstName");
-    QTest::newRow("fresh") << false << 0 << QString();
-    QTest::newRow("sample") << true << 2 << QStringLiteral("Biuro");
-}
-
-void TestDataSets::teamsAreReadByName()
-{
-    QFETCH(bool, sample);
-    QFETCH(int, rows);
-    QFETCH(QString, firstName);
-    useDatabase(sample ? m_sample : m_fresh);
-    QList<TmyDataBase::TTeamRow> teams;
-    QVERIFY2(myDataBase->ReadTeams(teams), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
-    QCOMPARE(m_dialogs->seen.size(), 0);
-    QCOMPARE(teams.size(), rows);
-    if (rows > 0)
-        QCOMPARE(teams.first().Name, firstName);
-    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
-}
-
-void TestDataSets::employeesAreRead_data()
-{
-    QTest::addColumn<bool>("sample");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstName");
-    QTest::newRow("fresh") << false << 0 << QString();
-    QTest::newRow("sample") << true << 5 << QStringLiteral("Anna Nowak");
-}
-
-void TestDataSets::employeesAreRead()
-{
-    QFETCH(bool, sample);
-    QFETCH(int, rows);
-    QFETCH(QString, firstName);
-    useDatabase(sample ? m_sample : m_fresh);
-    QList<TmyDataBase::TEmployeeRow> employees;
-    QVERIFY2(myDataBase->ReadEmployees({}, employees), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
-    QCOMPARE(m_dialogs->seen.size(), 0);
-    QCOMPARE(employees.size(), rows);
-    if (rows > 0)
-        QCOMPARE(employees.first().NameO.trimmed(), firstName);
-    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
 }
 
 void TestDataSets::employeeSortAndFilter()
@@ -864,6 +825,12 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
         QStringList texts;
         QVERIFY(!runRead(op, QString(), texts));
         QVERIFY(texts.isEmpty());   // a failed read gives no rows
+        // The deadline dialog's look-ups keep their old names in the error text.
+        const QString oldName = op == "ReadTermKinds"         ? QStringLiteral(" DBFTermClass")
+                                : op == "ReadEmployeeChoices" ? QStringLiteral(" DBFEmployeesPrompt")
+                                                              : QString();
+        if (!oldName.isEmpty())
+            QVERIFY(m_dialogs->seen.value(0).text.endsWith(oldName));
     } else {
         fb::DataSet *ds = nullptr;
         QVERIFY(!runOpen(op, ds));
