@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -58,6 +59,31 @@ QStringList modelColumn(const TEmployeesModel &model, int column, int role = Qt:
     for (int r = 0; r < model.rowCount(); ++r)
         out << model.index(r, column).data(role).toString();
     return out;
+}
+
+// One operation that reads rows: how many the sample database gives and
+// the first row's text of a field.
+struct TReadCase {
+    const char *op;
+    int rows;
+    const char *field;
+    const char *key;
+};
+
+// Each operation on the fresh database (no rows) and on the sample.
+void addReadCases(std::initializer_list<TReadCase> cases)
+{
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstKeyField");
+    QTest::addColumn<QString>("firstKey");
+    for (const TReadCase &r : cases) {
+        QTest::addRow("fresh %s", r.op) << false << QString::fromLatin1(r.op) << 0 << QString::fromLatin1(r.field)
+                                        << QString();
+        QTest::addRow("sample %s", r.op) << true << QString::fromLatin1(r.op) << r.rows
+                                         << QString::fromLatin1(r.field) << QString::fromUtf8(r.key);
+    }
 }
 
 } // namespace
@@ -222,13 +248,7 @@ bool TestDataSets::runRead(const QString &op, const QString &field, QStringList 
 
 void TestDataSets::everyListReads_data()
 {
-    QTest::addColumn<bool>("sample");
-    QTest::addColumn<QString>("op");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstKeyField");
-    QTest::addColumn<QString>("firstKey");
-    struct R { const char *op; int rows; const char *field; const char *key; };
-    const R sample[] = {
+    addReadCases({
         {"ReadTerms", 3, "IDTERM", "1"},
         {"ReadDictionary", 2, "DESCRIPTION", "Biuro"},
         {"ReadDueTerms", 2, "DATESINCE", "20240115"},
@@ -236,13 +256,7 @@ void TestDataSets::everyListReads_data()
         {"ReadEmployeeChoices", 5, "EMPLOYEE", "Adamska Ewa (P004)"},
         {"ReadEmployees", 5, "NAME_O", "Anna Nowak"},
         {"ReadTeams", 2, "DESCRIPTION", "Biuro"},
-    };
-    for (const R &r : sample) {
-        QTest::addRow("fresh %s", r.op) << false << QString::fromLatin1(r.op) << 0 << QString::fromLatin1(r.field)
-                                        << QString();
-        QTest::addRow("sample %s", r.op) << true << QString::fromLatin1(r.op) << r.rows
-                                         << QString::fromLatin1(r.field) << QString::fromUtf8(r.key);
-    }
+    });
 }
 
 void TestDataSets::everyListReads()
@@ -264,13 +278,7 @@ void TestDataSets::everyListReads()
 
 void TestDataSets::everySetOpens_data()
 {
-    QTest::addColumn<bool>("sample");
-    QTest::addColumn<QString>("op");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstKeyField");
-    QTest::addColumn<QString>("firstKey");
-    struct R { const char *op; int rows; const char *field; const char *key; };
-    const R sample[] = {
+    addReadCases({
         {"OpenEmployeesSettings", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenEmployeesSettingsTeam", 2, "IDEMPLOYEE", "P001"},
         {"OpenEmplOutsidePlan", 1, "IDEMPLOYEE", "P004"},
@@ -282,12 +290,7 @@ void TestDataSets::everySetOpens_data()
         {"OpenHolidayPlans", 3, "PLANNAME", "Plan urlopowy na rok 2024"},
         {"OpenSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenSummaryTeamEmployee", 1, "IDEMPLOYEE", "P001"},
-    };
-    for (const R &r : sample) {
-        QTest::addRow("fresh %s", r.op) << false << QString::fromLatin1(r.op) << 0 << QString() << QString();
-        QTest::addRow("sample %s", r.op) << true << QString::fromLatin1(r.op) << r.rows
-                                         << QString::fromLatin1(r.field) << QString::fromUtf8(r.key);
-    }
+    });
 }
 
 void TestDataSets::everySetOpens()
