@@ -57,16 +57,24 @@ QVariant TRowsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant TRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant GridTitle(int section, Qt::Orientation orientation, int role, int highlighted,
+                   const std::function<QString()> &title)
 {
-    if (role == Qt::ForegroundRole && orientation == Qt::Horizontal && m_highlighted >= 0)
-        return QColor(section == m_highlighted ? Qt::white : Qt::black);
+    if (role == Qt::ForegroundRole && orientation == Qt::Horizontal && highlighted >= 0)
+        return QColor(section == highlighted ? Qt::white : Qt::black);
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    const Column c = m_columns.value(section);
-    return c.title.isEmpty() ? c.field : c.title;
+    return title();
+}
+
+QVariant TRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return GridTitle(section, orientation, role, m_highlighted, [&] {
+        const Column c = m_columns.value(section);
+        return c.title.isEmpty() ? c.field : c.title;
+    });
 }
 
 int TRowsModel::rowOfKey(const QVariant &key) const

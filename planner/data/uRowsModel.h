@@ -6,7 +6,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class QTableView;
+
+// A grid's title as the program's table models give it: down the side the
+// row's number; across, the column's title (asked only then), painted white
+// for the sort column (highlighted) and black for the others once one is
+// chosen (-1: none).
+QVariant GridTitle(int section, Qt::Orientation orientation, int role, int highlighted,
+                   const std::function<QString()> &title);
 
 // The data source of a grid or look-up list over rows that a window read
 // and owns (typed values, no cursor). Columns are named by field with their
