@@ -104,6 +104,12 @@ QTableView *TRegisterCommands::gridOf(TPage p) const
     return p == TPage::Employees ? m_osobowaGrid : p == TPage::Deadlines ? m_terminarzGrid : nullptr;
 }
 
+TRowsModel *TRegisterCommands::listOf(TPage p) const
+{
+    QTableView *grid = gridOf(p);
+    return grid ? qobject_cast<TRowsModel *>(grid->model()) : nullptr;
+}
+
 TEmployeesModel *TRegisterCommands::employees() const
 {
     return m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
@@ -121,23 +127,6 @@ void info(const QString &caption, const QString &text)
     infoForm->ShowInfo(caption, text);
 }
 
-// The grid stands on the row (and its first column); none outside the rows.
-void selectRow(QTableView *grid, int row)
-{
-    if (!grid || !grid->model() || !grid->selectionModel())
-        return;
-    QAbstractItemModel *m = grid->model();
-    if (row < 0 || row >= m->rowCount()) {
-        grid->selectionModel()->clearCurrentIndex();
-        grid->selectionModel()->clearSelection();
-        return;
-    }
-    const int col = qMax(0, grid->currentIndex().column());
-    const QModelIndex idx = m->index(row, qMin(col, qMax(0, m->columnCount() - 1)));
-    grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid->scrollTo(idx);
-}
-
 } // namespace
 
 // --- employees
@@ -147,15 +136,15 @@ void TRegisterCommands::ShowEmployees(const QString &key)
     TEmployeesModel *m = employees();
     if (!m)
         return;
-    m->Reload(EmployeeQuery);
-    selectRow(m_osobowaGrid, key.isEmpty() ? 0 : m->rowOfKey(key));
+    m->Reload(EmployeeQuery);   // stands on the first row
+    if (!key.isEmpty())
+        m->selectKey(key);
 }
 
 const TmyDataBase::TEmployeeRow *TRegisterCommands::CurrentEmployee() const
 {
-    TEmployeesModel *m = employees();
-    const QModelIndex current = m_osobowaGrid ? m_osobowaGrid->currentIndex() : QModelIndex();
-    return m && current.isValid() ? m->Row(current.row()) : nullptr;
+    const TEmployeesModel *m = employees();
+    return m ? m->Row(m->currentRow()) : nullptr;
 }
 
 void TRegisterCommands::employeeSetField(const TmyDataBase::TEmployeeRow &row)
@@ -518,7 +507,8 @@ void TRegisterCommands::SBSzukajClick()
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    selectRow(gridOf(p), 0);
+    if (TRowsModel *list = listOf(p))
+        list->setCurrentRow(0);
     FFindFromCurrent = true;
     FindText->show();
     FindText->raise();
@@ -551,24 +541,25 @@ void TRegisterCommands::FindTextFind(const QString &text)
         return;
     // The grid's current row is where the search stands.
     QTableView *grid = gridOf(p);
-    if (!grid || !grid->currentIndex().isValid())
+    TRowsModel *list = listOf(p);
+    int row = list ? list->currentRow() : -1;
+    if (row < 0)
         return;
-    int row = grid->currentIndex().row();
     if (FFindFromCurrent)
         FFindFromCurrent = false;
     else
         ++row;
     const QString wanted = AsciiUpper(text);
-    for (const int rows = grid->model()->rowCount();; ++row) {
+    for (const int rows = list->rowCount();; ++row) {
         if (row >= rows) {
-            selectRow(grid, 0);
+            list->setCurrentRow(0);
             info(QStringLiteral("Informacja"),
                  QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej pozycji tabeli. "
                                 "Spróbuj przeszukać listę od początku."));
             return;
         }
         if (AsciiUpper(RowText(grid, row)).contains(wanted)) {
-            selectRow(grid, row);
+            list->setCurrentRow(row);
             return;
         }
     }

@@ -108,6 +108,8 @@ protected:
 
 private:
     QTableView *gridOf(TPage page) const;
+    // The window's own list a page's grid shows; null when none.
+    class TRowsModel *listOf(TPage page) const;
     class TEmployeesModel *employees() const;
     class TTermsModel *terms() const;
     TPage page() const;
