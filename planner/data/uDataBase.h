@@ -45,7 +45,10 @@ struct TStatementHolder
 // uDataBaseEmployees.cpp, uDataBasePlans.cpp (plans, days, entitlements),
 // uDataBaseTerms.cpp (deadlines), uDataBaseDictionaries.cpp,
 // uDataBaseNotes.cpp, uDataBaseUsers.cpp (login, accounts, system
-// parameters); uDataBaseSets.cpp sets up the browse data sets.
+// parameters); uDataBaseSets.cpp sets up the browse data sets. A list that
+// has moved to its window is a named read returning values (ReadTerms,
+// ReadDictionary, ...), its SQL whole in the entity's file; the window owns
+// the model over the rows.
 class TmyDataBase
 {
 public:
@@ -162,12 +165,34 @@ public:
     TWriteResult UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
     bool DeleteDeadline(int IdTerm, int PlaceCode = 262112);
     bool ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCode = 262110);
+    // Which deadlines the list shows and in what order. SortField is one of
+    // TermSortFields() (any other sorts by DATESINCE).
+    struct TTermFilter {
+        bool ActiveOnly = false;   // only deadlines with ACT 'T'
+        QString SortField = QStringLiteral("DATESINCE");
+        bool SortAsc = true;
+    };
+    // The columns the list can be sorted by, as its grid names them.
+    static const QStringList &TermSortFields();
+    // The deadline list; false, with Rows empty, after the error box (place
+    // code 301910).
+    bool ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows);
+    // The active deadlines with a date in After < DATESINCE <= UpTo, the
+    // latest first (place code 112058).
+    bool ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows);
+    // What the deadline dialog offers: the kinds of deadline (TERMT) by key,
+    // and every employee by the text shown (place code 702011).
+    bool ReadTermKinds(QList<TDictionaryEntry> &Kinds);
+    bool ReadEmployeeChoices(QList<TEmployeeChoice> &Choices);
 
     // --- dictionaries (uDataBaseDictionaries.cpp) ---
     TWriteResult InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
     TWriteResult UpdateDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
     bool DeleteDictionaryEntry(int IdDictionary, int PlaceCode = 51);
     bool ReadDictionaryEntry(int IdDictionary, TDictionaryEntry &Entry, int PlaceCode = 50);
+    // The entries of one kind by DESCRIPTION; false, with Entries empty,
+    // after the error box (place code 36).
+    bool ReadDictionary(const QString &IdType, QList<TDictionaryEntry> &Entries);
 
     // --- entitlements (uDataBasePlans.cpp) ---
     TWriteResult InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode = 102110);
@@ -234,26 +259,12 @@ public:
     TStatementHolder DBFUEmployeeConstDays;
     TStatementHolder DBFUScheduler;
 
-    // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
-    // Filter and sort state of DBFScheduler. The filter texts stay empty;
-    // SortField is a column name from the grid's fixed list.
-    struct TqueryParam {
-        QString Filter1;
-        QString Filter2;
-        QString Filter3;
-        QString Reserved1;
-        QString Reserved2;
-        QString SortField;
-        bool SortAsc = true;
-    };
-    TqueryParam SchedulerQuery;
-
     // Which program account a successful CheckLogin matched.
     enum class TLoginKind { None, Administrator, Staff, Employee };
     TLoginKind LoginKind = TLoginKind::None;
 
+    // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
     // Browse data sets, all on FBDataBase and the read-only FBTransaction.
-    fb::DataSet DBFDictionary{FBDataBase, FBTransaction};
     fb::DataSet DBFCalendar{FBDataBase, FBTransaction};
     fb::DataSet DBFHolidayPlans{FBDataBase, FBTransaction};
     fb::DataSet DBFEmployeesSettings{FBDataBase, FBTransaction};
@@ -263,13 +274,8 @@ public:
     fb::DataSet DBFEmployeeHolidays{FBDataBase, FBTransaction};
     fb::DataSet DBFEmployeeConstDays{FBDataBase, FBTransaction};
     fb::DataSet DBFZest{FBDataBase, FBTransaction};
-    fb::DataSet DBFScheduler{FBDataBase, FBTransaction};
-    fb::DataSet DBFCheckScheduler{FBDataBase, FBTransaction};
-    fb::DataSet DBFTermClass{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeesPrompt{FBDataBase, FBTransaction};
 
     // Data sources of the grids and look-up lists (owned by their data sets).
-    class TDataSetModel *DSDictionary = nullptr;
     class TDataSetModel *DSCalendar = nullptr;
     class TDataSetModel *DSHolidayPlans = nullptr;
     class TDataSetModel *DSEmployeesSettings = nullptr;
@@ -277,15 +283,11 @@ public:
     class TDataSetModel *DSEmplOutsidePlan = nullptr;
     class TDataSetModel *DSEmployeeHolidays = nullptr;
     class TDataSetModel *DSEmployeeConstDays = nullptr;
-    class TDataSetModel *DSScheduler = nullptr;
-    class TDataSetModel *DSTermClass = nullptr;
-    class TDataSetModel *DSEmployeesPrompt = nullptr;
 
     // Open operations: close the set, write its filter and sort lines, set
     // its parameters, open it and attach its display rules. A caught error is
     // shown with the operation's place code; the result tells whether the set
     // is open. A team above 0 filters, 0 or below means every team.
-    bool OpenScheduler();
     bool OpenEmployeesSettings(int Year, int Team);
     bool OpenEmplOutsidePlan(int Year, int Team);
     bool OpenEmployeesSettingsBatch(int Year);
@@ -294,9 +296,7 @@ public:
     bool OpenEmployeeConstDays(int Year, const QString &EmployeeId);
     bool OpenCalendar(int Year);
     bool OpenHolidayPlans();
-    bool OpenDictionary(const QString &IdType);
     bool OpenSummary(int Year, int Team, const QString &EmployeeId);
-    bool OpenDueTerms(int UpTo, int After);
     bool ReopenDataSet(fb::DataSet &DataSet);
 
     // Move the set to the first row whose field equals the value (text
@@ -305,8 +305,6 @@ public:
     bool LocateInteger(fb::DataSet &DataSet, const QString &FieldName, int Value);
     bool LocateString(fb::DataSet &DataSet, const QString &FieldName, const QString &Value);
 
-    // Empty filters; deadlines by DATESINCE, ascending.
-    void ResetFilters();
     // Whether a row of Table has Field equal to Value (Table and Field are
     // fixed identifiers of the program). True when the database cannot be asked.
     bool RecordExists(const QString &Value, const QString &Table, const QString &Field);

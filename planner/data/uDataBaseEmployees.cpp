@@ -5,7 +5,6 @@
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrorBox.h"
 
-#include <exception>
 
 namespace {
 
@@ -36,7 +35,6 @@ QString employeeOrder(const TmyDataBase::TEmployeeListQuery &q)
 
 bool TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows)
 {
-    Rows.clear();
     QStringList sql = SqlLines({
         "SELECT",
         "  IDEMPLOYEE,",
@@ -50,34 +48,23 @@ bool TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployee
     if (Query.EmployedOnly)
         sql << QStringLiteral("AND ACT='T'");
     sql << employeeOrder(Query);
-    const auto show = [](const QString &message) { ShowError(message, true, 9001); };
-    try {
-        fb::TransactionGuard tx(DBFMySqlTransaction);
-        TCursorGuard cursor(mySQL);
-        RunQuery(mySQL, sql);
-        for (; !mySQL.eof(); mySQL.next()) {
+    return ReadList(DBFMySqlTransaction, mySQL, 9001, Rows, [&](fb::Statement &q) {
+        RunQuery(q, sql);
+        for (; !q.eof(); q.next()) {
             TEmployeeRow r;
-            r.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
-            r.Surname = mySQL.field("SURNAME").asString();
-            r.Name = mySQL.field("NAME").asString();
-            r.NameO = mySQL.field("NAME_O").asString();
-            r.IdDicUnit = TeamAsRead(mySQL.field("IDDICUNIT"));
-            r.UnitName = mySQL.field("UNIT_O").asString();
-            r.FileName = mySQL.field("FILENAME").asString();
-            r.Pwd = mySQL.field("PWD").asString();
-            r.Email = mySQL.field("EMAIL").asString();
-            r.Act = mySQL.field("ACT").asString();
+            r.IdEmployee = q.field("IDEMPLOYEE").asString();
+            r.Surname = q.field("SURNAME").asString();
+            r.Name = q.field("NAME").asString();
+            r.NameO = q.field("NAME_O").asString();
+            r.IdDicUnit = TeamAsRead(q.field("IDDICUNIT"));
+            r.UnitName = q.field("UNIT_O").asString();
+            r.FileName = q.field("FILENAME").asString();
+            r.Pwd = q.field("PWD").asString();
+            r.Email = q.field("EMAIL").asString();
+            r.Act = q.field("ACT").asString();
             Rows.append(r);
         }
-        tx.commit();
-        return true;
-    } catch (const fb::Error &e) {
-        show(e.message());
-    } catch (const std::exception &e) {
-        show(fb::ExceptionText(e));
-    }
-    Rows.clear();
-    return false;
+    });
 }
 
 TmyDataBase::TWriteResult TmyDataBase::InsertEmployee(const TEmployeeRecord &Record, int PlaceCode)

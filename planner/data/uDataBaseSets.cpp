@@ -30,22 +30,6 @@ TmyDataBase::TDataSetsSetup::TDataSetsSetup(TmyDataBase *db)
 
 void TmyDataBase::SetupDataSets()
 {
-    DBFScheduler.setSql(numberedLines(43, {
-        {0, "SELECT"},
-        {2, "  IDTERM,"},
-        {3, "  S.IDDICCLASS AS SIDDICCLASS, D.DESCRIPTION AS CLASSNAME,"},
-        {4, "  DATESINCE,"},
-        {6, "  S.IDEMPLOYEE AS SIDEMPLOYEE,(E.SURNAME || ' ' || E.NAME || ' (' || S.IDEMPLOYEE || ')') AS EMPLOYEE,"},
-        {8, "  S.DESCRIPTION AS SDESCRIPTION,"},
-        {9, "  S.OTHER AS SOTHER,"},
-        {10, "  S.ACT AS SACT"},
-        {12, "FROM SCHEDULER AS S"},
-        {13, "LEFT OUTER JOIN DICTIONARY AS D ON D.IDDICTIONARY=S.IDDICCLASS"},
-        {14, "LEFT OUTER JOIN EMPLOYEES AS E ON E.IDEMPLOYEE=S.IDEMPLOYEE"},
-        {16, "WHERE 1=1"},
-        {39, "ORDER BY"},
-    }));
-
     DBFEmployeesSettings.setSql(numberedLines(14, {
         {0, "SELECT"},
         {2, "  IDEMPLOYEE,NAME,SURNAME,"},
@@ -86,11 +70,6 @@ void TmyDataBase::SetupDataSets()
         {24, "  SURNAME,NAME,E.IDEMPLOYEE"},
     }));
 
-    DBFDictionary.setSql(SqlLines({
-        "SELECT IDDICTIONARY, DESCRIPTION, ADDITIONAL1, ADDITIONAL2",
-        "FROM DICTIONARY",
-        "WHERE IDTYPE = :IDTYPE",
-        "ORDER BY DESCRIPTION"}));
     DBFCalendar.setSql(SqlLines({
         "SELECT FREEDAY FROM CALENDAR",
         "WHERE IDYEAR = :IDYEAR",
@@ -121,26 +100,7 @@ void TmyDataBase::SetupDataSets()
         "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE",
         "  AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)",
         "ORDER BY SELECTEDDAY"}));
-    DBFCheckScheduler.setSql(SqlLines({
-        "SELECT D.DESCRIPTION AS CLASSNAME, DATESINCE,",
-        "  (E.SURNAME || ' ' || E.NAME || ' (' || S.IDEMPLOYEE || ')') AS EMPLOYEE,",
-        "  S.DESCRIPTION AS SDESCRIPTION",
-        "FROM SCHEDULER S",
-        "LEFT OUTER JOIN DICTIONARY D ON D.IDDICTIONARY=S.IDDICCLASS",
-        "LEFT OUTER JOIN EMPLOYEES E ON E.IDEMPLOYEE=S.IDEMPLOYEE",
-        "WHERE S.ACT='T' AND DATESINCE > 0 AND DATESINCE <= :IDATAOD AND DATESINCE > :IDATADO",
-        "ORDER BY DATESINCE DESC"}));
-    DBFTermClass.setSql(SqlLines({
-        "SELECT IDDICTIONARY, DESCRIPTION FROM DICTIONARY",
-        "WHERE IDTYPE='TERMT'",
-        "ORDER BY IDDICTIONARY"}));
-    DBFEmployeesPrompt.setSql(SqlLines({
-        "SELECT IDEMPLOYEE, (SURNAME || ' ' || NAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE",
-        "FROM EMPLOYEES",
-        "ORDER BY EMPLOYEE"}));
-
     const std::pair<fb::DataSet *, const char *> names[] = {
-        {&DBFDictionary, "DBFDictionary"},
         {&DBFCalendar, "DBFCalendar"},
         {&DBFHolidayPlans, "DBFHolidayPlans"},
         {&DBFEmployeesSettings, "DBFEmployeesSettings"},
@@ -150,10 +110,6 @@ void TmyDataBase::SetupDataSets()
         {&DBFEmployeeHolidays, "DBFEmployeeHolidays"},
         {&DBFEmployeeConstDays, "DBFEmployeeConstDays"},
         {&DBFZest, "DBFZest"},
-        {&DBFScheduler, "DBFScheduler"},
-        {&DBFCheckScheduler, "DBFCheckScheduler"},
-        {&DBFTermClass, "DBFTermClass"},
-        {&DBFEmployeesPrompt, "DBFEmployeesPrompt"},
     };
     for (const auto &[ds, name] : names)
         ds->setObjectName(QString::fromLatin1(name));
@@ -164,7 +120,6 @@ void TmyDataBase::SetupDataSets()
         m->setKeyField(QString::fromLatin1(key));
         return m;
     };
-    DSDictionary = source(DBFDictionary, "DSDictionary", "IDDICTIONARY");
     DSCalendar = source(DBFCalendar, "DSCalendar", "FREEDAY");
     DSHolidayPlans = source(DBFHolidayPlans, "DSHolidayPlans", "IDYEAR");
     DSEmployeesSettings = source(DBFEmployeesSettings, "DSEmployeesSettings", "IDEMPLOYEE");
@@ -172,11 +127,6 @@ void TmyDataBase::SetupDataSets()
     DSEmplOutsidePlan = source(DBFEmplOutsidePlan, "DSEmplOutsidePlan", "IDEMPLOYEE");
     DSEmployeeHolidays = source(DBFEmployeeHolidays, "DSEmployeeHolidays", "SELECTEDDAY");
     DSEmployeeConstDays = source(DBFEmployeeConstDays, "DSEmployeeConstDays", "SELECTEDDAY");
-    DSScheduler = source(DBFScheduler, "DSScheduler", "IDTERM");
-    DSTermClass = source(DBFTermClass, "DSTermClass", "IDDICTIONARY");
-    DSEmployeesPrompt = source(DBFEmployeesPrompt, "DSEmployeesPrompt", "IDEMPLOYEE");
-
-    ResetFilters();
 }
 
 bool TmyDataBase::ReopenDataSet(fb::DataSet &DataSet)
@@ -223,15 +173,6 @@ bool TmyDataBase::LocateString(fb::DataSet &DataSet, const QString &FieldName, c
 {
     return locate(DataSet, FieldName, 1030,
                   [&Value](const fb::Field &f) { return f.asString() == Value; });
-}
-
-void TmyDataBase::ResetFilters()
-{
-    SchedulerQuery.Filter1.clear();
-    SchedulerQuery.Filter2.clear();
-    SchedulerQuery.Filter3.clear();
-    SchedulerQuery.SortField = QStringLiteral("DATESINCE");
-    SchedulerQuery.SortAsc = true;
 }
 
 // --- code-built look-ups and writes ---

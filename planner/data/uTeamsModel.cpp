@@ -2,15 +2,17 @@
 
 #include <QComboBox>
 
-TTeamsModel::TTeamsModel(QObject *parent) : QAbstractListModel(parent) {}
+TTeamsModel::TTeamsModel(QObject *parent)
+    : TRowsModel(parent)
+{
+    setColumns({{QStringLiteral("DESCRIPTION"), QString()}});
+}
 
 bool TTeamsModel::Reload()
 {
     QList<TmyDataBase::TTeamRow> teams;
     const bool read = myDataBase && myDataBase->ReadTeams(teams);
-    beginResetModel();
-    m_teams = teams;
-    endResetModel();
+    replaceRows([&] { m_teams.swap(teams); });
     return read;
 }
 
@@ -19,33 +21,21 @@ int TTeamsModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_teams.size());
 }
 
-QVariant TTeamsModel::data(const QModelIndex &index, int role) const
+QVariant TTeamsModel::keyOfRow(int row) const
 {
-    if (!index.isValid() || index.row() >= m_teams.size())
-        return {};
-    const TmyDataBase::TTeamRow &t = m_teams.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return t.Name;
-    case Qt::UserRole:
-        return t.Id;
-    default:
-        return {};
-    }
+    return row >= 0 && row < m_teams.size() ? QVariant(m_teams.at(row).Id) : QVariant();
+}
+
+QString TTeamsModel::fieldText(int row, const QString &field, bool) const
+{
+    return row >= 0 && row < m_teams.size() && field == QLatin1String("DESCRIPTION") ? m_teams.at(row).Name
+                                                                                      : QString();
 }
 
 int TTeamsModel::KeyOfRow(int row, int None) const
 {
-    return row >= 0 && row < m_teams.size() ? m_teams.at(row).Id : None;
-}
-
-int TTeamsModel::RowOfKey(int key) const
-{
-    for (int r = 0; r < m_teams.size(); ++r)
-        if (m_teams.at(r).Id == key)
-            return r;
-    return -1;
+    const QVariant key = keyOfRow(row);
+    return key.isValid() ? key.toInt() : None;
 }
 
 void TTeamsModel::Attach(QComboBox *combo)
@@ -67,5 +57,5 @@ void TTeamsModel::SelectKey(QComboBox *combo, int key)
     if (!combo)
         return;
     const auto *m = qobject_cast<const TTeamsModel *>(combo->model());
-    combo->setCurrentIndex(m ? m->RowOfKey(key) : -1);
+    combo->setCurrentIndex(m ? m->rowOfKey(key) : -1);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "planner/data/uDataBase.h"
+#include "planner/data/uRowsModel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 
 class QComboBox;
 
-// The team look-up list of one window: the teams' names, each item carrying
-// its team's key in Qt::UserRole. The window reads the teams again whenever
-// it is about to offer them.
-class TTeamsModel : public QAbstractListModel
+// The team look-up list of one window: the teams' names (field DESCRIPTION),
+// each item carrying its team's key in Qt::UserRole. The window reads the
+// teams again whenever it is about to offer them.
+class TTeamsModel : public TRowsModel
 {
     Q_OBJECT
 public:
@@ -22,12 +22,11 @@ public:
     const QList<TmyDataBase::TTeamRow> &Teams() const { return m_teams; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant keyOfRow(int row) const override;
+    QString fieldText(int row, const QString &field, bool Stored) const override;
 
     // The key of a row; None when there is no such row.
     int KeyOfRow(int row, int None) const;
-    // The first row of the team, -1 when the list has none.
-    int RowOfKey(int key) const;
 
     // The combo box shows this list.
     void Attach(QComboBox *combo);

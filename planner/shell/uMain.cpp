@@ -448,8 +448,7 @@ bool TfMain::FormShow()
         }
     }
 
-    // Filters and sort orders, then the login.
-    myDataBase->ResetFilters();
+    // The login.
     fLogin->ShowDefaultAccount(configPP.cbFirstLog);
     if (!fLogin->Execute()) {
         endStartup();

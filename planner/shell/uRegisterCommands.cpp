@@ -6,7 +6,6 @@
 #include "foundation/uKXExportToCSV.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
 #include "planner/data/uEmployeesModel.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uErrorBox.h"
@@ -17,6 +16,7 @@
 #include "planner/shell/uOsobowa.h"
 #include "planner/shell/uScheduler.h"
 #include "planner/shell/uShellTools.h"
+#include "planner/shell/uTermsModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,40 +104,27 @@ QTableView *TRegisterCommands::gridOf(TPage p) const
     return p == TPage::Employees ? m_osobowaGrid : p == TPage::Deadlines ? m_terminarzGrid : nullptr;
 }
 
-fb::DataSet *TRegisterCommands::setOf(TPage p) const
+TRowsModel *TRegisterCommands::listOf(TPage p) const
 {
-    if (p == TPage::Deadlines)
-        return &myDataBase->DBFScheduler;
-    return nullptr;
+    QTableView *grid = gridOf(p);
+    return grid ? qobject_cast<TRowsModel *>(grid->model()) : nullptr;
+}
+
+TEmployeesModel *TRegisterCommands::employees() const
+{
+    return m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+}
+
+TTermsModel *TRegisterCommands::terms() const
+{
+    return m_terminarzGrid ? qobject_cast<TTermsModel *>(m_terminarzGrid->model()) : nullptr;
 }
 
 namespace {
 
-bool hasCurrentRow(const fb::DataSet &ds)
-{
-    return ds.active() && !ds.isEmpty() && !ds.eof();
-}
-
 void info(const QString &caption, const QString &text)
 {
     infoForm->ShowInfo(caption, text);
-}
-
-// The grid stands on the row (and its first column); none outside the rows.
-void selectRow(QTableView *grid, int row)
-{
-    if (!grid || !grid->model() || !grid->selectionModel())
-        return;
-    QAbstractItemModel *m = grid->model();
-    if (row < 0 || row >= m->rowCount()) {
-        grid->selectionModel()->clearCurrentIndex();
-        grid->selectionModel()->clearSelection();
-        return;
-    }
-    const int col = qMax(0, grid->currentIndex().column());
-    const QModelIndex idx = m->index(row, qMin(col, qMax(0, m->columnCount() - 1)));
-    grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid->scrollTo(idx);
 }
 
 } // namespace
@@ -146,18 +133,18 @@ void selectRow(QTableView *grid, int row)
 
 void TRegisterCommands::ShowEmployees(const QString &key)
 {
-    auto *m = m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+    TEmployeesModel *m = employees();
     if (!m)
         return;
-    m->Reload(EmployeeQuery);
-    selectRow(m_osobowaGrid, key.isEmpty() ? 0 : m->RowOfKey(key));
+    m->Reload(EmployeeQuery);   // stands on the first row
+    if (!key.isEmpty())
+        m->selectKey(key);
 }
 
 const TmyDataBase::TEmployeeRow *TRegisterCommands::CurrentEmployee() const
 {
-    auto *m = m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
-    const QModelIndex current = m_osobowaGrid ? m_osobowaGrid->currentIndex() : QModelIndex();
-    return m && current.isValid() ? m->Row(current.row()) : nullptr;
+    const TEmployeesModel *m = employees();
+    return m ? m->Row(m->currentRow()) : nullptr;
 }
 
 void TRegisterCommands::employeeSetField(const TmyDataBase::TEmployeeRow &row)
@@ -286,20 +273,8 @@ void TRegisterCommands::employeeEdytuj()
 
 void TRegisterCommands::schedulerSetField()
 {
-    fb::DataSet &ds = myDataBase->DBFScheduler;
-    myDataBase->ReopenDataSet(myDataBase->DBFTermClass);
-    myDataBase->ReopenDataSet(myDataBase->DBFEmployeesPrompt);
-    fScheduler->SetKindKey(0);
-    bool ok = false;
-    const int kind = ds.field("SIDDICCLASS").value().toInt(&ok);
-    if (ok)
-        fScheduler->SetKindKey(kind);
-    fScheduler->fACT->setChecked(ds.field("SACT").asString() == QLatin1String("T"));
-    fScheduler->fDATESINCE->setText(IntDateToText(ds.field("DATESINCE").asInt(), true));
-    fScheduler->SetEmployeeKey(QString());
-    fScheduler->SetEmployeeKey(ds.field("SIDEMPLOYEE").asString());
-    fScheduler->fDESCRIPTION->setPlainText(ds.field("SDESCRIPTION").asString());
-    fScheduler->fOTHER->setText(ds.field("SOTHER").asString());
+    if (const TTermRow *row = terms() ? terms()->CurrentTerm() : nullptr)
+        fScheduler->ShowRecord(row->Term);
 }
 
 TDeadlineRecord TRegisterCommands::deadlineRecord() const
@@ -316,19 +291,11 @@ TDeadlineRecord TRegisterCommands::deadlineRecord() const
 
 void TRegisterCommands::schedulerDodaj()
 {
-    fb::DataSet &ds = myDataBase->DBFScheduler;
-    if (FCopyMode && hasCurrentRow(ds)) {
+    TTermsModel *list = terms();
+    if (FCopyMode && list && list->CurrentTerm())
         schedulerSetField();
-    } else {
-        myDataBase->ReopenDataSet(myDataBase->DBFTermClass);
-        myDataBase->ReopenDataSet(myDataBase->DBFEmployeesPrompt);
-        fScheduler->SetKindKey(0);
-        fScheduler->fACT->setChecked(true);
-        fScheduler->fDATESINCE->setText(BlankDateText);
-        fScheduler->SetEmployeeKey(QString());
-        fScheduler->fDESCRIPTION->clear();
-        fScheduler->fOTHER->clear();
-    }
+    else
+        fScheduler->ShowBlank();
     FCopyMode = false;
     fScheduler->Saved = false;
     kxlook::RunModal(fScheduler);
@@ -342,17 +309,19 @@ void TRegisterCommands::schedulerDodaj()
     }
     if (myDataBase->InsertDeadline(r, 262110) != TmyDataBase::TWriteResult::Done)
         return;
-    const int key = r.IdTerm;
-    myDataBase->OpenScheduler();
-    myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
+    if (list) {
+        list->Reload();
+        list->selectKey(r.IdTerm);
+    }
 }
 
 void TRegisterCommands::schedulerEdytuj()
 {
-    fb::DataSet &ds = myDataBase->DBFScheduler;
-    if (!hasCurrentRow(ds))
+    TTermsModel *list = terms();
+    const TTermRow *row = list ? list->CurrentTerm() : nullptr;
+    if (!row)
         return;
-    const int key = ds.field("IDTERM").asInt();
+    const int key = row->Term.IdTerm;
     schedulerSetField();
     fScheduler->Saved = false;
     kxlook::RunModal(fScheduler);
@@ -362,8 +331,8 @@ void TRegisterCommands::schedulerEdytuj()
     r.IdTerm = key;
     if (myDataBase->UpdateDeadline(r, 262112) != TmyDataBase::TWriteResult::Done)
         return;
-    myDataBase->OpenScheduler();
-    myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
+    list->Reload();
+    list->selectKey(key);
 }
 
 void TRegisterCommands::previewRecord(const QString &which)
@@ -377,7 +346,7 @@ void TRegisterCommands::previewRecord(const QString &which)
         kxlook::RunModal(fOsobowa);
         SetFormEditable(fOsobowa, true);
     } else if (which == QLatin1String("terminarz")) {
-        if (!hasCurrentRow(myDataBase->DBFScheduler))
+        if (!terms() || !terms()->CurrentTerm())
             return;
         schedulerSetField();
         SetFormEditable(fScheduler, false);
@@ -390,13 +359,6 @@ void TRegisterCommands::previewRecord(const QString &which)
 
 namespace {
 
-void sortBy(TmyDataBase::TqueryParam &q, const QString &field)
-{
-    if (field == q.SortField)
-        q.SortAsc = !q.SortAsc;
-    q.SortField = field;
-}
-
 void sortBy(TmyDataBase::TEmployeeListQuery &q, const QString &field)
 {
     if (field == q.SortField)
@@ -404,61 +366,42 @@ void sortBy(TmyDataBase::TEmployeeListQuery &q, const QString &field)
     q.SortField = field;
 }
 
-QString fieldOfColumn(QTableView *grid, int column)
-{
-    if (qobject_cast<TEmployeesModel *>(grid->model()))
-        return TEmployeesModel::FieldOfColumn(column);
-    auto *m = qobject_cast<TDataSetModel *>(grid->model());
-    return m ? m->fieldOfColumn(column) : QString();
-}
-
-// Every title black, the clicked one white.
-void markSortTitle(QTableView *grid, int column)
-{
-    if (auto *e = qobject_cast<TEmployeesModel *>(grid->model()))
-        e->setHighlightedTitle(column);
-    else if (auto *m = qobject_cast<TDataSetModel *>(grid->model()))
-        m->setHighlightedTitle(column);
-}
-
 } // namespace
 
 void TRegisterCommands::osobowaGridTitleClick(int column)
 {
-    const QString field = fieldOfColumn(m_osobowaGrid, column);
+    TEmployeesModel *list = employees();
+    const QString field = list ? list->fieldOfColumn(column) : QString();
     if (field.isEmpty() || Restricted())
         return;
     sortBy(EmployeeQuery, field);
     ShowEmployees(QString());
-    markSortTitle(m_osobowaGrid, column);
+    // Every title black, the clicked one white.
+    list->setHighlightedTitle(column);
 }
 
 void TRegisterCommands::terminarzGridTitleClick(int column)
 {
-    const QString field = fieldOfColumn(m_terminarzGrid, column);
+    TTermsModel *list = terms();
+    const QString field = list ? list->fieldOfColumn(column) : QString();
     if (field.isEmpty() || Restricted())
         return;
-    sortBy(myDataBase->SchedulerQuery, field);
-    myDataBase->OpenScheduler();
-    markSortTitle(m_terminarzGrid, column);
+    list->SortBy(field);
+    list->setHighlightedTitle(column);
 }
 
 // --- due deadlines
 
-QStringList TRegisterCommands::DueLines(fb::DataSet &due)
+QStringList TRegisterCommands::DueLines(const QList<TTermRow> &due)
 {
     QStringList lines;
-    for (int row = 0; row < due.recordCount(); ++row) {
-        auto text = [&](const char *name) {
-            return due.value(row, due.fieldIndex(QLatin1String(name))).asString();
-        };
-        lines << QStringLiteral("Termin na dzień: ")
-                     + IntDateToText(due.value(row, due.fieldIndex(QStringLiteral("DATESINCE"))).asInt(), true);
-        if (!text("CLASSNAME").isEmpty())
-            lines << QStringLiteral("Rodzaj terminu: ") + text("CLASSNAME");
-        if (!text("EMPLOYEE").isEmpty())
-            lines << QStringLiteral("Osoba: ") + text("EMPLOYEE");
-        QString description = text("SDESCRIPTION").trimmed();
+    for (const TTermRow &row : due) {
+        lines << QStringLiteral("Termin na dzień: ") + IntDateToText(row.Term.DateSince, true);
+        if (!row.ClassName.isEmpty())
+            lines << QStringLiteral("Rodzaj terminu: ") + row.ClassName;
+        if (!row.Employee.isEmpty())
+            lines << QStringLiteral("Osoba: ") + row.Employee;
+        QString description = row.Term.Description.trimmed();
         description.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         lines << description;
         lines << QString();
@@ -479,10 +422,10 @@ void CheckTerms(bool ReportWhenNone)
     const TReminderWindow w = ReminderWindow(EncodeIntDate(d.day(), d.month(), d.year()), configPP.dataWsteczna,
                                              configPP.dataWstecznaMin);
     fSprawdzenieDat->output->clear();
-    if (!myDataBase->OpenDueTerms(w.Upper, w.Lower))
+    QList<TTermRow> due;
+    if (!myDataBase->ReadDueTerms(w.Upper, w.Lower, due))
         return;
-    const QStringList lines = TRegisterCommands::DueLines(myDataBase->DBFCheckScheduler);
-    myDataBase->DBFCheckScheduler.close();
+    const QStringList lines = TRegisterCommands::DueLines(due);
     if (!lines.isEmpty()) {
         fSprawdzenieDat->output->setPlainText(lines.join(u'\n'));
         kxlook::RunModal(fSprawdzenieDat);
@@ -540,20 +483,22 @@ void TRegisterCommands::SBUsunClick()
     if (p == TPage::Other || !DeleteEnabled())
         return;
     const TmyDataBase::TEmployeeRow *employee = p == TPage::Employees ? CurrentEmployee() : nullptr;
-    if (p == TPage::Employees ? !employee : !hasCurrentRow(*setOf(p)))
+    TTermsModel *m = p == TPage::Deadlines ? terms() : nullptr;
+    const TTermRow *term = m ? m->CurrentTerm() : nullptr;
+    if (p == TPage::Employees ? !employee : !term)
         return;
     // Taken before the question: the list may be read again meanwhile.
     const QString employeeId = employee ? employee->IdEmployee : QString();
+    const int termKey = term ? term->Term.IdTerm : 0;
     if (configPP.pytajPrzedKasowaniem
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
     if (p == TPage::Employees) {
         if (myDataBase->DeleteEmployee(employeeId, 16))
             ShowEmployees(QString());
-    } else {
-        fb::DataSet &ds = *setOf(p);
-        if (myDataBase->DeleteDeadline(ds.field("IDTERM").asInt(), 262055))
-            myDataBase->OpenScheduler();
+    } else if (m) {
+        if (myDataBase->DeleteDeadline(termKey, 262055))
+            m->Reload();
     }
 }
 
@@ -562,7 +507,8 @@ void TRegisterCommands::SBSzukajClick()
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    selectRow(gridOf(p), 0);
+    if (TRowsModel *list = listOf(p))
+        list->setCurrentRow(0);
     FFindFromCurrent = true;
     FindText->show();
     FindText->raise();
@@ -595,24 +541,25 @@ void TRegisterCommands::FindTextFind(const QString &text)
         return;
     // The grid's current row is where the search stands.
     QTableView *grid = gridOf(p);
-    if (!grid || !grid->currentIndex().isValid())
+    TRowsModel *list = listOf(p);
+    int row = list ? list->currentRow() : -1;
+    if (row < 0)
         return;
-    int row = grid->currentIndex().row();
     if (FFindFromCurrent)
         FFindFromCurrent = false;
     else
         ++row;
     const QString wanted = AsciiUpper(text);
-    for (const int rows = grid->model()->rowCount();; ++row) {
+    for (const int rows = list->rowCount();; ++row) {
         if (row >= rows) {
-            selectRow(grid, 0);
+            list->setCurrentRow(0);
             info(QStringLiteral("Informacja"),
                  QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej pozycji tabeli. "
                                 "Spróbuj przeszukać listę od początku."));
             return;
         }
         if (AsciiUpper(RowText(grid, row)).contains(wanted)) {
-            selectRow(grid, row);
+            list->setCurrentRow(row);
             return;
         }
     }
@@ -629,47 +576,24 @@ QString TRegisterCommands::CsvCell(const QString &text)
 QList<QStringList> TRegisterCommands::GridSheet(QTableView *grid)
 {
     QList<QStringList> sheet;
-    if (auto *list = qobject_cast<TEmployeesModel *>(grid->model())) {
-        QList<int> shown;
-        QStringList titles;
-        for (int c = 0; c < list->columnCount(); ++c) {
-            if (grid->isColumnHidden(c))
-                continue;
-            titles << list->headerData(c, Qt::Horizontal).toString();
-            shown << c;
-        }
-        sheet << titles;
-        for (int r = 0; r < list->rowCount(); ++r) {
-            QStringList cells;
-            for (int c : shown)
-                cells << CsvCell(list->index(r, c).data(Qt::EditRole).toString());
-            sheet << cells;
-        }
+    auto *list = qobject_cast<TRowsModel *>(grid->model());
+    if (!list)
         return sheet;
-    }
-    auto *m = qobject_cast<TDataSetModel *>(grid->model());
-    if (!m || !m->dataSet())
-        return sheet;
-    fb::DataSet &ds = *m->dataSet();
-    QList<int> fields;
+    QList<int> shown;
     QStringList titles;
-    for (int c = 0; c < m->columnCount(); ++c) {
+    for (int c = 0; c < list->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
-        titles << m->headerData(c, Qt::Horizontal).toString();
-        fields << ds.fieldIndex(m->fieldOfColumn(c));
+        titles << list->headerData(c, Qt::Horizontal).toString();
+        shown << c;
     }
     sheet << titles;
-    const int remembered = ds.recNo();
-    ds.disableControls();
-    for (ds.first(); !ds.eof(); ds.next()) {
+    for (int r = 0; r < list->rowCount(); ++r) {
         QStringList cells;
-        for (int f : fields)
-            cells << CsvCell(f < 0 ? QString() : ds.value(ds.recNo(), f).asString());
+        for (int c : std::as_const(shown))
+            cells << CsvCell(list->fieldText(r, list->fieldOfColumn(c), true));
         sheet << cells;
     }
-    ds.moveTo(remembered);
-    ds.enableControls();
     return sheet;
 }
 

@@ -15,7 +15,6 @@ class QCheckBox;
 class QLineEdit;
 class QTableView;
 class QToolButton;
-namespace fb { class DataSet; }
 
 // The dates the reminders report: Lower < date <= Upper.
 struct TReminderWindow
@@ -85,8 +84,8 @@ public:
     // Due deadlines: the list window, or with ReportWhenNone the note that
     // there are none.
     void checkTerms(bool ReportWhenNone);
-    // The lines the due list shows for the set's rows.
-    static QStringList DueLines(fb::DataSet &due);
+    // The lines the due list shows for the deadlines due.
+    static QStringList DueLines(const QList<struct TTermRow> &due);
     // The sheet of a grid: titles, then each row's stored texts cleaned.
     static QList<QStringList> GridSheet(QTableView *grid);
     static QString CsvCell(const QString &text);
@@ -109,7 +108,10 @@ protected:
 
 private:
     QTableView *gridOf(TPage page) const;
-    fb::DataSet *setOf(TPage page) const;
+    // The window's own list a page's grid shows; null when none.
+    class TRowsModel *listOf(TPage page) const;
+    class TEmployeesModel *employees() const;
+    class TTermsModel *terms() const;
     TPage page() const;
 
     struct TEmployeeRecord employeeRecord() const;

@@ -129,7 +129,7 @@ void TRegisterPage::AttachGrid()
 {
     auto *model = new TEmployeesModel(osobowaGrid);
     model->setObjectName(osobowaGrid->objectName() + QStringLiteral("Source"));
-    osobowaGrid->setModel(model);
+    model->attachView(osobowaGrid);
     const int widths[] = {30, 101, 202, 183, 201, 243};
     for (int i = 0; i < int(std::size(widths)); ++i)
         kxw::SetColumnWidth(osobowaGrid, i, widths[i]);

@@ -7,6 +7,7 @@
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uRowsModel.h"
 #include "planner/data/uTeamsModel.h"
 #include "dates/uDefinicje.h"
 
@@ -21,6 +22,38 @@
 
 using Tester = QAbstractItemModelTester;
 
+namespace {
+
+// Rows of "key|text" pairs, the way a window's own list keeps its values.
+class TPairsModel : public TRowsModel
+{
+public:
+    void SetRows(const QStringList &rows)
+    {
+        replaceRows([&] { m_rows = rows; });
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    QVariant keyOfRow(int row) const override
+    {
+        return row >= 0 && row < m_rows.size() ? QVariant(m_rows.at(row).section(u'|', 0, 0).toInt()) : QVariant();
+    }
+    QString fieldText(int row, const QString &field, bool stored) const override
+    {
+        const QString text = m_rows.value(row).section(u'|', 1);
+        if (field != QLatin1String("TEXT"))
+            return {};
+        return stored ? text : text.toUpper();
+    }
+
+private:
+    QStringList m_rows;
+};
+
+} // namespace
+
 class TestDataSetModel : public QObject
 {
     Q_OBJECT
@@ -32,6 +65,7 @@ private slots:
     void everySource();
     void chosenColumnsGridAndList();
     void withoutDataSet();
+    void rowsModelColumnsKeysAndChoice();
     void teamsModel();
 
 private:
@@ -81,7 +115,6 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
 {
     TmyDataBase &db = *myDataBase;
     return {
-        {"DSDictionary", {db.DSDictionary, &db.DBFDictionary, [&] { return db.OpenDictionary("ZESPO"); }, 2}},
         {"DSCalendar", {db.DSCalendar, &db.DBFCalendar, [&] { return db.OpenCalendar(2024); }, 3}},
         {"DSHolidayPlans", {db.DSHolidayPlans, &db.DBFHolidayPlans, [&] { return db.OpenHolidayPlans(); }, 3}},
         {"DSEmployeesSettings", {db.DSEmployeesSettings, &db.DBFEmployeesSettings,
@@ -94,14 +127,8 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
                                 [&] { return db.OpenEmployeeHolidays(2024, "P001"); }, 3}},
         {"DSEmployeeConstDays", {db.DSEmployeeConstDays, &db.DBFEmployeeConstDays,
                                  [&] { return db.OpenEmployeeConstDays(2024, "P001"); }, 1}},
-        {"DSScheduler", {db.DSScheduler, &db.DBFScheduler, [&] { return db.OpenScheduler(); }, 3}},
-        {"DSTermClass", {db.DSTermClass, &db.DBFTermClass, [&] { return db.ReopenDataSet(db.DBFTermClass); }, 2}},
-        {"DSEmployeesPrompt", {db.DSEmployeesPrompt, &db.DBFEmployeesPrompt,
-                               [&] { return db.ReopenDataSet(db.DBFEmployeesPrompt); }, 5}},
         // Sets the module gives no model of its own: the reports' grids make one.
         {"DBFZest", {nullptr, &db.DBFZest, [&] { return db.OpenSummary(2024, 0, "  "); }, 3}},
-        {"DBFCheckScheduler", {nullptr, &db.DBFCheckScheduler,
-                               [&] { return db.OpenDueTerms(20240131, 20240101); }, 2}},
         {"DBFSingleEmployeeSettings", {nullptr, &db.DBFSingleEmployeeSettings,
                                        [&] { return db.OpenSingleEmployeeSettings(2024, "P001"); }, 1}},
     };
@@ -119,7 +146,6 @@ void TestDataSetModel::everySource()
     QFETCH(QString, name);
     const Source src = sources().value(name);
     QVERIFY(src.set);
-    myDataBase->ResetFilters();
     QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
     src.set->close();
@@ -184,7 +210,6 @@ void TestDataSetModel::chosenColumnsGridAndList()
     QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
     TmyDataBase &db = *myDataBase;
-    db.ResetFilters();
     TDataSetModel model(&db.DBFEmployeesSettings);
     model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}, {"THISYEARDAYS", "Należny"}});
     model.setKeyField(QStringLiteral("IDEMPLOYEE"));
@@ -222,6 +247,51 @@ void TestDataSetModel::withoutDataSet()
     QCOMPARE(model.columnCount(), 0);
     QVERIFY(!model.keyOfRow(0).isValid());
     QCOMPARE(model.rowOfKey(QStringLiteral("P001")), -1);
+}
+
+// A window's own list: titles, display and stored texts, keys, and the
+// chosen row kept by the grid's selection.
+void TestDataSetModel::rowsModelColumnsKeysAndChoice()
+{
+    TPairsModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    model.setColumns({{QStringLiteral("TEXT"), QStringLiteral("Tekst")}, {QStringLiteral("OTHER"), QString()}});
+    QTableView view;
+    model.attachView(&view);
+    QCOMPARE(model.currentRow(), -1);
+
+    model.SetRows({QStringLiteral("7|ab"), QStringLiteral("9|cd")});
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tekst"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("OTHER"));
+    QCOMPARE(model.headerData(1, Qt::Vertical).toInt(), 2);
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("CD"));
+    QCOMPARE(model.index(1, 0).data(Qt::EditRole).toString(), QStringLiteral("cd"));
+    QCOMPARE(model.index(1, 1).data().toString(), QString());
+    QCOMPARE(model.index(1, 0).data(Qt::UserRole).toInt(), 9);
+    QCOMPARE(model.fieldOfColumn(0), QStringLiteral("TEXT"));
+    QCOMPARE(model.columnOfField(QStringLiteral("other")), 1);
+    QCOMPARE(model.columnOfField(QStringLiteral("NONE")), -1);
+
+    // New rows: the first is chosen; the user's pick and a key move it.
+    QCOMPARE(model.currentRow(), 0);
+    view.selectionModel()->setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(model.currentRow(), 1);
+    QVERIFY(model.selectKey(7));
+    QCOMPARE(view.currentIndex().row(), 0);
+    QVERIFY(!model.selectKey(8));   // no such key: none chosen
+    QCOMPARE(model.currentRow(), -1);
+    model.setCurrentRow(5);
+    QCOMPARE(model.currentRow(), -1);
+
+    // The sort title white, the others black.
+    model.setHighlightedTitle(1);
+    QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+
+    model.SetRows({});
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.currentRow(), -1);
 }
 
 // The team list of a window: read, read again on another database with no

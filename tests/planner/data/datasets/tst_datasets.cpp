@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -60,6 +61,31 @@ QStringList modelColumn(const TEmployeesModel &model, int column, int role = Qt:
     return out;
 }
 
+// One operation that reads rows: how many the sample database gives and
+// the first row's text of a field.
+struct TReadCase {
+    const char *op;
+    int rows;
+    const char *field;
+    const char *key;
+};
+
+// Each operation on the fresh database (no rows) and on the sample.
+void addReadCases(std::initializer_list<TReadCase> cases)
+{
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstKeyField");
+    QTest::addColumn<QString>("firstKey");
+    for (const TReadCase &r : cases) {
+        QTest::addRow("fresh %s", r.op) << false << QString::fromLatin1(r.op) << 0 << QString::fromLatin1(r.field)
+                                        << QString();
+        QTest::addRow("sample %s", r.op) << true << QString::fromLatin1(r.op) << r.rows
+                                         << QString::fromLatin1(r.field) << QString::fromUtf8(r.key);
+    }
+}
+
 } // namespace
 
 class TestDataSets : public QObject
@@ -73,10 +99,8 @@ private slots:
 
     void everySetOpens_data();
     void everySetOpens();
-    void teamsAreReadByName_data();
-    void teamsAreReadByName();
-    void employeesAreRead_data();
-    void employeesAreRead();
+    void everyListReads_data();
+    void everyListReads();
     void employeeSortAndFilter();
     void schedulerSortAndFilterLines();
     void teamAndEmployeeFilterLines_data();
@@ -87,7 +111,7 @@ private slots:
     void locateFindsOrLeavesNoCurrentRow_data();
     void locateFindsOrLeavesNoCurrentRow();
     void locateUnknownFieldIsReported();
-    void resetFilters();
+    void listsStartInTheirFirstOrder();
     void recordExists_data();
     void recordExists();
     void dayListAndCount();
@@ -107,6 +131,7 @@ private slots:
 private:
     void useDatabase(const QString &path);
     bool runOpen(const QString &op, fb::DataSet *&ds);
+    bool runRead(const QString &op, const QString &field, QStringList &texts);
 
     QTemporaryDir m_dir;
     QString m_userData;
@@ -153,7 +178,6 @@ void TestDataSets::cleanupTestCase()
 void TestDataSets::init()
 {
     m_dialogs->clear();
-    myDataBase->ResetFilters();
 }
 
 void TestDataSets::useDatabase(const QString &path)
@@ -168,7 +192,6 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
 {
     TmyDataBase &db = *myDataBase;
     const QMap<QString, std::function<bool()>> ops = {
-        {"OpenScheduler", [&] { ds = &db.DBFScheduler; return db.OpenScheduler(); }},
         {"OpenEmployeesSettings", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 0); }},
         {"OpenEmployeesSettingsTeam", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 5); }},
         {"OpenEmplOutsidePlan", [&] { ds = &db.DBFEmplOutsidePlan; return db.OpenEmplOutsidePlan(2024, 0); }},
@@ -178,26 +201,84 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
         {"OpenEmployeeConstDays", [&] { ds = &db.DBFEmployeeConstDays; return db.OpenEmployeeConstDays(2024, "P001"); }},
         {"OpenCalendar", [&] { ds = &db.DBFCalendar; return db.OpenCalendar(2024); }},
         {"OpenHolidayPlans", [&] { ds = &db.DBFHolidayPlans; return db.OpenHolidayPlans(); }},
-        {"OpenDictionary", [&] { ds = &db.DBFDictionary; return db.OpenDictionary("ZESPO"); }},
         {"OpenSummary", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 0, "  "); }},
         {"OpenSummaryTeamEmployee", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 5, "P001"); }},
-        {"OpenDueTerms", [&] { ds = &db.DBFCheckScheduler; return db.OpenDueTerms(20240131, 20240101); }},
-        {"ReopenTermClass", [&] { ds = &db.DBFTermClass; return db.ReopenDataSet(db.DBFTermClass); }},
-        {"ReopenEmployeesPrompt", [&] { ds = &db.DBFEmployeesPrompt; return db.ReopenDataSet(db.DBFEmployeesPrompt); }},
     };
     return ops.value(op)();
 }
 
+// The lists read as values: whether the read succeeded, and each row's
+// text of the field the table names.
+bool TestDataSets::runRead(const QString &op, const QString &field, QStringList &texts)
+{
+    TmyDataBase &db = *myDataBase;
+    texts.clear();
+    bool read = false;
+    if (op == "ReadTerms" || op == "ReadDueTerms") {
+        QList<TTermRow> rows;
+        read = op == "ReadTerms" ? db.ReadTerms({}, rows) : db.ReadDueTerms(20240131, 20240101, rows);
+        for (const TTermRow &r : std::as_const(rows))
+            texts << (field == "IDTERM"      ? QString::number(r.Term.IdTerm)
+                      : field == "DATESINCE" ? QString::number(r.Term.DateSince)
+                      : field == "CLASSNAME" ? r.ClassName
+                                             : r.Employee);
+    } else if (op == "ReadDictionary" || op == "ReadTermKinds") {
+        QList<TDictionaryEntry> rows;
+        read = op == "ReadDictionary" ? db.ReadDictionary("ZESPO", rows) : db.ReadTermKinds(rows);
+        for (const TDictionaryEntry &e : std::as_const(rows))
+            texts << (field == "IDDICTIONARY" ? QString::number(e.IdDictionary) : e.Description);
+    } else if (op == "ReadEmployeeChoices") {
+        QList<TEmployeeChoice> rows;
+        read = db.ReadEmployeeChoices(rows);
+        for (const TEmployeeChoice &c : std::as_const(rows))
+            texts << (field == "IDEMPLOYEE" ? c.IdEmployee : c.Employee);
+    } else if (op == "ReadEmployees") {
+        QList<TmyDataBase::TEmployeeRow> rows;
+        read = db.ReadEmployees({}, rows);
+        texts = employeeColumn(rows, field == "IDEMPLOYEE" ? &TmyDataBase::TEmployeeRow::IdEmployee
+                                                           : &TmyDataBase::TEmployeeRow::NameO);
+    } else if (op == "ReadTeams") {
+        QList<TmyDataBase::TTeamRow> teams;
+        read = db.ReadTeams(teams);
+        for (const TmyDataBase::TTeamRow &t : std::as_const(teams))
+            texts << (field == "IDDICTIONARY" ? QString::number(t.Id) : t.Name);
+    }
+    return read;
+}
+
+void TestDataSets::everyListReads_data()
+{
+    addReadCases({
+        {"ReadTerms", 3, "IDTERM", "1"},
+        {"ReadDictionary", 2, "DESCRIPTION", "Biuro"},
+        {"ReadDueTerms", 2, "DATESINCE", "20240115"},
+        {"ReadTermKinds", 2, "IDDICTIONARY", "7"},
+        {"ReadEmployeeChoices", 5, "EMPLOYEE", "Adamska Ewa (P004)"},
+        {"ReadEmployees", 5, "NAME_O", "Anna Nowak"},
+        {"ReadTeams", 2, "DESCRIPTION", "Biuro"},
+    });
+}
+
+void TestDataSets::everyListReads()
+{
+    QFETCH(bool, sample);
+    QFETCH(QString, op);
+    QFETCH(int, rows);
+    QFETCH(QString, firstKeyField);
+    QFETCH(QString, firstKey);
+    useDatabase(sample ? m_sample : m_fresh);
+    QStringList texts;
+    QVERIFY2(runRead(op, firstKeyField, texts), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
+    QCOMPARE(m_dialogs->seen.size(), 0);
+    QCOMPARE(texts.size(), rows);
+    if (rows > 0)
+        QCOMPARE(texts.first().trimmed(), firstKey);
+    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
+}
+
 void TestDataSets::everySetOpens_data()
 {
-    QTest::addColumn<bool>("sample");
-    QTest::addColumn<QString>("op");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstKeyField");
-    QTest::addColumn<QString>("firstKey");
-    struct R { const char *op; int rows; const char *field; const char *key; };
-    const R sample[] = {
-        {"OpenScheduler", 3, "IDTERM", "1"},
+    addReadCases({
         {"OpenEmployeesSettings", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenEmployeesSettingsTeam", 2, "IDEMPLOYEE", "P001"},
         {"OpenEmplOutsidePlan", 1, "IDEMPLOYEE", "P004"},
@@ -207,18 +288,9 @@ void TestDataSets::everySetOpens_data()
         {"OpenEmployeeConstDays", 1, "SELECTEDDAY", "20240210"},
         {"OpenCalendar", 3, "FREEDAY", "20240101"},
         {"OpenHolidayPlans", 3, "PLANNAME", "Plan urlopowy na rok 2024"},
-        {"OpenDictionary", 2, "DESCRIPTION", "Biuro"},
         {"OpenSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenSummaryTeamEmployee", 1, "IDEMPLOYEE", "P001"},
-        {"OpenDueTerms", 2, "DATESINCE", "20240115"},
-        {"ReopenTermClass", 2, "IDDICTIONARY", "7"},
-        {"ReopenEmployeesPrompt", 5, "EMPLOYEE", "Adamska Ewa (P004)"},
-    };
-    for (const R &r : sample) {
-        QTest::addRow("fresh %s", r.op) << false << QString::fromLatin1(r.op) << 0 << QString() << QString();
-        QTest::addRow("sample %s", r.op) << true << QString::fromLatin1(r.op) << r.rows
-                                         << QString::fromLatin1(r.field) << QString::fromUtf8(r.key);
-    }
+    });
 }
 
 void TestDataSets::everySetOpens()
@@ -240,54 +312,6 @@ void TestDataSets::everySetOpens()
     } else {
         QVERIFY(ds->eof());
     }
-}
-
-void TestDataSets::teamsAreReadByName_data()
-{
-    QTest::addColumn<bool>("sample");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstName");
-    QTest::newRow("fresh") << false << 0 << QString();
-    QTest::newRow("sample") << true << 2 << QStringLiteral("Biuro");
-}
-
-void TestDataSets::teamsAreReadByName()
-{
-    QFETCH(bool, sample);
-    QFETCH(int, rows);
-    QFETCH(QString, firstName);
-    useDatabase(sample ? m_sample : m_fresh);
-    QList<TmyDataBase::TTeamRow> teams;
-    QVERIFY2(myDataBase->ReadTeams(teams), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
-    QCOMPARE(m_dialogs->seen.size(), 0);
-    QCOMPARE(teams.size(), rows);
-    if (rows > 0)
-        QCOMPARE(teams.first().Name, firstName);
-    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
-}
-
-void TestDataSets::employeesAreRead_data()
-{
-    QTest::addColumn<bool>("sample");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstName");
-    QTest::newRow("fresh") << false << 0 << QString();
-    QTest::newRow("sample") << true << 5 << QStringLiteral("Anna Nowak");
-}
-
-void TestDataSets::employeesAreRead()
-{
-    QFETCH(bool, sample);
-    QFETCH(int, rows);
-    QFETCH(QString, firstName);
-    useDatabase(sample ? m_sample : m_fresh);
-    QList<TmyDataBase::TEmployeeRow> employees;
-    QVERIFY2(myDataBase->ReadEmployees({}, employees), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
-    QCOMPARE(m_dialogs->seen.size(), 0);
-    QCOMPARE(employees.size(), rows);
-    if (rows > 0)
-        QCOMPARE(employees.first().NameO.trimmed(), firstName);
-    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
 }
 
 void TestDataSets::employeeSortAndFilter()
@@ -335,20 +359,32 @@ void TestDataSets::schedulerSortAndFilterLines()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    QVERIFY(db.OpenScheduler());
-    QCOMPARE(db.DBFScheduler.sql().size(), 43);
-    QCOMPARE(column(db.DBFScheduler, "IDTERM"), QStringList({"1", "3", "2"}));
-    db.SchedulerQuery.SortAsc = false;
-    QVERIFY(db.OpenScheduler());
-    QCOMPARE(column(db.DBFScheduler, "IDTERM"), QStringList({"2", "3", "1"}));
-    db.SchedulerQuery.SortField = QStringLiteral("CLASSNAME");
-    db.SchedulerQuery.SortAsc = true;
-    db.SchedulerQuery.Filter2 = QStringLiteral("AND S.ACT='T'");
-    QVERIFY(db.OpenScheduler());
-    QCOMPARE(db.DBFScheduler.line(31), QStringLiteral("AND S.ACT='T'"));
-    QCOMPARE(db.DBFScheduler.line(40), QStringLiteral("CLASSNAME"));
-    QCOMPARE(column(db.DBFScheduler, "CLASSNAME"), QStringList({"Badania", "Badania"}));
-    QStringList who = column(db.DBFScheduler, "EMPLOYEE");
+    TmyDataBase::TTermFilter filter;
+    QList<TTermRow> rows;
+    auto field = [&rows](const char *name) {
+        QStringList out;
+        for (const TTermRow &r : std::as_const(rows))
+            out << (QLatin1String(name) == QLatin1String("IDTERM") ? QString::number(r.Term.IdTerm)
+                    : QLatin1String(name) == QLatin1String("CLASSNAME") ? r.ClassName
+                                                                       : r.Employee);
+        return out;
+    };
+    QVERIFY(db.ReadTerms(filter, rows));
+    QCOMPARE(filter.SortField, QStringLiteral("DATESINCE"));
+    QCOMPARE(field("IDTERM"), QStringList({"1", "3", "2"}));
+    filter.SortAsc = false;
+    QVERIFY(db.ReadTerms(filter, rows));
+    QCOMPARE(field("IDTERM"), QStringList({"2", "3", "1"}));
+    // A sort column outside the grid's list is never pasted: date order.
+    filter.SortField = QStringLiteral("IDTERM; DROP TABLE SCHEDULER");
+    QVERIFY(db.ReadTerms(filter, rows));
+    QCOMPARE(field("IDTERM"), QStringList({"2", "3", "1"}));
+    filter.SortField = QStringLiteral("CLASSNAME");
+    filter.SortAsc = true;
+    filter.ActiveOnly = true;
+    QVERIFY(db.ReadTerms(filter, rows));
+    QCOMPARE(field("CLASSNAME"), QStringList({"Badania", "Badania"}));
+    QStringList who = field("EMPLOYEE");
     who.sort();
     QCOMPARE(who, QStringList({"Kowalski Jan (P001)", "Nowak Anna (P002)"}));
     QCOMPARE(m_dialogs->seen.size(), 0);
@@ -414,10 +450,6 @@ void TestDataSets::displayTexts()
              QStringList({"Kadry", "Biuro", "Kadry", "Kadry", "Biuro"}));
     QCOMPARE(employees.Rows()[2].Surname, QStringLiteral("Zieliński"));
 
-    QVERIFY(db.OpenScheduler());
-    QCOMPARE(displayColumn(db.DBFScheduler, "DATESINCE"),
-             QStringList({"10-01-2024", "15-01-2024", "20-01-2024"}));
-    QCOMPARE(displayColumn(db.DBFScheduler, "SACT"), QStringList({"T", "T", ""}));
 
     QVERIFY(db.OpenCalendar(2024));
     QCOMPARE(displayColumn(db.DBFCalendar, "FREEDAY"),
@@ -427,13 +459,20 @@ void TestDataSets::displayTexts()
     QCOMPARE(displayColumn(db.DBFHolidayPlans, "STATUS"),
              QStringList({"Utworzony, dodaj pracowników", "Wczytano wypełnione plany", "Grafik zatwierdzony"}));
 
-    QVERIFY(db.OpenDueTerms(20240131, 20240101));
-    QCOMPARE(displayColumn(db.DBFCheckScheduler, "DATESINCE"), QStringList({"15-01-2024", "10-01-2024"}));
-    QCOMPARE(column(db.DBFCheckScheduler, "EMPLOYEE"),
-             QStringList({"Nowak Anna (P002)", "Kowalski Jan (P001)"}));
+    QList<TTermRow> due;
+    auto dueTexts = [&due](bool dates) {
+        QStringList out;
+        for (const TTermRow &r : std::as_const(due))
+            out << (dates ? IntDateToText(r.Term.DateSince, true) : r.Employee);
+        return out;
+    };
+    QVERIFY(db.ReadDueTerms(20240131, 20240101, due));
+    QCOMPARE(dueTexts(true), QStringList({"15-01-2024", "10-01-2024"}));
+    QCOMPARE(dueTexts(false), QStringList({"Nowak Anna (P002)", "Kowalski Jan (P001)"}));
     // The lower bound is exclusive, the upper inclusive.
-    QVERIFY(db.OpenDueTerms(20240115, 20240110));
-    QCOMPARE(column(db.DBFCheckScheduler, "DATESINCE"), QStringList({"20240115"}));
+    QVERIFY(db.ReadDueTerms(20240115, 20240110, due));
+    QCOMPARE(due.size(), 1);
+    QCOMPARE(due.value(0).Term.DateSince, 20240115);
 }
 
 void TestDataSets::weekdayAndStatusTexts_data()
@@ -519,19 +558,18 @@ void TestDataSets::locateUnknownFieldIsReported()
     QVERIFY(TestSupport::errorLog(m_userData).contains("[0000002030]"));
 }
 
-void TestDataSets::resetFilters()
+void TestDataSets::listsStartInTheirFirstOrder()
 {
-    TmyDataBase &db = *myDataBase;
-    db.SchedulerQuery = {"a", "b", "c", "", "", "IDTERM", false};
-    db.ResetFilters();
     // The employee list starts unfiltered, by name, ascending.
     const TmyDataBase::TEmployeeListQuery employees;
     QVERIFY(!employees.EmployedOnly);
     QCOMPARE(employees.SortField, QStringLiteral("NAME_O"));
     QVERIFY(employees.SortAsc);
-    QCOMPARE(db.SchedulerQuery.Filter1, QString());
-    QCOMPARE(db.SchedulerQuery.SortField, QStringLiteral("DATESINCE"));
-    QVERIFY(db.SchedulerQuery.SortAsc);
+    // The deadline list starts by date, ascending, all of them.
+    const TmyDataBase::TTermFilter terms;
+    QVERIFY(!terms.ActiveOnly);
+    QCOMPARE(terms.SortField, QStringLiteral("DATESINCE"));
+    QVERIFY(terms.SortAsc);
 }
 
 void TestDataSets::recordExists_data()
@@ -736,11 +774,12 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("placeCode");
     const std::pair<const char *, int> ops[] = {
-        {"ReadEmployees", 9001}, {"OpenScheduler", 301910}, {"OpenEmployeesSettings", 42102},
+        {"ReadEmployees", 9001}, {"ReadTerms", 301910}, {"OpenEmployeesSettings", 42102},
         {"OpenEmplOutsidePlan", 42057}, {"OpenEmployeesSettingsBatch", 2142102},
         {"OpenSingleEmployeeSettings", 151753}, {"OpenEmployeeHolidays", 132034},
         {"OpenEmployeeConstDays", 92109}, {"OpenCalendar", 41701}, {"OpenHolidayPlans", 41700},
-        {"OpenDictionary", 36}, {"OpenSummary", 161627}, {"OpenDueTerms", 112058}, {"ReadTeams", 702011},
+        {"ReadDictionary", 36}, {"OpenSummary", 161627}, {"ReadDueTerms", 112058}, {"ReadTeams", 702011},
+        {"ReadTermKinds", 702011}, {"ReadEmployeeChoices", 702011},
     };
     for (const auto &[op, code] : ops)
         QTest::newRow(op) << QString::fromLatin1(op) << code;
@@ -785,6 +824,16 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
         QVERIFY(!db.ReadTeams(teams));
         QVERIFY(teams.isEmpty());
         QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
+    } else if (op.startsWith("Read")) {
+        QStringList texts;
+        QVERIFY(!runRead(op, QString(), texts));
+        QVERIFY(texts.isEmpty());   // a failed read gives no rows
+        // The deadline dialog's look-ups keep their old names in the error text.
+        const QString oldName = op == "ReadTermKinds"         ? QStringLiteral(" DBFTermClass")
+                                : op == "ReadEmployeeChoices" ? QStringLiteral(" DBFEmployeesPrompt")
+                                                              : QString();
+        if (!oldName.isEmpty())
+            QVERIFY(m_dialogs->seen.value(0).text.endsWith(oldName));
     } else {
         fb::DataSet *ds = nullptr;
         QVERIFY(!runOpen(op, ds));
@@ -858,13 +907,13 @@ void TestDataSets::employeeListShowsRows()
     QCOMPARE(model.index(2, TEmployeesModel::ColAct).data(Qt::EditRole).toString(), QStringLiteral("N"));  // stored
     QCOMPARE(model.index(0, TEmployeesModel::ColFile).data().toString(), QStringLiteral("kowalski.kxvm"));
     QCOMPARE(model.index(3, TEmployeesModel::ColName).data(Qt::UserRole).toString(), QStringLiteral("P004"));   // key
-    QCOMPARE(model.RowOfKey(QStringLiteral("P999")), -1);
+    QCOMPARE(model.rowOfKey(QStringLiteral("P999")), -1);
     // Reading again shows the latest rows.
     TestSupport::Sql s(m_sample);
     s.exec("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, ACT) VALUES ('P000', 'A', 'B', -1, 'T')");
     QVERIFY(model.Reload({QStringLiteral("IDEMPLOYEE"), true, false}));
     QCOMPARE(model.rowCount(), 6);
-    QCOMPARE(model.RowOfKey(QStringLiteral("P000")), 0);
+    QCOMPARE(model.rowOfKey(QStringLiteral("P000")), 0);
     QCOMPARE(model.Rows().first().IdDicUnit, TEmployeeRecord::NoTeam);
     s.exec("DELETE FROM EMPLOYEES WHERE IDEMPLOYEE = 'P000'");
 }

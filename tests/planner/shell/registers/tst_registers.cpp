@@ -27,10 +27,12 @@
 #include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uRegisterPage.h"
 #include "planner/shell/uSchedulerPage.h"
+#include "planner/shell/uTermsModel.h"
 #include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uScheduler.h"
 #include "velmora_config.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -244,7 +246,7 @@ private:
     // The employee list's grid stands on the employee.
     bool locateEmployee(const QString &id)
     {
-        const int row = employeeList()->RowOfKey(id);
+        const int row = employeeList()->rowOfKey(id);
         if (row < 0)
             return false;
         fMain->Register->osobowaGrid->setCurrentIndex(employeeList()->index(row, 0));
@@ -941,7 +943,8 @@ private slots:
         const int key = first.value(0).section(u'|', 0, 0).toInt();
         QVERIFY(key > 0);
         QCOMPARE(first.value(0).section(u'|', 1), QStringLiteral("7|20250317|9|opis| inne |T"));
-        QCOMPARE(myDataBase->DBFScheduler.field("IDTERM").asInt(), key);
+        QVERIFY(fMain->Scheduler->Terms->CurrentTerm());
+        QCOMPARE(fMain->Scheduler->Terms->CurrentTerm()->Term.IdTerm, key);
 
         // Copy: a new key, the copied values; the source unchanged.
         QStringList shown;
@@ -974,7 +977,105 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT IDTERM FROM SCHEDULER")), QStringList{QString::number(key)});
     }
 
+    // The deadline list as the page shows it, searched and exported: display
+    // texts in the grid, stored values in the sheet.
+    void deadlineListSearchAndCsv()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (7,'TERMT','Badanie','','')"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('9','Nowak','Jan',-1,'','jn','','T')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (1,7,20250317,'9','opis \"a\"','x','T')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (2,NULL,20250101,NULL,'b','','N')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (3,NULL,NULL,NULL,'c','','T')")});
+        deadlinesPage();
+        TTermsModel *terms = fMain->Scheduler->Terms;
+        QAbstractItemModelTester tester(terms, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QCOMPARE(fMain->Scheduler->terminarzGrid->model(), terms);
+        auto shown = [terms](int row) {
+            QStringList cells;
+            for (int c = 0; c < terms->columnCount(); ++c)
+                cells << terms->index(row, c).data().toString();
+            return cells;
+        };
+        // By date: the one without a date first.
+        QCOMPARE(terms->keyOfRow(0).toInt(), 3);
+        QCOMPARE(shown(1), (QStringList{QString(), QStringLiteral("01-01-2025"), QString(), QString(),
+                                        QStringLiteral("b"), QString()}));
+        QCOMPARE(shown(2), (QStringList{QStringLiteral("T"), QStringLiteral("17-03-2025"), QStringLiteral("Badanie"),
+                                        QStringLiteral("Nowak Jan (9)"), QStringLiteral("opis \"a\""),
+                                        QStringLiteral("x")}));
+        QCOMPARE(terms->CurrentTerm()->Term.IdTerm, 3);
+
+        // The search looks at the shown texts, from the first row.
+        QTest::mouseClick(fMain->Register->SBSzukaj, Qt::LeftButton);
+        TFindDialog *find = commands()->FindText;
+        QVERIFY(find->isVisible());
+        auto findNext = [&](const QString &text) {
+            find->FindWhat->setText(text);
+            QTest::mouseClick(find->FindButton, Qt::LeftButton);
+        };
+        findNext(QStringLiteral("badanie"));
+        QCOMPARE(terms->CurrentTerm()->Term.IdTerm, 1);
+        {
+            ModalDriver boxes(ModalDriver::AnswerMessages);
+            findNext(QStringLiteral("badanie"));
+            QCOMPARE(boxes.count(QStringLiteral("info")), 1);
+        }
+        QCOMPARE(terms->currentRow(), 0);
+        find->hide();
+
+        const QString path = m_root.path() + QStringLiteral("/terms%1.csv").arg(m_dirNo);
+        ModalDriver pilot;
+        QString proposed;
+        pilot.expect(QStringLiteral("CSVFileName"), saveAs(path, &proposed));
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        QTest::mouseClick(fMain->Register->SBCsv, Qt::LeftButton);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(proposed, QStringLiteral("Terminy.csv"));
+        QCOMPARE(readBytes(path), cp1250::encode(QString::fromUtf8(
+                                      "\"Akt.\";\"Data od\";\"Rodzaj terminu\";\"Pracownik\";\"Opis\";\"Inne\"\r\n"
+                                      "\"T\";\"\";\"\";\"\";\"c\";\"\"\r\n"
+                                      "\"N\";\"20250101\";\"\";\"\";\"b\";\"\"\r\n"
+                                      "\"T\";\"20250317\";\"Badanie\";\"Nowak Jan (9)\";\"opis `a`\";\"x\"\r\n")));
+        QCOMPARE(terms->currentRow(), 0);   // the export leaves the chosen row
+    }
+
     // ------------------------------------------------------------ dictionaries
+
+    // Each dictionary's grid shows its own entries while the window is open,
+    // the chosen one first; closed, the window holds none.
+    void dictionaryListsFollowChooser()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (901,'ZESPO','Kadry','','')"),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (902,'ZESPO','Biuro','','')"),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (903,'TERMT','Badanie','','')")});
+        ModalDriver pilot;
+        QStringList seen;
+        pilot.expect(QStringLiteral("fBiblioteka"), [&](QWidget *w) {
+            auto *b = static_cast<TfBiblioteka *>(w);
+            QAbstractItemModelTester teams(b->GridZESPO->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            QAbstractItemModelTester kinds(b->gridTERMT->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            QAbstractItemModel *m = b->GridZESPO->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                seen << m->index(r, 0).data().toString() + u'=' + m->index(r, 0).data(Qt::UserRole).toString();
+            seen << QString::number(b->CurrentEntry() ? b->CurrentEntry()->IdDictionary : 0);
+            QVERIFY(b->SelectEntry(901));
+            QCOMPARE(b->CurrentEntry()->Description, QStringLiteral("Kadry"));
+            QVERIFY(!b->SelectEntry(903));   // another dictionary's entry
+            QVERIFY(!b->CurrentEntry());
+            b->CBSlownik->setCurrentIndex(1);
+            QCOMPARE(b->gridTERMT->model()->rowCount(), 1);
+            QCOMPARE(b->CurrentEntry()->Description, QStringLiteral("Badanie"));
+            click(w, "SpeedButton3");
+        });
+        fBiblioteka->Execute(0);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(seen, (QStringList{QStringLiteral("Biuro=902"), QStringLiteral("Kadry=901"), QStringLiteral("902")}));
+        QCOMPARE(fBiblioteka->GridZESPO->model()->rowCount(), 0);
+        QCOMPARE(fBiblioteka->gridTERMT->model()->rowCount(), 0);
+    }
+
 
     void dictionaryEntries()
     {
@@ -1004,9 +1105,10 @@ private slots:
                 typeEntry(QStringLiteral(" Kadry 2 "))(e);
             });
             click(w, "KopiujButton");
-            QCOMPARE(myDataBase->DBFDictionary.field("DESCRIPTION").asString(), QStringLiteral(" Kadry 2 "));
+            QVERIFY(b->CurrentEntry());
+            QCOMPARE(b->CurrentEntry()->Description, QStringLiteral(" Kadry 2 "));
             // Edit keeps ADDITIONAL1 and empties ADDITIONAL2.
-            myDataBase->LocateInteger(myDataBase->DBFDictionary, QStringLiteral("IDDICTIONARY"), 900);
+            b->SelectEntry(900);
             pilot.expectNext(QStringLiteral("fEditBibliotekaAll"), typeEntry(QStringLiteral("Księgowość")));
             click(w, "EdytujButton");
             // Three blanks are refused; the dialog stays open until cancelled.
@@ -1038,7 +1140,8 @@ private slots:
         all.sort();
         QCOMPARE(all, (QStringList{QStringLiteral("TERMT|Szkolenie||"), QStringLiteral("ZESPO| Kadry 2 |A1|"),
                                    QStringLiteral("ZESPO|Księgowość|A1|")}));
-        QVERIFY(!myDataBase->DBFDictionary.active());
+        QCOMPARE(fBiblioteka->GridZESPO->model()->rowCount(), 0);
+        QCOMPARE(fBiblioteka->gridTERMT->model()->rowCount(), 0);
 
         // Delete, without a question while the option is off.
         pilot.expect(QStringLiteral("fBiblioteka"), [&](QWidget *w) {
@@ -1225,9 +1328,8 @@ private slots:
         deadlinesPage();
         auto order = [] {
             QStringList ids;
-            const fb::DataSet &ds = myDataBase->DBFScheduler;
-            for (int r = 0; r < ds.recordCount(); ++r)
-                ids << ds.value(r, ds.fieldIndex(QStringLiteral("IDTERM"))).asString();
+            for (const TTermRow &r : fMain->Scheduler->Terms->Rows())
+                ids << QString::number(r.Term.IdTerm);
             return ids.join(u',');
         };
         QCOMPARE(order(), QStringLiteral("1,3,2"));
