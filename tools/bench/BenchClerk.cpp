@@ -601,7 +601,6 @@ Pair registerPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
             return;
         if (!questionForm)
             CreateMessageDialogs();
-        myDataBase->ResetFilters();
         main->w = makeMain();
         main->w->Register->Commands->EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
         main->w->resize(900, 623);
