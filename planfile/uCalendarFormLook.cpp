@@ -8,6 +8,18 @@
 
 namespace calendarform {
 
+QScrollArea *MakeMonthsBox(QWidget *window, QWidget **panel)
+{
+    auto *box = new QScrollArea(window);
+    box->setObjectName(QStringLiteral("ScrollBox1"));
+    *panel = new QWidget;
+    (*panel)->setObjectName(QStringLiteral("panelCalendar"));
+    (*panel)->setFixedSize(1185, 529);
+    (*panel)->setAutoFillBackground(true);
+    box->setWidget(*panel);
+    return box;
+}
+
 void FitToMonths(QWidget *window, QBoxLayout *top, QScrollArea *box, QWidget *panel)
 {
     const QMargins m = top->contentsMargins();

@@ -8,6 +8,10 @@ class QWidget;
 // the planner's calendar of days off.
 namespace calendarform {
 
+// The scroll box `ScrollBox1` of a year-calendar window with its months
+// panel `panelCalendar` (the size the twelve months take) inside.
+QScrollArea *MakeMonthsBox(QWidget *window, QWidget **panel);
+
 // Sizes a year-calendar window (top layout `top`, months `panel` inside
 // `box`) so that all four month columns show where its screen has room, and
 // no empty band is left under the months.

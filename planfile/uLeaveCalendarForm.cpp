@@ -98,13 +98,7 @@ TLeaveCalendarForm::TLeaveCalendarForm(const QString &name, QWidget *parent) : Q
     CountsLine->addStretch();
     m_top->addLayout(CountsLine);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    panelCalendar = new QWidget;
-    panelCalendar->setObjectName(QStringLiteral("panelCalendar"));
-    panelCalendar->setFixedSize(1185, 529);
-    panelCalendar->setAutoFillBackground(true);
-    ScrollBox1->setWidget(panelCalendar);
+    ScrollBox1 = calendarform::MakeMonthsBox(this, &panelCalendar);
     m_top->addWidget(ScrollBox1, 1);
 
     auto *bottom = new QHBoxLayout;

@@ -139,16 +139,10 @@ TfCalendar::TfCalendar(QWidget *parent) : QDialog(parent)
     tools->addStretch();
     top->addLayout(tools);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    panelCalendar = new QWidget;
-    panelCalendar->setObjectName(QStringLiteral("panelCalendar"));
-    panelCalendar->setFixedSize(1185, 529);
-    panelCalendar->setAutoFillBackground(true);
+    ScrollBox1 = calendarform::MakeMonthsBox(this, &panelCalendar);
     QPalette pal = panelCalendar->palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xD0, 0xF0));
     panelCalendar->setPalette(pal);
-    ScrollBox1->setWidget(panelCalendar);
     top->addWidget(ScrollBox1, 1);
 
     auto *bottom = new QHBoxLayout;
