@@ -251,7 +251,8 @@ void TDMRaporty::fGrafikEnterRect(rpt::CellEvent &Cell)
 {
     if (Cell.lines.isEmpty())
         return;
-    const QString whole = Cell.lines.first();
+    // Read without detaching the lines from the template's.
+    const QString whole = Cell.lines.constFirst();
     // The text examined is "[" (when bracket) followed by tail; views keep
     // the hundreds of thousands of cells of a yearly schedule from copying.
     QStringView tail(whole);
@@ -279,7 +280,12 @@ void TDMRaporty::fGrafikEnterRect(rpt::CellEvent &Cell)
         const QStringView v = bracket ? tail : tail.mid(1);
         if (!bracket && !tail.startsWith(u'['))
             return false;
-        return v == u"D28]" || v == u"D29]" || v == u"D30]" || v == u"D31]";
+        // "D28]" .. "D31]", compared a character at a time.
+        if (v.size() != 4 || v[0] != u'D' || v[3] != u']')
+            return false;
+        const char16_t tens = v[1].unicode();
+        const char16_t ones = v[2].unicode();
+        return (tens == u'2' && (ones == u'8' || ones == u'9')) || (tens == u'3' && (ones == u'0' || ones == u'1'));
     };
     auto dayOfCell = [&] { return number(bracket ? tail.mid(1, 2) : tail.mid(2, 2), whole); };
 
