@@ -55,19 +55,29 @@ bool TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployee
         fb::TransactionGuard tx(DBFMySqlTransaction);
         TCursorGuard cursor(mySQL);
         RunQuery(mySQL, sql);
+        // The columns are looked up once, not once per row and field.
+        enum { Id, Surname, Name, NameO, Unit, UnitName, File, Pwd, Email, Act, Count };
+        static const char *const names[Count] = {"IDEMPLOYEE", "SURNAME", "NAME",     "NAME_O", "IDDICUNIT",
+                                                 "UNIT_O",     "FILENAME", "PWD",     "EMAIL",  "ACT"};
+        int column[Count];
+        for (int c = 0; c < Count; ++c) {
+            column[c] = mySQL.fieldIndex(QString::fromLatin1(names[c]));
+            if (column[c] < 0)
+                throw fb::Error(QStringLiteral("Field \"%1\" not found").arg(QLatin1String(names[c])));
+        }
         for (; !mySQL.eof(); mySQL.next()) {
             TEmployeeRow r;
-            r.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
-            r.Surname = mySQL.field("SURNAME").asString();
-            r.Name = mySQL.field("NAME").asString();
-            r.NameO = mySQL.field("NAME_O").asString();
-            r.IdDicUnit = TeamAsRead(mySQL.field("IDDICUNIT"));
-            r.UnitName = mySQL.field("UNIT_O").asString();
-            r.FileName = mySQL.field("FILENAME").asString();
-            r.Pwd = mySQL.field("PWD").asString();
-            r.Email = mySQL.field("EMAIL").asString();
-            r.Act = mySQL.field("ACT").asString();
-            Rows.append(r);
+            r.IdEmployee = mySQL.field(column[Id]).asString();
+            r.Surname = mySQL.field(column[Surname]).asString();
+            r.Name = mySQL.field(column[Name]).asString();
+            r.NameO = mySQL.field(column[NameO]).asString();
+            r.IdDicUnit = TeamAsRead(mySQL.field(column[Unit]));
+            r.UnitName = mySQL.field(column[UnitName]).asString();
+            r.FileName = mySQL.field(column[File]).asString();
+            r.Pwd = mySQL.field(column[Pwd]).asString();
+            r.Email = mySQL.field(column[Email]).asString();
+            r.Act = mySQL.field(column[Act]).asString();
+            Rows.append(std::move(r));
         }
         tx.commit();
         return true;
