@@ -335,6 +335,15 @@ const TmyDataBase::TReportYearDays &TDMRaporty::yearDays()
         // show the same failure once per employee.
         if (!myDataBase->ReadReportYearDays(ReportYear, FDays, 162045))
             throw TReportAborted();
+        // The days off are the same for every employee: sorted by month once.
+        for (TMonthFlags &month : FFreeDayFlags)
+            month.fill(TDayFlags());
+        for (int day : std::as_const(FDays.FreeDays)) {
+            const int m = IntDateMonth(day);
+            const int d = IntDateDay(day);
+            if (m >= 1 && m <= 12 && d >= 0 && d <= 31)
+                FFreeDayFlags[m][d].IsWorkDay = false;
+        }
         FDaysValid = true;
     }
     return FDays;
@@ -348,9 +357,7 @@ void TDMRaporty::LoadEmployeeMonthDays(int Month)
     const TmyDataBase::TReportYearDays &days = yearDays();
     if (Month < 1 || Month > 12)
         return;
-    for (int day : days.FreeDays)
-        if (IntDateMonth(day) == Month)
-            DayFlags[IntDateDay(day)].IsWorkDay = false;
+    DayFlags = FFreeDayFlags[Month];
     const QString id = rowEmployeeId();
     for (int day : days.LeaveDays.value(id))
         if (IntDateMonth(day) == Month)
