@@ -50,19 +50,29 @@ bool TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployee
     sql << employeeOrder(Query);
     return ReadList(DBFMySqlTransaction, mySQL, 9001, Rows, [&](fb::Statement &q) {
         RunQuery(q, sql);
+        // The columns are looked up once, not once per row and field.
+        enum { Id, Surname, Name, NameO, Unit, UnitName, File, Pwd, Email, Act, Count };
+        static const char *const names[Count] = {"IDEMPLOYEE", "SURNAME", "NAME",     "NAME_O", "IDDICUNIT",
+                                                 "UNIT_O",     "FILENAME", "PWD",     "EMAIL",  "ACT"};
+        int column[Count];
+        for (int c = 0; c < Count; ++c) {
+            column[c] = q.fieldIndex(QString::fromLatin1(names[c]));
+            if (column[c] < 0)
+                throw fb::Error(QStringLiteral("Field \"%1\" not found").arg(QLatin1String(names[c])));
+        }
         for (; !q.eof(); q.next()) {
             TEmployeeRow r;
-            r.IdEmployee = q.field("IDEMPLOYEE").asString();
-            r.Surname = q.field("SURNAME").asString();
-            r.Name = q.field("NAME").asString();
-            r.NameO = q.field("NAME_O").asString();
-            r.IdDicUnit = TeamAsRead(q.field("IDDICUNIT"));
-            r.UnitName = q.field("UNIT_O").asString();
-            r.FileName = q.field("FILENAME").asString();
-            r.Pwd = q.field("PWD").asString();
-            r.Email = q.field("EMAIL").asString();
-            r.Act = q.field("ACT").asString();
-            Rows.append(r);
+            r.IdEmployee = q.field(column[Id]).asString();
+            r.Surname = q.field(column[Surname]).asString();
+            r.Name = q.field(column[Name]).asString();
+            r.NameO = q.field(column[NameO]).asString();
+            r.IdDicUnit = TeamAsRead(q.field(column[Unit]));
+            r.UnitName = q.field(column[UnitName]).asString();
+            r.FileName = q.field(column[File]).asString();
+            r.Pwd = q.field(column[Pwd]).asString();
+            r.Email = q.field(column[Email]).asString();
+            r.Act = q.field(column[Act]).asString();
+            Rows.append(std::move(r));
         }
     });
 }

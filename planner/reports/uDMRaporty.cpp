@@ -251,7 +251,8 @@ void TDMRaporty::fGrafikEnterRect(rpt::CellEvent &Cell)
 {
     if (Cell.lines.isEmpty())
         return;
-    const QString whole = Cell.lines.first();
+    // Read without detaching the lines from the template's.
+    const QString whole = Cell.lines.constFirst();
     // The text examined is "[" (when bracket) followed by tail; views keep
     // the hundreds of thousands of cells of a yearly schedule from copying.
     QStringView tail(whole);
@@ -279,7 +280,12 @@ void TDMRaporty::fGrafikEnterRect(rpt::CellEvent &Cell)
         const QStringView v = bracket ? tail : tail.mid(1);
         if (!bracket && !tail.startsWith(u'['))
             return false;
-        return v == u"D28]" || v == u"D29]" || v == u"D30]" || v == u"D31]";
+        // "D28]" .. "D31]", compared a character at a time.
+        if (v.size() != 4 || v[0] != u'D' || v[3] != u']')
+            return false;
+        const char16_t tens = v[1].unicode();
+        const char16_t ones = v[2].unicode();
+        return (tens == u'2' && (ones == u'8' || ones == u'9')) || (tens == u'3' && (ones == u'0' || ones == u'1'));
     };
     auto dayOfCell = [&] { return number(bracket ? tail.mid(1, 2) : tail.mid(2, 2), whole); };
 
@@ -329,6 +335,15 @@ const TmyDataBase::TReportYearDays &TDMRaporty::yearDays()
         // show the same failure once per employee.
         if (!myDataBase->ReadReportYearDays(ReportYear, FDays, 162045))
             throw TReportAborted();
+        // The days off are the same for every employee: sorted by month once.
+        for (TMonthFlags &month : FFreeDayFlags)
+            month.fill(TDayFlags());
+        for (int day : std::as_const(FDays.FreeDays)) {
+            const int m = IntDateMonth(day);
+            const int d = IntDateDay(day);
+            if (m >= 1 && m <= 12 && d >= 0 && d <= 31)
+                FFreeDayFlags[m][d].IsWorkDay = false;
+        }
         FDaysValid = true;
     }
     return FDays;
@@ -342,9 +357,7 @@ void TDMRaporty::LoadEmployeeMonthDays(int Month)
     const TmyDataBase::TReportYearDays &days = yearDays();
     if (Month < 1 || Month > 12)
         return;
-    for (int day : days.FreeDays)
-        if (IntDateMonth(day) == Month)
-            DayFlags[IntDateDay(day)].IsWorkDay = false;
+    DayFlags = FFreeDayFlags[Month];
     const QString id = rowEmployeeId();
     for (int day : days.LeaveDays.value(id))
         if (IntDateMonth(day) == Month)

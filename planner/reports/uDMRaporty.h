@@ -114,6 +114,7 @@ private:
     int daysInReportMonth() const;
 
     TmyDataBase::TReportYearDays FDays;
+    std::array<TMonthFlags, 13> FFreeDayFlags;    // FDays.FreeDays by month 1..12
     bool FDaysValid = false;
 };
 

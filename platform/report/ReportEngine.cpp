@@ -6,6 +6,7 @@
 
 #include <QPair>
 #include <QVarLengthArray>
+#include <optional>
 #include <utility>
 
 namespace rpt {
@@ -20,9 +21,60 @@ constexpr double kEpsilon = 1e-6;
 QString valueText(const QVariant &v)
 {
     QString s = v.toString();
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(u'\r', u'\n');
+    // Most values hold no line break: spared the replacing.
+    if (s.contains(u'\r')) {
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(u'\r', u'\n');
+    }
     return s;
+}
+
+// A cell's lines cut into literal texts and [NAME] variables, lines joined
+// by '\n' literals.
+struct Piece
+{
+    QString text;                 // literal text, or the variable's name
+    bool isName = false;
+};
+using Pieces = QList<Piece>;
+
+void appendLiteral(Pieces &out, QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    if (!out.isEmpty() && !out.last().isName)
+        out.last().text += text;
+    else
+        out.append({text.toString(), false});
+}
+
+Pieces parseLines(const QStringList &lines)
+{
+    Pieces out;
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        if (l > 0)
+            appendLiteral(out, u"\n");
+        const QString &line = lines[l];
+        qsizetype pos = 0;
+        while (pos < line.size()) {
+            const qsizetype open = line.indexOf(u'[', pos);
+            const qsizetype close = open < 0 ? -1 : line.indexOf(u']', open + 1);
+            if (open < 0 || close < 0) {
+                appendLiteral(out, QStringView(line).mid(pos));
+                break;
+            }
+            // "[[X]" keeps the first bracket as text.
+            const qsizetype inner = line.lastIndexOf(u'[', close);
+            appendLiteral(out, QStringView(line).mid(pos, inner - pos));
+            pos = close + 1;
+            if (close == inner + 1) {
+                appendLiteral(out, u"[]");
+                continue;
+            }
+            out.append({line.mid(inner + 1, close - inner - 1), true});
+        }
+    }
+    return out;
 }
 
 class Preparer
@@ -192,7 +244,8 @@ private:
         QList<PreparedCell> out;
         out.reserve(band.cells.size());
         const int pageNo = int(m_out.pages.size());
-        for (const TextCell &cell : band.cells) {
+        for (qsizetype i = 0; i < band.cells.size(); ++i) {
+            const TextCell &cell = band.cells[i];
             CellEvent ev{cell, band.kind, pageNo, cell.lines, cell.fill, cell.frame};
             if (m_report.OnBeforePrint)
                 m_report.OnBeforePrint(ev);
@@ -202,7 +255,10 @@ private:
             p.name = cell.name;
             p.band = band.kind;
             p.rect = cell.rect;
-            p.text = substitute(ev.lines);
+            // Lines still shared with the template are the template's own.
+            const bool untouched = ev.lines.constData() == cell.lines.constData()
+                                   && ev.lines.size() == cell.lines.size();
+            p.text = substitute(untouched ? templatePieces(band, i) : parseLines(ev.lines));
             p.fontFamily = cell.fontFamily;
             p.fontSize = cell.fontSize;
             p.bold = cell.bold;
@@ -211,42 +267,39 @@ private:
             p.fill = ev.fill;
             p.frame = ev.frame & FrameAll;
             p.frameWidth = cell.frameWidth;
-            out.append(p);
+            out.append(std::move(p));
         }
         return out;
     }
 
     // Fills [NAME] variables in; each distinct name is asked once per cell.
-    QString substitute(const QStringList &lines)
+    QString substitute(const Pieces &pieces)
     {
         // A cell names few variables: kept off the heap.
         Asked asked;
         QString out;
-        for (qsizetype l = 0; l < lines.size(); ++l) {
-            if (l > 0)
-                out += u'\n';
-            const QString &line = lines[l];
-            qsizetype pos = 0;
-            while (pos < line.size()) {
-                const qsizetype open = line.indexOf(u'[', pos);
-                const qsizetype close = open < 0 ? -1 : line.indexOf(u']', open + 1);
-                if (open < 0 || close < 0) {
-                    out += QStringView(line).mid(pos);
-                    break;
-                }
-                // "[[X]" keeps the first bracket as text.
-                const qsizetype inner = line.lastIndexOf(u'[', close);
-                out += QStringView(line).mid(pos, inner - pos);
-                const QString name = line.mid(inner + 1, close - inner - 1);
-                pos = close + 1;
-                if (name.isEmpty()) {
-                    out += QLatin1String("[]");
-                    continue;
-                }
-                out += value(name, asked);
-            }
-        }
+        for (const Piece &piece : pieces)
+            out += piece.isName ? value(piece.text, asked) : piece.text;
         return out;
+    }
+
+    // The template's cells cut once per preparation: most cells reach the
+    // engine with their lines untouched by the hook, hundreds of thousands
+    // of times in a schedule.
+    const Pieces &templatePieces(const Band &band, qsizetype cellIndex)
+    {
+        const qsizetype b = &band - m_t.bands.constData();
+        if (b < 0 || b >= m_t.bands.size())
+            return m_scratch = parseLines(band.cells[cellIndex].lines);
+        if (m_pieces.isEmpty())
+            m_pieces.resize(m_t.bands.size());
+        QList<std::optional<Pieces>> &cells = m_pieces[b];
+        if (cells.isEmpty())
+            cells.resize(band.cells.size());
+        std::optional<Pieces> &p = cells[cellIndex];
+        if (!p)
+            p = parseLines(band.cells[cellIndex].lines);
+        return *p;
     }
 
     using Asked = QVarLengthArray<QPair<QString, QString>, 4>;
@@ -321,6 +374,8 @@ private:
     bool m_hasBody = false;
     bool m_markPending = false;
     QList<QPair<int, int>> m_fixups;
+    QList<QList<std::optional<Pieces>>> m_pieces;   // by band, then cell
+    Pieces m_scratch;
 };
 
 } // namespace
