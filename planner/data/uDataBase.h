@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Insert, update and delete texts of one table (a statement holder). A
 // parameter whose name begins KEY carries the row's key as it was before the
@@ -135,6 +136,29 @@ public:
     bool ReadEntitlement(int Year, const QString &EmployeeId, TEntitlementRecord &Record,
                          int PlaceCode = 102127);
 
+    // --- plan reads (uDataBasePlans.cpp) ---
+    // Each is one read transaction. A failure is shown with the read's place
+    // code and gives an empty result with *Ok false.
+    // The days off of the year (CALENDAR.FREEDAY), ascending. Place code 41701.
+    QList<int> ReadFreeDays(int Year, bool *Ok = nullptr);
+    // The employee's chosen (EMPLOYEEHOLIDAYS) and unchangeable
+    // (EMPLOYEECONSTDAYS) days of the year, ascending, days off of any year
+    // left out. Place codes 132034 and 92109.
+    QList<int> ReadChosenDays(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    QList<int> ReadFixedDays(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    // One employee of the plan as the leave editor and the plan file show him.
+    struct TPlanEmployee {
+        QString Name;
+        QString Surname;
+        QString Employee;   // "NAME SURNAME (IDEMPLOYEE)"
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        int CheckSum = 0;
+    };
+    // Nothing when the employee is not in the plan. Place code 151753.
+    std::optional<TPlanEmployee> ReadPlanEmployee(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    // --- end plan reads ---
+
     // --- program accounts and system parameters (uDataBaseUsers.cpp) ---
     // ALLOWEMPLLOGIN: Allowed is true only for the value 1. False (after the
     // error box, place code 23) when it cannot be read.
@@ -216,14 +240,10 @@ public:
     fb::DataSet DBFEmployees{FBDataBase, FBTransaction};
     fb::DataSet DBFDictionary{FBDataBase, FBTransaction};
     fb::DataSet DBFUnits{FBDataBase, FBTransaction};
-    fb::DataSet DBFCalendar{FBDataBase, FBTransaction};
     fb::DataSet DBFHolidayPlans{FBDataBase, FBTransaction};
     fb::DataSet DBFEmployeesSettings{FBDataBase, FBTransaction};
     fb::DataSet DBFEmployeesSettingsBatch{FBDataBase, FBTransaction};
-    fb::DataSet DBFSingleEmployeeSettings{FBDataBase, FBTransaction};
     fb::DataSet DBFEmplOutsidePlan{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeeHolidays{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeeConstDays{FBDataBase, FBTransaction};
     fb::DataSet DBFZest{FBDataBase, FBTransaction};
     fb::DataSet DBFScheduler{FBDataBase, FBTransaction};
     fb::DataSet DBFCheckScheduler{FBDataBase, FBTransaction};
@@ -234,13 +254,10 @@ public:
     class TDataSetModel *DSEmployees = nullptr;
     class TDataSetModel *DSDictionary = nullptr;
     class TDataSetModel *DSUnits = nullptr;
-    class TDataSetModel *DSCalendar = nullptr;
     class TDataSetModel *DSHolidayPlans = nullptr;
     class TDataSetModel *DSEmployeesSettings = nullptr;
     class TDataSetModel *DSEmployeesSettingsBatch = nullptr;
     class TDataSetModel *DSEmplOutsidePlan = nullptr;
-    class TDataSetModel *DSEmployeeHolidays = nullptr;
-    class TDataSetModel *DSEmployeeConstDays = nullptr;
     class TDataSetModel *DSScheduler = nullptr;
     class TDataSetModel *DSTermClass = nullptr;
     class TDataSetModel *DSEmployeesPrompt = nullptr;
@@ -254,10 +271,6 @@ public:
     bool OpenEmployeesSettings(int Year, int Team);
     bool OpenEmplOutsidePlan(int Year, int Team);
     bool OpenEmployeesSettingsBatch(int Year);
-    bool OpenSingleEmployeeSettings(int Year, const QString &EmployeeId);
-    bool OpenEmployeeHolidays(int Year, const QString &EmployeeId);
-    bool OpenEmployeeConstDays(int Year, const QString &EmployeeId);
-    bool OpenCalendar(int Year);
     bool OpenHolidayPlans();
     bool OpenDictionary(const QString &IdType);
     bool OpenSummary(int Year, int Team, const QString &EmployeeId);

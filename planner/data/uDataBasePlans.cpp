@@ -19,12 +19,6 @@ void setYearAndTeam(fb::DataSet &ds, int Year, int Team)
         ds.param("IDDICUNIT") = Team;
 }
 
-void setYearAndEmployee(fb::DataSet &ds, int Year, const QString &EmployeeId)
-{
-    ds.param("IDYEAR") = Year;
-    ds.param("IDEMPLOYEE") = EmployeeId;
-}
-
 void setEntitlementParams(fb::Statement &q, const TEntitlementRecord &r)
 {
     q.param("IDYEAR") = r.IdYear;
@@ -94,31 +88,6 @@ bool TmyDataBase::OpenEmployeesSettingsBatch(int Year)
                        [&](fb::DataSet &ds) { ds.param("IDYEAR") = Year; });
 }
 
-bool TmyDataBase::OpenSingleEmployeeSettings(int Year, const QString &EmployeeId)
-{
-    return OpenDataSet(DBFSingleEmployeeSettings, 151753, {},
-                       [&](fb::DataSet &ds) { setYearAndEmployee(ds, Year, EmployeeId); });
-}
-
-bool TmyDataBase::OpenEmployeeHolidays(int Year, const QString &EmployeeId)
-{
-    return OpenDataSet(DBFEmployeeHolidays, 132034, {},
-                       [&](fb::DataSet &ds) { setYearAndEmployee(ds, Year, EmployeeId); });
-}
-
-bool TmyDataBase::OpenEmployeeConstDays(int Year, const QString &EmployeeId)
-{
-    return OpenDataSet(DBFEmployeeConstDays, 92109, {},
-                       [&](fb::DataSet &ds) { setYearAndEmployee(ds, Year, EmployeeId); });
-}
-
-bool TmyDataBase::OpenCalendar(int Year)
-{
-    DBFCalendar.setDisplayRule(QStringLiteral("FREEDAY"),
-                               [](const fb::Field &f) { return FreeDayText(f.asInt()); });
-    return OpenDataSet(DBFCalendar, 41701, {}, [&](fb::DataSet &ds) { ds.param("IDYEAR") = Year; });
-}
-
 bool TmyDataBase::OpenHolidayPlans()
 {
     return OpenDataSet(DBFHolidayPlans, 41700, [](fb::DataSet &ds) {
@@ -140,6 +109,95 @@ bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
             if (oneEmployee)
                 ds.param("IDEMPLOYEE") = EmployeeId;
         });
+}
+
+// --- plan reads ---
+
+namespace {
+
+// The employee's days of one of the two day tables, days off of any year
+// left out.
+QString employeeDaysText(const char *table)
+{
+    return QStringLiteral("SELECT SELECTEDDAY FROM ") + QLatin1String(table)
+           + QStringLiteral(" H WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"
+                            " AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)"
+                            " ORDER BY SELECTEDDAY");
+}
+
+void setOk(bool *Ok, bool value)
+{
+    if (Ok)
+        *Ok = value;
+}
+
+} // namespace
+
+QList<int> TmyDataBase::ReadFreeDays(int Year, bool *Ok)
+{
+    QList<int> days;
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 41701, [&] {
+        RunQuery(mySQL, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR = :IDYEAR ORDER BY FREEDAY"), {Year});
+        for (; !mySQL.eof(); mySQL.next())
+            days.append(mySQL.field(0).asInt());
+        return true;
+    });
+    setOk(Ok, read);
+    return read ? days : QList<int>();
+}
+
+QList<int> TmyDataBase::ReadChosenDays(int Year, const QString &EmployeeId, bool *Ok)
+{
+    QList<int> days;
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 132034, [&] {
+        RunQuery(mySQL, employeeDaysText("EMPLOYEEHOLIDAYS"), {Year, EmployeeId});
+        for (; !mySQL.eof(); mySQL.next())
+            days.append(mySQL.field(0).asInt());
+        return true;
+    });
+    setOk(Ok, read);
+    return read ? days : QList<int>();
+}
+
+QList<int> TmyDataBase::ReadFixedDays(int Year, const QString &EmployeeId, bool *Ok)
+{
+    QList<int> days;
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 92109, [&] {
+        RunQuery(mySQL, employeeDaysText("EMPLOYEECONSTDAYS"), {Year, EmployeeId});
+        for (; !mySQL.eof(); mySQL.next())
+            days.append(mySQL.field(0).asInt());
+        return true;
+    });
+    setOk(Ok, read);
+    return read ? days : QList<int>();
+}
+
+std::optional<TmyDataBase::TPlanEmployee> TmyDataBase::ReadPlanEmployee(int Year, const QString &EmployeeId,
+                                                                        bool *Ok)
+{
+    std::optional<TPlanEmployee> row;
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 151753, [&] {
+        RunQuery(mySQL,
+                 QStringList{QStringLiteral("SELECT NAME, SURNAME,"),
+                             QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,"),
+                             QStringLiteral("  LASTYEARDAYS, THISYEARDAYS, CHECKSUM"),
+                             QStringLiteral("FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE"),
+                             QStringLiteral("WHERE IDYEAR = :IDYEAR AND S.IDEMPLOYEE = :IDEMPLOYEE")},
+                 {Year, EmployeeId});
+        if (!mySQL.eof()) {
+            TPlanEmployee r;
+            r.Name = mySQL.field("NAME").asString();
+            r.Surname = mySQL.field("SURNAME").asString();
+            r.Employee = mySQL.field("EMPLOYEE").asString();
+            r.LastYearDays = mySQL.field("LASTYEARDAYS").asInt();
+            r.ThisYearDays = mySQL.field("THISYEARDAYS").asInt();
+            r.CheckSum = mySQL.field("CHECKSUM").asInt();
+            row = r;
+        }
+        return true;
+    });
+    setOk(Ok, read);
+    return read ? row : std::nullopt;
 }
 
 // --- look-ups and writes ---

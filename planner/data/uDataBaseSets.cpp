@@ -109,10 +109,6 @@ void TmyDataBase::SetupDataSets()
         "FROM DICTIONARY",
         "WHERE IDTYPE='ZESPO'",
         "ORDER BY DESCRIPTION"}));
-    DBFCalendar.setSql(SqlLines({
-        "SELECT FREEDAY FROM CALENDAR",
-        "WHERE IDYEAR = :IDYEAR",
-        "ORDER BY FREEDAY"}));
     DBFHolidayPlans.setSql(SqlLines({
         "SELECT ('Plan urlopowy na rok ' || IDYEAR) AS PLANNAME, IDYEAR, STATUS, PLANDIR",
         "FROM HOLIDAYPLANS",
@@ -123,22 +119,6 @@ void TmyDataBase::SetupDataSets()
         "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE",
         "WHERE IDYEAR = :IDYEAR",
         "ORDER BY SURNAME, NAME, S.IDEMPLOYEE"}));
-    DBFSingleEmployeeSettings.setSql(SqlLines({
-        "SELECT NAME, SURNAME,",
-        "  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,",
-        "  LASTYEARDAYS, THISYEARDAYS, CHECKSUM",
-        "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE",
-        "WHERE IDYEAR = :IDYEAR AND S.IDEMPLOYEE = :IDEMPLOYEE"}));
-    DBFEmployeeHolidays.setSql(SqlLines({
-        "SELECT SELECTEDDAY FROM EMPLOYEEHOLIDAYS H",
-        "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE",
-        "  AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)",
-        "ORDER BY SELECTEDDAY"}));
-    DBFEmployeeConstDays.setSql(SqlLines({
-        "SELECT SELECTEDDAY FROM EMPLOYEECONSTDAYS H",
-        "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE",
-        "  AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)",
-        "ORDER BY SELECTEDDAY"}));
     DBFCheckScheduler.setSql(SqlLines({
         "SELECT D.DESCRIPTION AS CLASSNAME, DATESINCE,",
         "  (E.SURNAME || ' ' || E.NAME || ' (' || S.IDEMPLOYEE || ')') AS EMPLOYEE,",
@@ -161,14 +141,10 @@ void TmyDataBase::SetupDataSets()
         {&DBFEmployees, "DBFEmployees"},
         {&DBFDictionary, "DBFDictionary"},
         {&DBFUnits, "DBFUnits"},
-        {&DBFCalendar, "DBFCalendar"},
         {&DBFHolidayPlans, "DBFHolidayPlans"},
         {&DBFEmployeesSettings, "DBFEmployeesSettings"},
         {&DBFEmployeesSettingsBatch, "DBFEmployeesSettingsBatch"},
-        {&DBFSingleEmployeeSettings, "DBFSingleEmployeeSettings"},
         {&DBFEmplOutsidePlan, "DBFEmplOutsidePlan"},
-        {&DBFEmployeeHolidays, "DBFEmployeeHolidays"},
-        {&DBFEmployeeConstDays, "DBFEmployeeConstDays"},
         {&DBFZest, "DBFZest"},
         {&DBFScheduler, "DBFScheduler"},
         {&DBFCheckScheduler, "DBFCheckScheduler"},
@@ -187,13 +163,10 @@ void TmyDataBase::SetupDataSets()
     DSEmployees = source(DBFEmployees, "DSEmployees", "IDEMPLOYEE");
     DSDictionary = source(DBFDictionary, "DSDictionary", "IDDICTIONARY");
     DSUnits = source(DBFUnits, "DSUnits", "IDDICTIONARY");
-    DSCalendar = source(DBFCalendar, "DSCalendar", "FREEDAY");
     DSHolidayPlans = source(DBFHolidayPlans, "DSHolidayPlans", "IDYEAR");
     DSEmployeesSettings = source(DBFEmployeesSettings, "DSEmployeesSettings", "IDEMPLOYEE");
     DSEmployeesSettingsBatch = source(DBFEmployeesSettingsBatch, "DSEmployeesSettingsBatch", "IDEMPLOYEE");
     DSEmplOutsidePlan = source(DBFEmplOutsidePlan, "DSEmplOutsidePlan", "IDEMPLOYEE");
-    DSEmployeeHolidays = source(DBFEmployeeHolidays, "DSEmployeeHolidays", "SELECTEDDAY");
-    DSEmployeeConstDays = source(DBFEmployeeConstDays, "DSEmployeeConstDays", "SELECTEDDAY");
     DSScheduler = source(DBFScheduler, "DSScheduler", "IDTERM");
     DSTermClass = source(DBFTermClass, "DSTermClass", "IDDICTIONARY");
     DSEmployeesPrompt = source(DBFEmployeesPrompt, "DSEmployeesPrompt", "IDEMPLOYEE");

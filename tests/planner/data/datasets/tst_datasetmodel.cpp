@@ -82,7 +82,6 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
         {"DSEmployees", {db.DSEmployees, &db.DBFEmployees, [&] { return db.OpenEmployees(); }, 5}},
         {"DSDictionary", {db.DSDictionary, &db.DBFDictionary, [&] { return db.OpenDictionary("ZESPO"); }, 2}},
         {"DSUnits", {db.DSUnits, &db.DBFUnits, [&] { return db.ReopenDataSet(db.DBFUnits); }, 2}},
-        {"DSCalendar", {db.DSCalendar, &db.DBFCalendar, [&] { return db.OpenCalendar(2024); }, 3}},
         {"DSHolidayPlans", {db.DSHolidayPlans, &db.DBFHolidayPlans, [&] { return db.OpenHolidayPlans(); }, 3}},
         {"DSEmployeesSettings", {db.DSEmployeesSettings, &db.DBFEmployeesSettings,
                                  [&] { return db.OpenEmployeesSettings(2024, 0); }, 3}},
@@ -90,10 +89,6 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
                                       [&] { return db.OpenEmployeesSettingsBatch(2024); }, 3}},
         {"DSEmplOutsidePlan", {db.DSEmplOutsidePlan, &db.DBFEmplOutsidePlan,
                                [&] { return db.OpenEmplOutsidePlan(2024, 0); }, 1}},
-        {"DSEmployeeHolidays", {db.DSEmployeeHolidays, &db.DBFEmployeeHolidays,
-                                [&] { return db.OpenEmployeeHolidays(2024, "P001"); }, 3}},
-        {"DSEmployeeConstDays", {db.DSEmployeeConstDays, &db.DBFEmployeeConstDays,
-                                 [&] { return db.OpenEmployeeConstDays(2024, "P001"); }, 1}},
         {"DSScheduler", {db.DSScheduler, &db.DBFScheduler, [&] { return db.OpenScheduler(); }, 3}},
         {"DSTermClass", {db.DSTermClass, &db.DBFTermClass, [&] { return db.ReopenDataSet(db.DBFTermClass); }, 2}},
         {"DSEmployeesPrompt", {db.DSEmployeesPrompt, &db.DBFEmployeesPrompt,
@@ -102,8 +97,6 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
         {"DBFZest", {nullptr, &db.DBFZest, [&] { return db.OpenSummary(2024, 0, "  "); }, 3}},
         {"DBFCheckScheduler", {nullptr, &db.DBFCheckScheduler,
                                [&] { return db.OpenDueTerms(20240131, 20240101); }, 2}},
-        {"DBFSingleEmployeeSettings", {nullptr, &db.DBFSingleEmployeeSettings,
-                                       [&] { return db.OpenSingleEmployeeSettings(2024, "P001"); }, 1}},
     };
 }
 

@@ -82,6 +82,10 @@ private slots:
 private:
     void useDatabase(const QString &path);
     bool runOpen(const QString &op, fb::DataSet *&ds);
+    // The typed reads by name: each gives the named field of every row as
+    // text; false when the read failed.
+    using TRead = std::function<bool(const QString &field, QStringList &values)>;
+    QMap<QString, TRead> reads();
 
     QTemporaryDir m_dir;
     QString m_userData;
@@ -149,10 +153,6 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
         {"OpenEmployeesSettingsTeam", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 5); }},
         {"OpenEmplOutsidePlan", [&] { ds = &db.DBFEmplOutsidePlan; return db.OpenEmplOutsidePlan(2024, 0); }},
         {"OpenEmployeesSettingsBatch", [&] { ds = &db.DBFEmployeesSettingsBatch; return db.OpenEmployeesSettingsBatch(2024); }},
-        {"OpenSingleEmployeeSettings", [&] { ds = &db.DBFSingleEmployeeSettings; return db.OpenSingleEmployeeSettings(2024, "P001"); }},
-        {"OpenEmployeeHolidays", [&] { ds = &db.DBFEmployeeHolidays; return db.OpenEmployeeHolidays(2024, "P001"); }},
-        {"OpenEmployeeConstDays", [&] { ds = &db.DBFEmployeeConstDays; return db.OpenEmployeeConstDays(2024, "P001"); }},
-        {"OpenCalendar", [&] { ds = &db.DBFCalendar; return db.OpenCalendar(2024); }},
         {"OpenHolidayPlans", [&] { ds = &db.DBFHolidayPlans; return db.OpenHolidayPlans(); }},
         {"OpenDictionary", [&] { ds = &db.DBFDictionary; return db.OpenDictionary("ZESPO"); }},
         {"OpenSummary", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 0, "  "); }},
@@ -163,6 +163,44 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
         {"ReopenEmployeesPrompt", [&] { ds = &db.DBFEmployeesPrompt; return db.ReopenDataSet(db.DBFEmployeesPrompt); }},
     };
     return ops.value(op)();
+}
+
+QMap<QString, TestDataSets::TRead> TestDataSets::reads()
+{
+    TmyDataBase &db = *myDataBase;
+    const auto days = [](const QList<int> &list, QStringList &values) {
+        for (int d : list)
+            values << QString::number(d);
+    };
+    return {
+        {"ReadPlanEmployee", [&db](const QString &field, QStringList &values) {
+             bool ok = false;
+             const auto r = db.ReadPlanEmployee(2024, QStringLiteral("P001"), &ok);
+             if (r) {
+                 const QHash<QString, QString> f{{"NAME", r->Name}, {"SURNAME", r->Surname}, {"EMPLOYEE", r->Employee},
+                                                 {"LASTYEARDAYS", QString::number(r->LastYearDays)},
+                                                 {"THISYEARDAYS", QString::number(r->ThisYearDays)},
+                                                 {"CHECKSUM", QString::number(r->CheckSum)}};
+                 values << f.value(field);
+             }
+             return ok;
+         }},
+        {"ReadChosenDays", [&db, days](const QString &, QStringList &values) {
+             bool ok = false;
+             days(db.ReadChosenDays(2024, QStringLiteral("P001"), &ok), values);
+             return ok;
+         }},
+        {"ReadFixedDays", [&db, days](const QString &, QStringList &values) {
+             bool ok = false;
+             days(db.ReadFixedDays(2024, QStringLiteral("P001"), &ok), values);
+             return ok;
+         }},
+        {"ReadFreeDays", [&db, days](const QString &, QStringList &values) {
+             bool ok = false;
+             days(db.ReadFreeDays(2024, &ok), values);
+             return ok;
+         }},
+    };
 }
 
 void TestDataSets::everySetOpens_data()
@@ -180,10 +218,10 @@ void TestDataSets::everySetOpens_data()
         {"OpenEmployeesSettingsTeam", 2, "IDEMPLOYEE", "P001"},
         {"OpenEmplOutsidePlan", 1, "IDEMPLOYEE", "P004"},
         {"OpenEmployeesSettingsBatch", 3, "IDEMPLOYEE", "P001"},
-        {"OpenSingleEmployeeSettings", 1, "THISYEARDAYS", "26"},
-        {"OpenEmployeeHolidays", 3, "SELECTEDDAY", "20240105"},
-        {"OpenEmployeeConstDays", 1, "SELECTEDDAY", "20240210"},
-        {"OpenCalendar", 3, "FREEDAY", "20240101"},
+        {"ReadPlanEmployee", 1, "THISYEARDAYS", "26"},
+        {"ReadChosenDays", 3, "SELECTEDDAY", "20240105"},
+        {"ReadFixedDays", 1, "SELECTEDDAY", "20240210"},
+        {"ReadFreeDays", 3, "FREEDAY", "20240101"},
         {"OpenHolidayPlans", 3, "PLANNAME", "Plan urlopowy na rok 2024"},
         {"OpenDictionary", 2, "DESCRIPTION", "Biuro"},
         {"OpenSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
@@ -208,6 +246,15 @@ void TestDataSets::everySetOpens()
     QFETCH(QString, firstKeyField);
     QFETCH(QString, firstKey);
     useDatabase(sample ? m_sample : m_fresh);
+    if (reads().contains(op)) {
+        QStringList values;
+        QVERIFY2(reads().value(op)(firstKeyField, values), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
+        QCOMPARE(m_dialogs->seen.size(), 0);
+        QCOMPARE(values.size(), rows);
+        if (rows > 0)
+            QCOMPARE(values.first().trimmed(), firstKey);
+        return;
+    }
     fb::DataSet *ds = nullptr;
     QVERIFY2(runOpen(op, ds), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
     QVERIFY(ds->active());
@@ -344,8 +391,10 @@ void TestDataSets::displayTexts()
              QStringList({"10-01-2024", "15-01-2024", "20-01-2024"}));
     QCOMPARE(displayColumn(db.DBFScheduler, "SACT"), QStringList({"T", "T", ""}));
 
-    QVERIFY(db.OpenCalendar(2024));
-    QCOMPARE(displayColumn(db.DBFCalendar, "FREEDAY"),
+    QStringList freeDays;
+    for (int day : db.ReadFreeDays(2024))
+        freeDays << TmyDataBase::FreeDayText(day);
+    QCOMPARE(freeDays,
              QStringList({"01-01-2024 Pn", "01-05-2024 Śr", "06-05-2024 Pn"}));
 
     QVERIFY(db.OpenHolidayPlans());
@@ -663,8 +712,8 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
     const std::pair<const char *, int> ops[] = {
         {"OpenEmployees", 9001}, {"OpenScheduler", 301910}, {"OpenEmployeesSettings", 42102},
         {"OpenEmplOutsidePlan", 42057}, {"OpenEmployeesSettingsBatch", 2142102},
-        {"OpenSingleEmployeeSettings", 151753}, {"OpenEmployeeHolidays", 132034},
-        {"OpenEmployeeConstDays", 92109}, {"OpenCalendar", 41701}, {"OpenHolidayPlans", 41700},
+        {"ReadPlanEmployee", 151753}, {"ReadChosenDays", 132034},
+        {"ReadFixedDays", 92109}, {"ReadFreeDays", 41701}, {"OpenHolidayPlans", 41700},
         {"OpenDictionary", 36}, {"OpenSummary", 161627}, {"OpenDueTerms", 112058}, {"ReopenUnits", 702011},
     };
     for (const auto &[op, code] : ops)
@@ -701,6 +750,10 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
         QCOMPARE(LoggedEmployeeId, QString());
     } else if (op == "SetPlanStatus") {
         QVERIFY(!db.SetPlanStatus(2024, 2));
+    } else if (reads().contains(op)) {
+        QStringList values;
+        QVERIFY(!reads().value(op)(QString(), values));
+        QCOMPARE(values, QStringList());   // a failed read gives nothing
     } else {
         fb::DataSet *ds = nullptr;
         QVERIFY(!runOpen(op, ds));
