@@ -139,6 +139,13 @@ public:
     // --- plan reads (uDataBasePlans.cpp) ---
     // Each is one read transaction. A failure is shown with the read's place
     // code and gives an empty result with *Ok false.
+    struct TPlanRow {
+        int Year = 0;
+        int Status = 0;
+        QString PlanDir;
+    };
+    // Every plan, the latest year first. Place code 41700.
+    QList<TPlanRow> ReadPlans(bool *Ok = nullptr);
     // The days off of the year (CALENDAR.FREEDAY), ascending. Place code 41701.
     QList<int> ReadFreeDays(int Year, bool *Ok = nullptr);
     // The employee's chosen (EMPLOYEEHOLIDAYS) and unchangeable
@@ -240,7 +247,6 @@ public:
     fb::DataSet DBFEmployees{FBDataBase, FBTransaction};
     fb::DataSet DBFDictionary{FBDataBase, FBTransaction};
     fb::DataSet DBFUnits{FBDataBase, FBTransaction};
-    fb::DataSet DBFHolidayPlans{FBDataBase, FBTransaction};
     fb::DataSet DBFEmployeesSettings{FBDataBase, FBTransaction};
     fb::DataSet DBFEmployeesSettingsBatch{FBDataBase, FBTransaction};
     fb::DataSet DBFEmplOutsidePlan{FBDataBase, FBTransaction};
@@ -254,7 +260,6 @@ public:
     class TDataSetModel *DSEmployees = nullptr;
     class TDataSetModel *DSDictionary = nullptr;
     class TDataSetModel *DSUnits = nullptr;
-    class TDataSetModel *DSHolidayPlans = nullptr;
     class TDataSetModel *DSEmployeesSettings = nullptr;
     class TDataSetModel *DSEmployeesSettingsBatch = nullptr;
     class TDataSetModel *DSEmplOutsidePlan = nullptr;
@@ -271,7 +276,6 @@ public:
     bool OpenEmployeesSettings(int Year, int Team);
     bool OpenEmplOutsidePlan(int Year, int Team);
     bool OpenEmployeesSettingsBatch(int Year);
-    bool OpenHolidayPlans();
     bool OpenDictionary(const QString &IdType);
     bool OpenSummary(int Year, int Team, const QString &EmployeeId);
     bool OpenDueTerms(int UpTo, int After);

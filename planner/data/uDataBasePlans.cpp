@@ -88,13 +88,6 @@ bool TmyDataBase::OpenEmployeesSettingsBatch(int Year)
                        [&](fb::DataSet &ds) { ds.param("IDYEAR") = Year; });
 }
 
-bool TmyDataBase::OpenHolidayPlans()
-{
-    return OpenDataSet(DBFHolidayPlans, 41700, [](fb::DataSet &ds) {
-        ds.setDisplayRule(QStringLiteral("STATUS"), [](const fb::Field &f) { return PlanStatusText(f.asInt()); });
-    });
-}
-
 bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
 {
     const bool oneEmployee = TrimLen(EmployeeId) > 0;
@@ -132,6 +125,20 @@ void setOk(bool *Ok, bool value)
 }
 
 } // namespace
+
+QList<TmyDataBase::TPlanRow> TmyDataBase::ReadPlans(bool *Ok)
+{
+    QList<TPlanRow> rows;
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 41700, [&] {
+        RunQuery(mySQL, QStringLiteral("SELECT IDYEAR, STATUS, PLANDIR FROM HOLIDAYPLANS ORDER BY IDYEAR DESC"));
+        for (; !mySQL.eof(); mySQL.next())
+            rows.append({mySQL.field("IDYEAR").asInt(), mySQL.field("STATUS").asInt(),
+                         mySQL.field("PLANDIR").asString()});
+        return true;
+    });
+    setOk(Ok, read);
+    return read ? rows : QList<TPlanRow>();
+}
 
 QList<int> TmyDataBase::ReadFreeDays(int Year, bool *Ok)
 {

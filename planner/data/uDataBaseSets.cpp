@@ -109,10 +109,6 @@ void TmyDataBase::SetupDataSets()
         "FROM DICTIONARY",
         "WHERE IDTYPE='ZESPO'",
         "ORDER BY DESCRIPTION"}));
-    DBFHolidayPlans.setSql(SqlLines({
-        "SELECT ('Plan urlopowy na rok ' || IDYEAR) AS PLANNAME, IDYEAR, STATUS, PLANDIR",
-        "FROM HOLIDAYPLANS",
-        "ORDER BY IDYEAR DESC"}));
     DBFEmployeesSettingsBatch.setSql(SqlLines({
         "SELECT S.IDEMPLOYEE, NAME, SURNAME,",
         "  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE",
@@ -141,7 +137,6 @@ void TmyDataBase::SetupDataSets()
         {&DBFEmployees, "DBFEmployees"},
         {&DBFDictionary, "DBFDictionary"},
         {&DBFUnits, "DBFUnits"},
-        {&DBFHolidayPlans, "DBFHolidayPlans"},
         {&DBFEmployeesSettings, "DBFEmployeesSettings"},
         {&DBFEmployeesSettingsBatch, "DBFEmployeesSettingsBatch"},
         {&DBFEmplOutsidePlan, "DBFEmplOutsidePlan"},
@@ -163,7 +158,6 @@ void TmyDataBase::SetupDataSets()
     DSEmployees = source(DBFEmployees, "DSEmployees", "IDEMPLOYEE");
     DSDictionary = source(DBFDictionary, "DSDictionary", "IDDICTIONARY");
     DSUnits = source(DBFUnits, "DSUnits", "IDDICTIONARY");
-    DSHolidayPlans = source(DBFHolidayPlans, "DSHolidayPlans", "IDYEAR");
     DSEmployeesSettings = source(DBFEmployeesSettings, "DSEmployeesSettings", "IDEMPLOYEE");
     DSEmployeesSettingsBatch = source(DBFEmployeesSettingsBatch, "DSEmployeesSettingsBatch", "IDEMPLOYEE");
     DSEmplOutsidePlan = source(DBFEmplOutsidePlan, "DSEmplOutsidePlan", "IDEMPLOYEE");

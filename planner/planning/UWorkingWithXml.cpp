@@ -28,9 +28,11 @@ bool TWorkingWithXML::ReadPlanData(const QString &comment, bool checkRange)
     FPlanData.PlanDir.clear();
     try {
         // A failed open has been reported by the data set's own routine.
-        if (myDataBase->OpenHolidayPlans()
-            && myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), FIdYear))
-            FPlanData.PlanDir = myDataBase->DBFHolidayPlans.field(QStringLiteral("PLANDIR")).asString();
+        for (const TmyDataBase::TPlanRow &plan : myDataBase->ReadPlans())
+            if (plan.Year == FIdYear) {
+                FPlanData.PlanDir = plan.PlanDir;
+                break;
+            }
         for (int day : myDataBase->ReadFreeDays(FIdYear))
             FPlanData.FreeDays.append(QString::number(day));
     } catch (const fb::Error &e) {

@@ -670,8 +670,6 @@ void TfEmployeesPlans::SBZatwierdzClick()
         SBZatwierdz->setEnabled(false);
         PlanApproved = true;
     }
-    if (myDataBase->OpenHolidayPlans())
-        myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), PlanYear);
 }
 
 void TfEmployeesPlans::SpeedButton2Click()

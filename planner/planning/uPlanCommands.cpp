@@ -11,6 +11,7 @@
 #include "planner/planning/uNewPlan.h"
 #include "planner/planning/uNumberBox.h"
 #include "planner/planning/uPlanConfig.h"
+#include "planner/planning/uPlansModel.h"
 
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -30,15 +31,9 @@ void restoreSize(QWidget *w, int width, int height)
 
 } // namespace
 
-bool TPlanCommands::CurrentPlan(TPlanRow &row)
+bool TPlanCommands::CurrentPlan(TPlanRow &row) const
 {
-    fb::DataSet &ds = myDataBase->DBFHolidayPlans;
-    if (!ds.active() || ds.isEmpty() || ds.eof())
-        return false;
-    row.Year = ds.field("IDYEAR").asInt();
-    row.Status = ds.field("STATUS").asInt();
-    row.PlanDir = ds.field("PLANDIR").asString();
-    return true;
+    return TPlansModel::CurrentOf(FList, row);
 }
 
 bool TPlanCommands::MayChangeApproved(const TPlanRow &row)
@@ -50,8 +45,7 @@ bool TPlanCommands::MayChangeApproved(const TPlanRow &row)
 
 void TPlanCommands::Refresh(int year)
 {
-    if (myDataBase->OpenHolidayPlans())
-        myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), year);
+    TPlansModel::ShowYear(FList, year);
 }
 
 void TPlanCommands::Create()
@@ -173,7 +167,7 @@ void TPlanCommands::Delete()
                               QStringLiteral("Czy na pewno usunąć wkazany plan? Operacja nie będzie mogła być cofnięta!")))
         return;
     if (myDataBase->DeleteHolidayPlan(row.Year))
-        myDataBase->OpenHolidayPlans();
+        Refresh(0);
 }
 
 void CreatePlanningWindows()

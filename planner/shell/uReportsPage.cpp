@@ -1,4 +1,5 @@
 #include "planner/shell/uReportsPage.h"
+#include "planner/planning/uPlansModel.h"
 
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
@@ -36,6 +37,21 @@ public:
         });
     }
 
+    // The list shows the column of a model whose Qt::UserRole is the key.
+    void attach(QAbstractItemModel *model, int column)
+    {
+        m_restoring = true;
+        m_combo->setModel(model);
+        m_combo->setModelColumn(column);
+        m_combo->setCurrentIndex(-1);
+        m_restoring = false;
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_restoring = true; });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            TDataSetModel::selectKey(m_combo, m_key);
+            m_restoring = false;
+        });
+    }
+
     // The list shows the field of the model's rows.
     void attach(TDataSetModel *model, const QString &field)
     {
@@ -57,7 +73,9 @@ public:
     {
         auto *m = qobject_cast<TDataSetModel *>(m_combo->model());
         const int row = m_combo->currentIndex();
-        return m && row >= 0 ? m->keyOfRow(row) : m_none;
+        if (row < 0)
+            return m_none;
+        return m ? m->keyOfRow(row) : m_combo->itemData(row, Qt::UserRole);
     }
 
 private:
@@ -214,7 +232,8 @@ TReportsPage::TReportsPage(QWidget *parent)
 
 void TReportsPage::AttachLookups()
 {
-    FPlanKey->attach(myDataBase->DSHolidayPlans, QStringLiteral("IDYEAR"));
+    FPlans = new TPlansModel({TPlansModel::Year}, this);
+    FPlanKey->attach(FPlans, 0);
     FTeamKey->attach(myDataBase->DSUnits, QStringLiteral("DESCRIPTION"));
     FEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
     FFormEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
@@ -242,7 +261,7 @@ QString TReportsPage::FormEmployeeKey() const
 
 void TReportsPage::Activate()
 {
-    myDataBase->OpenHolidayPlans();
+    FPlans->Reload();
     myDataBase->OpenEmployees();
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
 }

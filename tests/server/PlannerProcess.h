@@ -100,7 +100,12 @@ int runPlanner(const QString &location)
         } else if (cmd == QLatin1String("employees")) {
             answer = db.OpenEmployees() ? column(db.DBFEmployees, "IDEMPLOYEE") : QStringLiteral("Failed");
         } else if (cmd == QLatin1String("plans")) {
-            answer = db.OpenHolidayPlans() ? column(db.DBFHolidayPlans, "IDYEAR") : QStringLiteral("Failed");
+            bool ok = false;
+            QStringList years;
+            for (const TmyDataBase::TPlanRow &plan : db.ReadPlans(&ok))
+                years << QString::number(plan.Year);
+            years.sort();
+            answer = ok ? years.join(u',') : QStringLiteral("Failed");
         } else if (cmd == QLatin1String("days")) {
             answer = db.GetEmployeeDayList(a.value(1).toInt(), a.value(2), 0).replace(u'\r', u',');
         } else if (cmd == QLatin1String("hold") || cmd == QLatin1String("holdparam")

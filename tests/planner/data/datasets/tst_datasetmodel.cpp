@@ -82,7 +82,6 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
         {"DSEmployees", {db.DSEmployees, &db.DBFEmployees, [&] { return db.OpenEmployees(); }, 5}},
         {"DSDictionary", {db.DSDictionary, &db.DBFDictionary, [&] { return db.OpenDictionary("ZESPO"); }, 2}},
         {"DSUnits", {db.DSUnits, &db.DBFUnits, [&] { return db.ReopenDataSet(db.DBFUnits); }, 2}},
-        {"DSHolidayPlans", {db.DSHolidayPlans, &db.DBFHolidayPlans, [&] { return db.OpenHolidayPlans(); }, 3}},
         {"DSEmployeesSettings", {db.DSEmployeesSettings, &db.DBFEmployeesSettings,
                                  [&] { return db.OpenEmployeesSettings(2024, 0); }, 3}},
         {"DSEmployeesSettingsBatch", {db.DSEmployeesSettingsBatch, &db.DBFEmployeesSettingsBatch,

@@ -153,7 +153,6 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
         {"OpenEmployeesSettingsTeam", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 5); }},
         {"OpenEmplOutsidePlan", [&] { ds = &db.DBFEmplOutsidePlan; return db.OpenEmplOutsidePlan(2024, 0); }},
         {"OpenEmployeesSettingsBatch", [&] { ds = &db.DBFEmployeesSettingsBatch; return db.OpenEmployeesSettingsBatch(2024); }},
-        {"OpenHolidayPlans", [&] { ds = &db.DBFHolidayPlans; return db.OpenHolidayPlans(); }},
         {"OpenDictionary", [&] { ds = &db.DBFDictionary; return db.OpenDictionary("ZESPO"); }},
         {"OpenSummary", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 0, "  "); }},
         {"OpenSummaryTeamEmployee", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 5, "P001"); }},
@@ -195,6 +194,15 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
              days(db.ReadFixedDays(2024, QStringLiteral("P001"), &ok), values);
              return ok;
          }},
+        {"ReadPlans", [&db](const QString &field, QStringList &values) {
+             bool ok = false;
+             for (const TmyDataBase::TPlanRow &p : db.ReadPlans(&ok))
+                 values << (field == "IDYEAR" ? QString::number(p.Year)
+                            : field == "STATUS" ? QString::number(p.Status)
+                            : field == "PLANDIR" ? p.PlanDir
+                                                 : QStringLiteral("Plan urlopowy na rok ") + QString::number(p.Year));
+             return ok;
+         }},
         {"ReadFreeDays", [&db, days](const QString &, QStringList &values) {
              bool ok = false;
              days(db.ReadFreeDays(2024, &ok), values);
@@ -222,7 +230,7 @@ void TestDataSets::everySetOpens_data()
         {"ReadChosenDays", 3, "SELECTEDDAY", "20240105"},
         {"ReadFixedDays", 1, "SELECTEDDAY", "20240210"},
         {"ReadFreeDays", 3, "FREEDAY", "20240101"},
-        {"OpenHolidayPlans", 3, "PLANNAME", "Plan urlopowy na rok 2024"},
+        {"ReadPlans", 3, "PLANNAME", "Plan urlopowy na rok 2024"},
         {"OpenDictionary", 2, "DESCRIPTION", "Biuro"},
         {"OpenSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenSummaryTeamEmployee", 1, "IDEMPLOYEE", "P001"},
@@ -397,8 +405,10 @@ void TestDataSets::displayTexts()
     QCOMPARE(freeDays,
              QStringList({"01-01-2024 Pn", "01-05-2024 Śr", "06-05-2024 Pn"}));
 
-    QVERIFY(db.OpenHolidayPlans());
-    QCOMPARE(displayColumn(db.DBFHolidayPlans, "STATUS"),
+    QStringList statuses;
+    for (const TmyDataBase::TPlanRow &p : db.ReadPlans())
+        statuses << TmyDataBase::PlanStatusText(p.Status);
+    QCOMPARE(statuses,
              QStringList({"Utworzony, dodaj pracowników", "Wczytano wypełnione plany", "Grafik zatwierdzony"}));
 
     QVERIFY(db.OpenDueTerms(20240131, 20240101));
@@ -474,21 +484,21 @@ void TestDataSets::locateFindsOrLeavesNoCurrentRow()
     }
     QVERIFY(!db.DBFEmployees.controlsDisabled());
 
-    QVERIFY(db.OpenHolidayPlans());
-    QVERIFY(db.LocateInteger(db.DBFHolidayPlans, "IDYEAR", 2022));
-    QCOMPARE(db.DBFHolidayPlans.field("STATUS").asInt(), 5);
-    QVERIFY(!db.LocateInteger(db.DBFHolidayPlans, "IDYEAR", 2030));
-    QVERIFY(db.DBFHolidayPlans.eof());
+    QVERIFY(db.OpenScheduler());
+    QVERIFY(db.LocateInteger(db.DBFScheduler, "IDTERM", 2));
+    QCOMPARE(db.DBFScheduler.field("IDTERM").asInt(), 2);
+    QVERIFY(!db.LocateInteger(db.DBFScheduler, "IDTERM", 2030));
+    QVERIFY(db.DBFScheduler.eof());
     QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::locateUnknownFieldIsReported()
 {
     TmyDataBase &db = *myDataBase;
-    QVERIFY(db.OpenHolidayPlans());
-    QVERIFY(!db.LocateInteger(db.DBFHolidayPlans, "NOSUCHFIELD", 1));
+    QVERIFY(db.OpenScheduler());
+    QVERIFY(!db.LocateInteger(db.DBFScheduler, "NOSUCHFIELD", 1));
     QCOMPARE(m_dialogs->count("info"), 1);
-    QVERIFY(!db.DBFHolidayPlans.controlsDisabled());
+    QVERIFY(!db.DBFScheduler.controlsDisabled());
     QVERIFY(TestSupport::errorLog(m_userData).contains("[0000002030]"));
 }
 
@@ -713,7 +723,7 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
         {"OpenEmployees", 9001}, {"OpenScheduler", 301910}, {"OpenEmployeesSettings", 42102},
         {"OpenEmplOutsidePlan", 42057}, {"OpenEmployeesSettingsBatch", 2142102},
         {"ReadPlanEmployee", 151753}, {"ReadChosenDays", 132034},
-        {"ReadFixedDays", 92109}, {"ReadFreeDays", 41701}, {"OpenHolidayPlans", 41700},
+        {"ReadFixedDays", 92109}, {"ReadFreeDays", 41701}, {"ReadPlans", 41700},
         {"OpenDictionary", 36}, {"OpenSummary", 161627}, {"OpenDueTerms", 112058}, {"ReopenUnits", 702011},
     };
     for (const auto &[op, code] : ops)

@@ -16,6 +16,7 @@
 #include "planner/planning/uPlanExchange.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uPlansPage.h"
+#include "planner/planning/uPlansModel.h"
 #include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uVelmoraApp.h"
 #include "tests/support/DbFixture.h"
@@ -199,7 +200,15 @@ class TestExchange : public QObject
     void selectPlan(int year)
     {
         fMain->Plans->Activate();
-        QVERIFY(myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), year));
+        TPlansModel::ShowYear(fMain->Plans->planGrid, year);
+        QCOMPARE(currentPlan().Year, year);
+    }
+    // The plan of the plans list's current row (zeros when it has none).
+    static TmyDataBase::TPlanRow currentPlan()
+    {
+        TmyDataBase::TPlanRow row;
+        TPlansModel::CurrentOf(fMain->Plans->planGrid, row);
+        return row;
     }
     int status(int year) { return rows(QStringLiteral("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR=%1").arg(year)).value(0).toInt(); }
     QStringList days(const char *table, const char *id)
@@ -566,8 +575,8 @@ void TestExchange::approvalSetsStatusFive()
     QCOMPARE(driver.unexpected, QStringList());
     QCOMPARE(driver.names(), (QStringList{QStringLiteral("fEmployeesPlans"), QStringLiteral("questionForm")}));
     // The list stands on the approved plan.
-    QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 2025);
-    QCOMPARE(myDataBase->DBFHolidayPlans.field("STATUS").asInt(), 5);
+    QCOMPARE(currentPlan().Year, 2025);
+    QCOMPARE(currentPlan().Status, 5);
 }
 
 void TestExchange::leaveEditorEmployeeMode_data()

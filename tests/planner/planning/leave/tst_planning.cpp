@@ -14,6 +14,7 @@
 #include "planner/planning/uNumberBox.h"
 #include "planner/planning/uPlanCommands.h"
 #include "planner/planning/uPlanConfig.h"
+#include "planner/planning/uPlansModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +77,8 @@ private:
     QString m_model;
     int m_no = 0;
     std::unique_ptr<Db> m_db;
+    // The plans list the commands work on, as the plans page's grid.
+    std::unique_ptr<QTableView> m_list;
     std::unique_ptr<TestSupport::Sql> m_sql;
     // A case whose check failed inside a dialog leaves it open: closed here
     // after a while, so the run goes on to report the failure.
@@ -121,8 +124,15 @@ private:
     // The plan list, standing on the year.
     void listOn(int year)
     {
-        QVERIFY(myDataBase->OpenHolidayPlans());
-        QVERIFY(myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), year));
+        TPlansModel::ShowYear(m_list.get(), year);
+        QCOMPARE(currentPlan().Year, year);
+    }
+    // The plan of the list's current row (zeros when it has none).
+    TmyDataBase::TPlanRow currentPlan() const
+    {
+        TmyDataBase::TPlanRow row;
+        TPlansModel::CurrentOf(m_list.get(), row);
+        return row;
     }
     static QList<int> range(int from, int to)
     {
@@ -145,6 +155,8 @@ private slots:
         CreateMessageDialogs();
         myDataBase = new TmyDataBase;
         CreatePlanningWindows();
+        m_list = std::make_unique<QTableView>();
+        m_list->setModel(new TPlansModel({TPlansModel::PlanName, TPlansModel::Status}, m_list.get()));
         TPlanCommands::OpenUrl = [](const QUrl &) {};
         m_reaper.setInterval(200);
         connect(&m_reaper, &QTimer::timeout, this, [this] {
@@ -159,6 +171,7 @@ private slots:
     void cleanupTestCase()
     {
         FreePlanningWindows();
+        m_list.reset();
         delete myDataBase;
         myDataBase = nullptr;
         FreeMessageDialogs();
@@ -371,7 +384,7 @@ private slots:
             click(w, "SpeedButton6");
         });
         listOn(2025);
-        TPlanCommands().EditDaysOff();
+        TPlanCommands(m_list.get()).EditDaysOff();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         const QString text = QStringLiteral("Wystąpił błąd podczas odczytu pliku. Powód: ") + reason + u'.';
         QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")
@@ -438,7 +451,7 @@ private slots:
         Pilot pilot;
         if (status == 5)
             pilot.expect(QStringLiteral("questionForm"), event == QStringLiteral("approvedNo") ? no() : yes());
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         if (event.startsWith(QStringLiteral("daysOff"))) {
             const bool save = event == QStringLiteral("daysOff");
             pilot.expect(QStringLiteral("fCalendar"), press(save ? "SpeedButton1" : "SpeedButton6"));
@@ -462,15 +475,15 @@ private slots:
         const QString dir = event == QStringLiteral("folder") ? m_dir.path() : QStringLiteral("/old");
         QCOMPARE(planRow(2025), QString::number(expected) + u'|' + dir);
         // The list was reread and stands on the plan.
-        QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 2025);
-        QCOMPARE(myDataBase->DBFHolidayPlans.field("STATUS").asInt(), expected);
+        QCOMPARE(currentPlan().Year, 2025);
+        QCOMPARE(currentPlan().Status, expected);
     }
 
     void createAndDelete()
     {
         configPP.pytajPrzedKasowaniem = true;
         const QString thisYear = QString::number(CurrentDate().year());
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         {
             Pilot pilot;
             pilot.expect(QStringLiteral("fNewPlan"), [&](QWidget *w) {
@@ -489,7 +502,7 @@ private slots:
             QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawny rok.")), 4);
         }
         QCOMPARE(planRow(1999), QStringLiteral("1|"));
-        QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 1999);
+        QCOMPARE(currentPlan().Year, 1999);
         {
             // The same year again: the message and the dialog once more,
             // preset to the current year; Anuluj ends it.
@@ -548,7 +561,7 @@ private slots:
         }
         QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM HOLIDAYPLANS")), QStringLiteral("0"));
         // An empty list: every command but create does nothing.
-        QVERIFY(myDataBase->OpenHolidayPlans());
+        QVERIFY(static_cast<TPlansModel *>(m_list->model())->Reload());
         {
             Pilot pilot;
             commands.CreateFromExisting();
@@ -568,7 +581,7 @@ private slots:
         EmployeeMode = true;
         configPP.pytajPrzedKasowaniem = false;
         Pilot pilot;
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         commands.Create();
         commands.CreateFromExisting();
         commands.EditDaysOff();
@@ -585,7 +598,7 @@ private slots:
         TPlanCommands::OpenUrl = [&](const QUrl &u) { opened << u; };
         addPlan(2024, 2);
         addPlan(2025, 2, QStringLiteral("/srv/plany 2025"));
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         listOn(2024);
         {
             Pilot pilot;
@@ -616,7 +629,7 @@ private slots:
         // B: 50 chosen working days.
         addDays("EMPLOYEEHOLIDAYS", 2024, QStringLiteral("B"), range(20240201, 20240229) + range(20240301, 20240321));
         listOn(2024);
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         {
             Pilot pilot;
             pilot.expect(QStringLiteral("fNewPlan"), [](QWidget *w) {
@@ -635,7 +648,7 @@ private slots:
         for (const char *t : {"EMPLOYEEHOLIDAYS", "EMPLOYEECONSTDAYS", "CALENDAR"})
             QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDYEAR=2025").arg(QLatin1String(t))),
                      QStringLiteral("0"));
-        QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 2025);
+        QCOMPARE(currentPlan().Year, 2025);
 
         // A copy that fails half-way (B still has a row in 2026) leaves no plan.
         addSettings(2026, QStringLiteral("B"), 9, 9);
@@ -755,7 +768,7 @@ private slots:
             click(w, "SpeedButton3");
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawna ilość dni urlopu.")), 1);
         QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawna ilość dni urlopu. Sprawdź pola.")), 3);
@@ -791,7 +804,7 @@ private slots:
             click(w, "SpeedButton3");
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE, LASTYEARDAYS FROM EMPLOYEESSETTINGS ORDER BY IDEMPLOYEE")),
                  (QStringList{QStringLiteral("E1|5"), QStringLiteral("E2|0")}));
@@ -833,7 +846,7 @@ private slots:
             QVERIFY(fPlanConfig->Changed);
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Nie można utworzyć katalogu ") + file.fileName()
                                     + QStringLiteral("/x")));
@@ -870,7 +883,7 @@ private slots:
             QCOMPARE(list->count(), 2);
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEESSETTINGS")), QStringLiteral("0"));
         QCOMPARE(planRow(2025), QStringLiteral("2|"));
@@ -914,7 +927,7 @@ private slots:
             click(w, "SpeedButton3");
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE FROM EMPLOYEESSETTINGS ORDER BY IDEMPLOYEE")),
                  (QStringList{QStringLiteral("E1"), QStringLiteral("E3")}));
@@ -947,7 +960,7 @@ private slots:
             QCOMPARE(fPlanConfig->fPLANDIR->text(), base);
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QVERIFY(QFileInfo(base + QStringLiteral("/2026")).isDir());
         QVERIFY(!QFileInfo::exists(base + QStringLiteral("/2025/2026")));
@@ -992,7 +1005,7 @@ private slots:
                 pilot.expectNext(QStringLiteral("infoForm"), ok());
                 click(w, "SpeedButton1");
             });
-            TPlanCommands().EditDaysOff();
+            TPlanCommands(m_list.get()).EditDaysOff();
             QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         }
         QVERIFY(!fCalendar->Saved);
