@@ -146,6 +146,38 @@ public:
     };
     // Every plan, the latest year first. Place code 41700.
     QList<TPlanRow> ReadPlans(bool *Ok = nullptr);
+    // One employee of a plan with his day counts, as the plan's configuration
+    // lists him.
+    struct TPlanEntitlementRow {
+        QString IdEmployee;
+        QString Name;
+        QString Surname;
+        QString Employee;   // "NAME SURNAME (IDEMPLOYEE)"
+        QString FileName;
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        int CheckSum = 0;
+        int NursingDays = 0;
+        int MaternityDays = 0;
+        int SickDays = 0;
+        int UnpaidDays = 0;
+        int OtherDays = 0;
+        QString OtherDescr;
+    };
+    // The plan's employees (Team above 0: of that team only) by SURNAME,
+    // NAME, IDEMPLOYEE. Place code 42102.
+    QList<TPlanEntitlementRow> ReadPlanEntitlements(int Year, int Team, bool *Ok = nullptr);
+    // An employee as a choice list shows him.
+    struct TEmployeeChoice {
+        QString IdEmployee;
+        QString Employee;   // "NAME SURNAME (IDEMPLOYEE)"
+    };
+    // The employed (ACT 'T') who are not in the plan (Team above 0: of that
+    // team only), by SURNAME, NAME, IDEMPLOYEE. Place code 42057.
+    QList<TEmployeeChoice> ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok = nullptr);
+    // The plan's employees for a change of many at once, by SURNAME, NAME,
+    // IDEMPLOYEE. Place code 2142102.
+    QList<TEmployeeChoice> ReadPlanEmployees(int Year, bool *Ok = nullptr);
     // The days off of the year (CALENDAR.FREEDAY), ascending. Place code 41701.
     QList<int> ReadFreeDays(int Year, bool *Ok = nullptr);
     // The employee's chosen (EMPLOYEEHOLIDAYS) and unchangeable
@@ -247,9 +279,6 @@ public:
     fb::DataSet DBFEmployees{FBDataBase, FBTransaction};
     fb::DataSet DBFDictionary{FBDataBase, FBTransaction};
     fb::DataSet DBFUnits{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeesSettings{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeesSettingsBatch{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmplOutsidePlan{FBDataBase, FBTransaction};
     fb::DataSet DBFZest{FBDataBase, FBTransaction};
     fb::DataSet DBFScheduler{FBDataBase, FBTransaction};
     fb::DataSet DBFCheckScheduler{FBDataBase, FBTransaction};
@@ -260,9 +289,6 @@ public:
     class TDataSetModel *DSEmployees = nullptr;
     class TDataSetModel *DSDictionary = nullptr;
     class TDataSetModel *DSUnits = nullptr;
-    class TDataSetModel *DSEmployeesSettings = nullptr;
-    class TDataSetModel *DSEmployeesSettingsBatch = nullptr;
-    class TDataSetModel *DSEmplOutsidePlan = nullptr;
     class TDataSetModel *DSScheduler = nullptr;
     class TDataSetModel *DSTermClass = nullptr;
     class TDataSetModel *DSEmployeesPrompt = nullptr;
@@ -273,9 +299,6 @@ public:
     // is open. A team above 0 filters, 0 or below means every team.
     bool OpenEmployees();
     bool OpenScheduler();
-    bool OpenEmployeesSettings(int Year, int Team);
-    bool OpenEmplOutsidePlan(int Year, int Team);
-    bool OpenEmployeesSettingsBatch(int Year);
     bool OpenDictionary(const QString &IdType);
     bool OpenSummary(int Year, int Team, const QString &EmployeeId);
     bool OpenDueTerms(int UpTo, int After);

@@ -66,28 +66,6 @@ QString TmyDataBase::FreeDayText(int Value)
 
 // --- open operations ---
 
-bool TmyDataBase::OpenEmployeesSettings(int Year, int Team)
-{
-    return OpenDataSet(
-        DBFEmployeesSettings, 42102,
-        [&](fb::DataSet &ds) { ds.setLine(11, Team > 0 ? kTeamFilter : QString()); },
-        [&](fb::DataSet &ds) { setYearAndTeam(ds, Year, Team); });
-}
-
-bool TmyDataBase::OpenEmplOutsidePlan(int Year, int Team)
-{
-    return OpenDataSet(
-        DBFEmplOutsidePlan, 42057,
-        [&](fb::DataSet &ds) { ds.setLine(14, Team > 0 ? kTeamFilter : QString()); },
-        [&](fb::DataSet &ds) { setYearAndTeam(ds, Year, Team); });
-}
-
-bool TmyDataBase::OpenEmployeesSettingsBatch(int Year)
-{
-    return OpenDataSet(DBFEmployeesSettingsBatch, 2142102, {},
-                       [&](fb::DataSet &ds) { ds.param("IDYEAR") = Year; });
-}
-
 bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
 {
     const bool oneEmployee = TrimLen(EmployeeId) > 0;
@@ -138,6 +116,93 @@ QList<TmyDataBase::TPlanRow> TmyDataBase::ReadPlans(bool *Ok)
     });
     setOk(Ok, read);
     return read ? rows : QList<TPlanRow>();
+}
+
+QList<TmyDataBase::TPlanEntitlementRow> TmyDataBase::ReadPlanEntitlements(int Year, int Team, bool *Ok)
+{
+    QList<TPlanEntitlementRow> rows;
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 42102, [&] {
+        const QStringList sql{
+            QStringLiteral("SELECT IDEMPLOYEE, NAME, SURNAME,"),
+            QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE,"),
+            QStringLiteral("  LASTYEARDAYS, THISYEARDAYS, CHECKSUM, NURSINGDAYS, OTHERDAYS, OTHERDESCR,"),
+            QStringLiteral("  FILENAME, MATERNITYDAYS, SICKDAYS, UNPAIDDAYS"),
+            QStringLiteral("FROM EMPLOYEESSETTINGS AS S, EMPLOYEES AS E"),
+            QStringLiteral("WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
+            Team > 0 ? kTeamFilter : QString(),
+            QStringLiteral("ORDER BY SURNAME,NAME,IDEMPLOYEE")};
+        if (Team > 0)
+            RunQuery(mySQL, sql, {Year, Team});
+        else
+            RunQuery(mySQL, sql, {Year});
+        for (; !mySQL.eof(); mySQL.next()) {
+            TPlanEntitlementRow r;
+            r.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
+            r.Name = mySQL.field("NAME").asString();
+            r.Surname = mySQL.field("SURNAME").asString();
+            r.Employee = mySQL.field("EMPLOYEE").asString();
+            r.FileName = mySQL.field("FILENAME").asString();
+            r.LastYearDays = mySQL.field("LASTYEARDAYS").asInt();
+            r.ThisYearDays = mySQL.field("THISYEARDAYS").asInt();
+            r.CheckSum = mySQL.field("CHECKSUM").asInt();
+            r.NursingDays = mySQL.field("NURSINGDAYS").asInt();
+            r.MaternityDays = mySQL.field("MATERNITYDAYS").asInt();
+            r.SickDays = mySQL.field("SICKDAYS").asInt();
+            r.UnpaidDays = mySQL.field("UNPAIDDAYS").asInt();
+            r.OtherDays = mySQL.field("OTHERDAYS").asInt();
+            r.OtherDescr = mySQL.field("OTHERDESCR").asString();
+            rows.append(r);
+        }
+        return true;
+    });
+    setOk(Ok, read);
+    return read ? rows : QList<TPlanEntitlementRow>();
+}
+
+QList<TmyDataBase::TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok)
+{
+    QList<TEmployeeChoice> rows;
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 42057, [&] {
+        const QStringList sql{
+            QStringLiteral("SELECT IDEMPLOYEE,"),
+            QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE"),
+            QStringLiteral("FROM EMPLOYEES AS E WHERE"),
+            QStringLiteral("NOT EXISTS ("),
+            QStringLiteral("  SELECT * FROM EMPLOYEESSETTINGS AS S"),
+            QStringLiteral("  WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
+            QStringLiteral(")"),
+            QStringLiteral("AND ACT='T'"),
+            Team > 0 ? kTeamFilter : QString(),
+            QStringLiteral("ORDER BY SURNAME,NAME,IDEMPLOYEE")};
+        if (Team > 0)
+            RunQuery(mySQL, sql, {Year, Team});
+        else
+            RunQuery(mySQL, sql, {Year});
+        for (; !mySQL.eof(); mySQL.next())
+            rows.append({mySQL.field("IDEMPLOYEE").asString(), mySQL.field("EMPLOYEE").asString()});
+        return true;
+    });
+    setOk(Ok, read);
+    return read ? rows : QList<TEmployeeChoice>();
+}
+
+QList<TmyDataBase::TEmployeeChoice> TmyDataBase::ReadPlanEmployees(int Year, bool *Ok)
+{
+    QList<TEmployeeChoice> rows;
+    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 2142102, [&] {
+        RunQuery(mySQL,
+                 QStringList{QStringLiteral("SELECT S.IDEMPLOYEE,"),
+                             QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE"),
+                             QStringLiteral("FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE"),
+                             QStringLiteral("WHERE IDYEAR = :IDYEAR"),
+                             QStringLiteral("ORDER BY SURNAME, NAME, S.IDEMPLOYEE")},
+                 {Year});
+        for (; !mySQL.eof(); mySQL.next())
+            rows.append({mySQL.field("IDEMPLOYEE").asString(), mySQL.field("EMPLOYEE").asString()});
+        return true;
+    });
+    setOk(Ok, read);
+    return read ? rows : QList<TEmployeeChoice>();
 }
 
 QList<int> TmyDataBase::ReadFreeDays(int Year, bool *Ok)

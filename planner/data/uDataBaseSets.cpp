@@ -59,32 +59,6 @@ void TmyDataBase::SetupDataSets()
         {39, "ORDER BY"},
     }));
 
-    DBFEmployeesSettings.setSql(numberedLines(14, {
-        {0, "SELECT"},
-        {2, "  IDEMPLOYEE,NAME,SURNAME,"},
-        {3, "  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE,"},
-        {4, "  LASTYEARDAYS,"},
-        {5, "  THISYEARDAYS,"},
-        {6, "  CHECKSUM,NURSINGDAYS,OTHERDAYS,OTHERDESCR,"},
-        {7, "  FILENAME,MATERNITYDAYS,SICKDAYS,UNPAIDDAYS"},
-        {8, "FROM EMPLOYEESSETTINGS AS S, EMPLOYEES AS E"},
-        {9, "WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"},
-        {13, "ORDER BY SURNAME,NAME,IDEMPLOYEE"},
-    }));
-
-    DBFEmplOutsidePlan.setSql(numberedLines(17, {
-        {0, "SELECT"},
-        {2, "  IDEMPLOYEE,"},
-        {3, "  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE"},
-        {5, "FROM EMPLOYEES AS E WHERE"},
-        {6, "NOT EXISTS ("},
-        {8, "  SELECT * FROM EMPLOYEESSETTINGS AS S"},
-        {9, "  WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"},
-        {11, ")"},
-        {12, "AND ACT='T'"},
-        {16, "ORDER BY SURNAME,NAME,IDEMPLOYEE"},
-    }));
-
     DBFZest.setSql(numberedLines(27, {
         {0, "SELECT"},
         {2, "  IDEMPLOYEE,LASTYEARDAYS,THISYEARDAYS,"},
@@ -109,12 +83,6 @@ void TmyDataBase::SetupDataSets()
         "FROM DICTIONARY",
         "WHERE IDTYPE='ZESPO'",
         "ORDER BY DESCRIPTION"}));
-    DBFEmployeesSettingsBatch.setSql(SqlLines({
-        "SELECT S.IDEMPLOYEE, NAME, SURNAME,",
-        "  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE",
-        "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE",
-        "WHERE IDYEAR = :IDYEAR",
-        "ORDER BY SURNAME, NAME, S.IDEMPLOYEE"}));
     DBFCheckScheduler.setSql(SqlLines({
         "SELECT D.DESCRIPTION AS CLASSNAME, DATESINCE,",
         "  (E.SURNAME || ' ' || E.NAME || ' (' || S.IDEMPLOYEE || ')') AS EMPLOYEE,",
@@ -137,9 +105,6 @@ void TmyDataBase::SetupDataSets()
         {&DBFEmployees, "DBFEmployees"},
         {&DBFDictionary, "DBFDictionary"},
         {&DBFUnits, "DBFUnits"},
-        {&DBFEmployeesSettings, "DBFEmployeesSettings"},
-        {&DBFEmployeesSettingsBatch, "DBFEmployeesSettingsBatch"},
-        {&DBFEmplOutsidePlan, "DBFEmplOutsidePlan"},
         {&DBFZest, "DBFZest"},
         {&DBFScheduler, "DBFScheduler"},
         {&DBFCheckScheduler, "DBFCheckScheduler"},
@@ -158,9 +123,6 @@ void TmyDataBase::SetupDataSets()
     DSEmployees = source(DBFEmployees, "DSEmployees", "IDEMPLOYEE");
     DSDictionary = source(DBFDictionary, "DSDictionary", "IDDICTIONARY");
     DSUnits = source(DBFUnits, "DSUnits", "IDDICTIONARY");
-    DSEmployeesSettings = source(DBFEmployeesSettings, "DSEmployeesSettings", "IDEMPLOYEE");
-    DSEmployeesSettingsBatch = source(DBFEmployeesSettingsBatch, "DSEmployeesSettingsBatch", "IDEMPLOYEE");
-    DSEmplOutsidePlan = source(DBFEmplOutsidePlan, "DSEmplOutsidePlan", "IDEMPLOYEE");
     DSScheduler = source(DBFScheduler, "DSScheduler", "IDTERM");
     DSTermClass = source(DBFTermClass, "DSTermClass", "IDDICTIONARY");
     DSEmployeesPrompt = source(DBFEmployeesPrompt, "DSEmployeesPrompt", "IDEMPLOYEE");

@@ -1,5 +1,7 @@
 #include "planner/planning/uEditCalendar.h"
 
+#include <algorithm>
+
 #include "planfile/uCalendarFormLook.h"
 #include "foundation/KXDialogLook.h"
 #include "dates/uDefinicje.h"
@@ -266,11 +268,13 @@ void TfEditCalendar::SBNiezmienialneClick()
 
 void TfEditCalendar::SpeedButton7Click()
 {
-    if (!myDataBase->OpenEmployeesSettings(PlanYear, 0))
+    bool read = false;
+    const QList<TmyDataBase::TPlanEntitlementRow> rows = myDataBase->ReadPlanEntitlements(PlanYear, 0, &read);
+    const auto row = std::find_if(rows.cbegin(), rows.cend(),
+                                  [this](const TmyDataBase::TPlanEntitlementRow &r) { return r.IdEmployee == EmployeeId; });
+    if (!read || row == rows.cend())
         return;
-    if (!myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), EmployeeId))
-        return;
-    fEditHolidayDays->setData();
+    fEditHolidayDays->setData(*row);
     SetFormEditable(fEditHolidayDays, false);
     kxlook::Centre(fEditHolidayDays);
     fEditHolidayDays->exec();

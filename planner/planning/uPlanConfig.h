@@ -14,7 +14,9 @@ class QToolButton;
 class QWidget;
 class TNumberBox;
 
+#include "planner/data/uDataBase.h"
 #include "planner/planning/uBatchEdit.h"
+#include "planner/planning/uRowsModel.h"
 #include "planner/planning/uEditHolidayDays.h"
 #include "planner/planning/uSelectDir.h"
 
@@ -70,7 +72,11 @@ protected:
 
 private:
     QString currentEmployee() const;
+    // Rereads the plan's employees and stands on the employee (the first row
+    // when none is named; no row when the named one is gone).
+    void showEntitlements(const QString &id = QString());
     int m_team = 0;
+    TRowsModel<TmyDataBase::TPlanEntitlementRow> *FEntitlements = nullptr;
 };
 
 extern TfPlanConfig *fPlanConfig;

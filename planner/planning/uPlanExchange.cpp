@@ -144,12 +144,11 @@ void TPlanEmployeesDialog::FormShow()
 void TPlanEmployeesDialog::buildList()
 {
     fEMPLOYEES->clear();
-    if (!myDataBase || !myDataBase->OpenEmployeesSettings(PlanYear, TeamKey))
+    if (!myDataBase)
         return;
-    fb::DataSet &ds = myDataBase->DBFEmployeesSettings;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        auto *item = new QListWidgetItem(ds.field("EMPLOYEE").asString(), fEMPLOYEES);
-        item->setData(IdRole, ds.field("IDEMPLOYEE").asString());
+    for (const TmyDataBase::TPlanEntitlementRow &r : myDataBase->ReadPlanEntitlements(PlanYear, TeamKey)) {
+        auto *item = new QListWidgetItem(r.Employee, fEMPLOYEES);
+        item->setData(IdRole, r.IdEmployee);
     }
 }
 

@@ -149,10 +149,6 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
     const QMap<QString, std::function<bool()>> ops = {
         {"OpenEmployees", [&] { ds = &db.DBFEmployees; return db.OpenEmployees(); }},
         {"OpenScheduler", [&] { ds = &db.DBFScheduler; return db.OpenScheduler(); }},
-        {"OpenEmployeesSettings", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 0); }},
-        {"OpenEmployeesSettingsTeam", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 5); }},
-        {"OpenEmplOutsidePlan", [&] { ds = &db.DBFEmplOutsidePlan; return db.OpenEmplOutsidePlan(2024, 0); }},
-        {"OpenEmployeesSettingsBatch", [&] { ds = &db.DBFEmployeesSettingsBatch; return db.OpenEmployeesSettingsBatch(2024); }},
         {"OpenDictionary", [&] { ds = &db.DBFDictionary; return db.OpenDictionary("ZESPO"); }},
         {"OpenSummary", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 0, "  "); }},
         {"OpenSummaryTeamEmployee", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 5, "P001"); }},
@@ -194,6 +190,30 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
              days(db.ReadFixedDays(2024, QStringLiteral("P001"), &ok), values);
              return ok;
          }},
+        {"ReadPlanEntitlements", [&db](const QString &field, QStringList &values) {
+             bool ok = false;
+             for (const TmyDataBase::TPlanEntitlementRow &r : db.ReadPlanEntitlements(2024, 0, &ok))
+                 values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
+             return ok;
+         }},
+        {"ReadPlanEntitlementsTeam", [&db](const QString &field, QStringList &values) {
+             bool ok = false;
+             for (const TmyDataBase::TPlanEntitlementRow &r : db.ReadPlanEntitlements(2024, 5, &ok))
+                 values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
+             return ok;
+         }},
+        {"ReadEmployeesOutsidePlan", [&db](const QString &field, QStringList &values) {
+             bool ok = false;
+             for (const TmyDataBase::TEmployeeChoice &r : db.ReadEmployeesOutsidePlan(2024, 0, &ok))
+                 values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
+             return ok;
+         }},
+        {"ReadPlanEmployees", [&db](const QString &field, QStringList &values) {
+             bool ok = false;
+             for (const TmyDataBase::TEmployeeChoice &r : db.ReadPlanEmployees(2024, &ok))
+                 values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
+             return ok;
+         }},
         {"ReadPlans", [&db](const QString &field, QStringList &values) {
              bool ok = false;
              for (const TmyDataBase::TPlanRow &p : db.ReadPlans(&ok))
@@ -222,10 +242,10 @@ void TestDataSets::everySetOpens_data()
     const R sample[] = {
         {"OpenEmployees", 5, "NAME_O", "Anna Nowak"},
         {"OpenScheduler", 3, "IDTERM", "1"},
-        {"OpenEmployeesSettings", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
-        {"OpenEmployeesSettingsTeam", 2, "IDEMPLOYEE", "P001"},
-        {"OpenEmplOutsidePlan", 1, "IDEMPLOYEE", "P004"},
-        {"OpenEmployeesSettingsBatch", 3, "IDEMPLOYEE", "P001"},
+        {"ReadPlanEntitlements", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
+        {"ReadPlanEntitlementsTeam", 2, "IDEMPLOYEE", "P001"},
+        {"ReadEmployeesOutsidePlan", 1, "IDEMPLOYEE", "P004"},
+        {"ReadPlanEmployees", 3, "IDEMPLOYEE", "P001"},
         {"ReadPlanEmployee", 1, "THISYEARDAYS", "26"},
         {"ReadChosenDays", 3, "SELECTEDDAY", "20240105"},
         {"ReadFixedDays", 1, "SELECTEDDAY", "20240210"},
@@ -362,14 +382,19 @@ void TestDataSets::teamAndEmployeeFilterLines()
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
     fb::DataSet *ds = nullptr;
-    if (set == "settings") {
-        QVERIFY(db.OpenEmployeesSettings(2024, team));
-        ds = &db.DBFEmployeesSettings;
-        QCOMPARE(ds->line(11), team > 0 ? QStringLiteral("AND IDDICUNIT=:IDDICUNIT") : QString());
-    } else if (set == "outside") {
-        QVERIFY(db.OpenEmplOutsidePlan(2024, team));
-        ds = &db.DBFEmplOutsidePlan;
-        QCOMPARE(ds->line(14), team > 0 ? QStringLiteral("AND IDDICUNIT=:IDDICUNIT") : QString());
+    if (set == "settings" || set == "outside") {
+        bool ok = false;
+        QStringList read;
+        if (set == "settings")
+            for (const TmyDataBase::TPlanEntitlementRow &r : db.ReadPlanEntitlements(2024, team, &ok))
+                read << r.IdEmployee.trimmed();
+        else
+            for (const TmyDataBase::TEmployeeChoice &r : db.ReadEmployeesOutsidePlan(2024, team, &ok))
+                read << r.IdEmployee.trimmed();
+        QVERIFY(ok);
+        QCOMPARE(read, ids);
+        QCOMPARE(m_dialogs->seen.size(), 0);
+        return;
     } else {
         QVERIFY(db.OpenSummary(2024, team, employee));
         ds = &db.DBFZest;
@@ -720,8 +745,8 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("placeCode");
     const std::pair<const char *, int> ops[] = {
-        {"OpenEmployees", 9001}, {"OpenScheduler", 301910}, {"OpenEmployeesSettings", 42102},
-        {"OpenEmplOutsidePlan", 42057}, {"OpenEmployeesSettingsBatch", 2142102},
+        {"OpenEmployees", 9001}, {"OpenScheduler", 301910}, {"ReadPlanEntitlements", 42102},
+        {"ReadEmployeesOutsidePlan", 42057}, {"ReadPlanEmployees", 2142102},
         {"ReadPlanEmployee", 151753}, {"ReadChosenDays", 132034},
         {"ReadFixedDays", 92109}, {"ReadFreeDays", 41701}, {"ReadPlans", 41700},
         {"OpenDictionary", 36}, {"OpenSummary", 161627}, {"OpenDueTerms", 112058}, {"ReopenUnits", 702011},

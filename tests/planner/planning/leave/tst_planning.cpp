@@ -127,6 +127,16 @@ private:
         TPlansModel::ShowYear(m_list.get(), year);
         QCOMPARE(currentPlan().Year, year);
     }
+    // Makes the employee's row of a window's list the current one.
+    static bool standOn(QTableView *grid, const QString &id)
+    {
+        const QModelIndexList found =
+            grid->model()->match(grid->model()->index(0, 0), Qt::UserRole, id, 1, Qt::MatchExactly);
+        if (found.isEmpty())
+            return false;
+        grid->setCurrentIndex(found.constFirst());
+        return grid->currentIndex().data(Qt::UserRole).toString() == id;
+    }
     // The plan of the list's current row (zeros when it has none).
     TmyDataBase::TPlanRow currentPlan() const
     {
@@ -724,14 +734,14 @@ private slots:
 
             // Remove E3 (asks nothing).
             configPP.pytajPrzedKasowaniem = true;
-            QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), QStringLiteral("E3")));
+            QVERIFY(standOn(fPlanConfig->calendarGrid, QStringLiteral("E3")));
             click(w, "SpeedButton8");
             QCOMPARE(list->count(), 1);
 
             // Edit E1: a stored -4 kept, CHECKSUM left as the file's.
             sql().exec(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET LASTYEARDAYS=-4, CHECKSUM=3 WHERE IDEMPLOYEE='E1'"));
-            QVERIFY(myDataBase->OpenEmployeesSettings(2025, 0));
-            QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), QStringLiteral("E1")));
+            fPlanConfig->Refill();
+            QVERIFY(standOn(fPlanConfig->calendarGrid, QStringLiteral("E1")));
             pilot.expectNext(QStringLiteral("fEditHolidayDays"), [&](QWidget *d) {
                 QCOMPARE(fEditHolidayDays->fLASTYEARDAYS->text(), QStringLiteral("-4"));
                 QCOMPARE(fEditHolidayDays->fTHISYEARDAYS->text(), QStringLiteral("26"));
@@ -792,8 +802,7 @@ private slots:
         pilot.expect(QStringLiteral("fPlanConfig"), [&](QWidget *w) {
             pilot.expectNext(QStringLiteral("fBatchEdit"), [&](QWidget *d) {
                 fBatchEdit->fSERIA->setCurrentIndex(1);
-                QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployeesSettingsBatch, QStringLiteral("IDEMPLOYEE"),
-                                                 QStringLiteral("E2")));
+                QVERIFY(standOn(fBatchEdit->employeesGrid, QStringLiteral("E2")));
                 fBatchEdit->employeesGrid->clearSelection();
                 setText(d, "fDAYS", QStringLiteral("0"));
                 pilot.expectNext(QStringLiteral("infoForm"), ok());
