@@ -188,6 +188,12 @@ void TfCalendar::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
 }
 
+int TfCalendar::ShowFor(int year)
+{
+    PlanYear = year;
+    return exec();
+}
+
 void TfCalendar::FormShow()
 {
     cbWeekDay->setCurrentIndex(0);

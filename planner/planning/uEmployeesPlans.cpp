@@ -524,6 +524,18 @@ void TfEmployeesPlans::AttachTeams()
         myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
 }
 
+void TfEmployeesPlans::SetPlan(int year, int team)
+{
+    SetTeamKey(team);
+    PlanYear = year;
+}
+
+int TfEmployeesPlans::ShowFor(int year, int team)
+{
+    SetPlan(year, team);
+    return exec();
+}
+
 void TfEmployeesPlans::SetTeamKey(int key)
 {
     AttachTeams();

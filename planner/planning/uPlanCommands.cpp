@@ -96,10 +96,9 @@ void TPlanCommands::EditDaysOff()
     TPlanRow row;
     if (!CurrentPlan(row) || !MayChangeApproved(row))
         return;
-    fCalendar->PlanYear = row.Year;
     restoreSize(fCalendar, configPP.CalendarWinWidth, configPP.CalendarWinHeight);
     kxlook::Centre(fCalendar);
-    fCalendar->exec();
+    fCalendar->ShowFor(row.Year);
     configPP.CalendarWinWidth = fCalendar->width();
     configPP.CalendarWinHeight = fCalendar->height();
     SaveSettings(true);
@@ -117,12 +116,9 @@ void TPlanCommands::Configure()
     if (!CurrentPlan(row) || !MayChangeApproved(row))
         return;
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    fPlanConfig->SetTeam(0);
-    fPlanConfig->PlanYear = row.Year;
-    fPlanConfig->PlanDir = row.PlanDir;
     restoreSize(fPlanConfig, configPP.PlanConfWinWidth, configPP.PlanConfWinHeight);
     kxlook::Centre(fPlanConfig);
-    fPlanConfig->exec();
+    fPlanConfig->ShowFor(row.Year, row.PlanDir, 0);
     configPP.PlanConfWinWidth = fPlanConfig->width();
     configPP.PlanConfWinHeight = fPlanConfig->height();
     SaveSettings(true);

@@ -188,6 +188,14 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &QDialog::accept);
 }
 
+int TfPlanConfig::ShowFor(int year, const QString &planDir, int team)
+{
+    SetTeam(team);
+    PlanYear = year;
+    PlanDir = planDir;
+    return exec();
+}
+
 void TfPlanConfig::SetTeam(int team)
 {
     m_team = team;

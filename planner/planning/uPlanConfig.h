@@ -28,8 +28,10 @@ class TfPlanConfig : public QDialog
 public:
     explicit TfPlanConfig(QWidget *parent = nullptr);
 
-    int PlanYear = 0;
-    QString PlanDir;
+    // Shows the plan of the year with its folder and the team choice (0 or
+    // below: everybody) and runs the window.
+    int ShowFor(int year, const QString &planDir, int team);
+    int Year() const { return PlanYear; }
     bool Changed = false;
 
     QLabel *nameYear = nullptr;
@@ -71,6 +73,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int PlanYear = 0;
+    QString PlanDir;
     QString currentEmployee() const;
     // Rereads the plan's employees and stands on the employee (the first row
     // when none is named; no row when the named one is gone).

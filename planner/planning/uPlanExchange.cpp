@@ -117,6 +117,18 @@ void TPlanEmployeesDialog::reject()
     QDialog::reject();
 }
 
+void TPlanEmployeesDialog::SetPlan(int year, int team)
+{
+    PlanYear = year;
+    SetTeamKey(team);
+}
+
+int TPlanEmployeesDialog::ShowFor(int year, int team)
+{
+    SetPlan(year, team);
+    return exec();
+}
+
 void TPlanEmployeesDialog::SetTeamKey(int key)
 {
     if (myDataBase && myDataBase->DSUnits && fIDDICUNIT->model() != myDataBase->DSUnits)

@@ -109,10 +109,8 @@ void runExchange(T *&dialog, QWidget *parent, int year, int doneStatus, const st
         dialog = new T(parent);
         QObject::connect(dialog, &QObject::destroyed, [&dialog] { dialog = nullptr; });
     }
-    dialog->PlanYear = year;
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    dialog->SetTeamKey(0);
-    dialog->exec();
+    dialog->ShowFor(year, 0);
     if (dialog->Done) {
         myDataBase->SetPlanStatus(year, doneStatus);
         refresh(year);
@@ -182,9 +180,7 @@ void TPlansPage::SBOtworzClick()
         shelltools::ApplyStoredSize(fEmployeesPlans, configPP.EmplPlanWinWidth, configPP.EmplPlanWinHeight);
     }
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    fEmployeesPlans->SetTeamKey(0);
-    fEmployeesPlans->PlanYear = year;
-    fEmployeesPlans->exec();
+    fEmployeesPlans->ShowFor(year, 0);
     // The preview may have approved the plan.
     RefreshPlans(year);
     configPP.EmplPlanWinWidth = fEmployeesPlans->width();

@@ -329,16 +329,14 @@ void TestExchange::previewModelPassesTheModelTester()
 {
     TfEmployeesPlans form;
     QAbstractItemModelTester tester(form.Model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    form.PlanYear = 2025;
-    form.SetTeamKey(0);
+    form.SetPlan(2025, 0);
     form.BuildList();
     QCOMPARE(form.Model->rowCount(), 4);
     QCOMPARE(form.Model->columnCount(), 365 + 4);
-    form.PlanYear = 2024;   // a leap year
+    form.SetPlan(2024, 0);   // a leap year
     form.BuildList();
     QCOMPARE(form.Model->columnCount(), 366 + 4);
-    form.SetTeamKey(5);
-    form.PlanYear = 2025;
+    form.SetPlan(2025, 5);
     form.BuildList();
     QCOMPARE(form.Model->rowCount(), 2);
     // Both views show the one model.
@@ -426,7 +424,7 @@ void TestExchange::previewOpensFastForThousandEmployees()
     }
     TfEmployeesPlans form;
     form.resize(1200, 700);
-    form.PlanYear = 2025;
+    form.SetPlan(2025, 0);
     QElapsedTimer t;
     t.start();
     form.show();
@@ -609,7 +607,7 @@ void TestExchange::leaveEditorEmployeeMode()
     LoggedEmployeeId = logged;
     configPP.DisallowEditApproved = lock;
     TfEmployeesPlans form;
-    form.PlanYear = 2025;
+    form.SetPlan(2025, 0);
     form.BuildList();
     // Only the unrestricted user may approve, and only an unapproved plan.
     QCOMPARE(form.SBZatwierdz->isEnabled(), !modeBefore && !approved);
@@ -875,8 +873,7 @@ void TestExchange::scanMarksExactlyTheChangedFiles()
     sql(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET CHECKSUM=1 WHERE IDYEAR=2025 AND IDEMPLOYEE='0002'"));
     sql(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET CHECKSUM=2 WHERE IDYEAR=2025 AND IDEMPLOYEE='0004'"));
     TfImportPlan dialog;
-    dialog.PlanYear = 2025;
-    dialog.SetTeamKey(0);
+    dialog.SetPlan(2025, 0);
     dialog.FormShow();
     driver.expect(QStringLiteral("infoForm"), okInfo(&info));
     click(&dialog, "SpeedButton1");
@@ -1114,8 +1111,7 @@ void TestExchange::hostileFileIsSkippedAndNamed()
         QVERIFY(QFileInfo(planted).isSymLink());
     // The scan through the dialog names it as well.
     TfImportPlan dialog;
-    dialog.PlanYear = 2025;
-    dialog.SetTeamKey(0);
+    dialog.SetPlan(2025, 0);
     dialog.FormShow();
     driver.clear();
     click(&dialog, "SpeedButton1");

@@ -233,8 +233,7 @@ private slots:
             click(w, "SpeedButton4");
             click(w, "SpeedButton1");
         });
-        fCalendar->PlanYear = year;
-        fCalendar->exec();
+        fCalendar->ShowFor(year);
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QVERIFY(fCalendar->Saved);
         const QStringList stored = rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=%1 ORDER BY FREEDAY").arg(year));
@@ -253,7 +252,6 @@ private slots:
         addPlan(2025, 1);
         addFreeDays(2025, {20250101, 20250506});
         sql().exec(QStringLiteral("ALTER TABLE CALENDAR ALTER FREEDAY TO FREEDAY_GONE"));
-        fCalendar->PlanYear = 2025;
         {
             Pilot pilot;
             pilot.expect(QStringLiteral("infoForm"), ok());   // the failed load
@@ -266,7 +264,7 @@ private slots:
                 QVERIFY(w->isVisible());
                 click(w, "SpeedButton6");
             });
-            fCalendar->exec();
+            fCalendar->ShowFor(2025);
             QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         }
         QVERIFY(!fCalendar->Saved);
@@ -302,8 +300,7 @@ private slots:
             click(w, "SpeedButton7");
             click(w, "SpeedButton6");
         });
-        fCalendar->PlanYear = 2025;
-        fCalendar->exec();
+        fCalendar->ShowFor(2025);
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
     }
 
@@ -342,8 +339,7 @@ private slots:
             click(w, "SpeedButton5");
             click(w, "SpeedButton1");
         });
-        fCalendar->PlanYear = 2025;
-        fCalendar->exec();
+        fCalendar->ShowFor(2025);
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QList<int> expected = marked;
         expected << 20250704;   // a day already marked stays
@@ -423,8 +419,7 @@ private slots:
             click(w, "SpeedButton2");
             click(w, "SpeedButton1");
         });
-        fCalendar->PlanYear = 2023;
-        fCalendar->exec();
+        fCalendar->ShowFor(2023);
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QVERIFY(pilot.lines().contains(QStringLiteral("questionForm: Czy zaznaczyć wszyskie wybrane dni tygodnia (Niedziela) ?")));
         const QStringList stored = rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=2023 ORDER BY FREEDAY"));
