@@ -100,15 +100,21 @@ TPlansPage::TPlansPage(const TAdminCommands &admin, QWidget *parent)
 
 namespace {
 
-// Runs a plan-exchange window on the plan of the year; a run that went
-// through every chosen employee moves the plan to DoneStatus.
+// The export or import window, made at its first use.
 template <typename T>
-void runExchange(T *&dialog, QWidget *parent, int year, int doneStatus, const std::function<void(int)> &refresh)
+T *exchangeWindow(T *&dialog, QWidget *parent)
 {
     if (!dialog) {
         dialog = new T(parent);
         QObject::connect(dialog, &QObject::destroyed, [&dialog] { dialog = nullptr; });
     }
+    return dialog;
+}
+
+// Runs a plan-exchange window on the plan of the year; a run that went
+// through every chosen employee moves the plan to DoneStatus.
+void runExchange(TPlanEmployeesDialog *dialog, int year, int doneStatus, const std::function<void(int)> &refresh)
+{
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     dialog->ShowFor(year, 0);
     if (dialog->Done) {
@@ -218,7 +224,7 @@ void TPlansPage::SBEksportujClick()
         infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Musisz uprzednio dodać pracowników do planu."));
         return;
     }
-    runExchange(fExportPlan, window(), year, 3, [this](int y) { RefreshPlans(y); });
+    runExchange(exchangeWindow(fExportPlan, window()), year, 3, [this](int y) { RefreshPlans(y); });
 }
 
 void TPlansPage::SBImportujClick()
@@ -237,7 +243,7 @@ void TPlansPage::SBImportujClick()
     }
     // Stored days show in the list's status only after a run that read
     // every chosen plan.
-    runExchange(fImportPlan, window(), year, 4, [this](int y) { RefreshPlans(y); });
+    runExchange(exchangeWindow(fImportPlan, window()), year, 4, [this](int y) { RefreshPlans(y); });
 }
 
 void TPlansPage::SBOpenDirClick()
