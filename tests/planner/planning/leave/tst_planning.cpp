@@ -16,6 +16,7 @@
 #include "planner/planning/uPlanConfig.h"
 #include "planner/planning/uPlansModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -482,6 +483,52 @@ private slots:
         // The list was reread and stands on the plan.
         QCOMPARE(currentPlan().Year, 2025);
         QCOMPARE(currentPlan().Status, expected);
+    }
+
+    // The plans list and the configuration's list of the plan's employees
+    // are the windows' own models over rows read as values.
+    void planListsAreWellFormedModels()
+    {
+        addPlan(2024, 5);
+        addPlan(2025, 1);
+        addEmployee(QStringLiteral("E1"), QStringLiteral("Adamski"));
+        addEmployee(QStringLiteral("E2"), QStringLiteral("Bielski"));
+        addSettings(2025, QStringLiteral("E2"), 3, 26);
+        addSettings(2025, QStringLiteral("E1"), 0, 20);
+
+        TPlansModel plans({TPlansModel::PlanName, TPlansModel::Status, TPlansModel::Year});
+        QAbstractItemModelTester plansTester(&plans, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(plans.Reload());
+        QCOMPARE(plans.rowCount(), 2);
+        QCOMPARE(plans.columnCount(), 3);
+        QCOMPARE(plans.index(0, 0).data().toString(), QStringLiteral("Plan urlopowy na rok 2025"));
+        QCOMPARE(plans.index(0, 1).data().toString(), QStringLiteral("Utworzony, dodaj pracowników"));
+        QCOMPARE(plans.index(1, 1).data().toString(), QStringLiteral("Grafik zatwierdzony"));
+        QCOMPARE(plans.index(1, 2).data().toString(), QStringLiteral("2024"));
+        QCOMPARE(plans.index(1, 0).data(Qt::UserRole).toInt(), 2024);
+        QCOMPARE(plans.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nazwa planu"));
+        QCOMPARE(plans.RowOfYear(2024), 1);
+        QCOMPARE(plans.RowOfYear(2030), -1);
+
+        QAbstractItemModel *employees = fPlanConfig->calendarGrid->model();
+        QAbstractItemModelTester employeesTester(employees, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        listOn(2025);
+        Pilot pilot;
+        pilot.expect(QStringLiteral("fPlanConfig"), [&](QWidget *w) {
+            QCOMPARE(employees->rowCount(), 2);
+            QCOMPARE(employees->columnCount(), 9);
+            QCOMPARE(employees->index(0, 0).data().toString(), QStringLiteral("Jan Adamski (E1)"));
+            QCOMPARE(employees->index(1, 1).data().toString(), QStringLiteral("3"));
+            QCOMPARE(employees->index(1, 2).data().toString(), QStringLiteral("26"));
+            QCOMPARE(employees->index(1, 0).data(Qt::UserRole).toString(), QStringLiteral("E2"));
+            QCOMPARE(employees->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Wymiar urlopu"));
+            // The window opens on the first of them.
+            QCOMPARE(fPlanConfig->calendarGrid->currentIndex().row(), 0);
+            click(w, "SpeedButton1");
+        });
+        TPlanCommands(m_list.get()).Configure();
+        QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        QCOMPARE(pilot.pending(), 0);
     }
 
     void createAndDelete()
