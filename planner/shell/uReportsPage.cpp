@@ -261,7 +261,8 @@ QString TReportsPage::FormEmployeeKey() const
 
 void TReportsPage::Activate()
 {
-    FPlans->Reload();
+    if (FPlans)
+        FPlans->Reload();
     myDataBase->OpenEmployees();
     myDataBase->ReopenDataSet(myDataBase->DBFUnits);
 }
