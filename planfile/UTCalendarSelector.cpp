@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-bool MarkUnchangeableMode = false;
-
 namespace {
 
 constexpr int kColumnWidth = 40;
@@ -416,4 +414,11 @@ void TYearCalendarSelector::MarkWeekDay(int weekday, bool value)
 {
     for (int m = 1; m <= 12; ++m)
         Months[m]->MarkWeekDay(weekday, value);
+}
+
+void TYearCalendarSelector::SetMarkUnchangeableMode(bool on)
+{
+    m_markUnchangeable = on;
+    for (int m = 1; m <= 12; ++m)
+        Months[m]->MarkUnchangeableMode = on;
 }

@@ -68,10 +68,6 @@ struct TCalendarColors
     TFontStyles TitleFontStyle = fsBold;
 };
 
-// While set (only the leave editors set it), a click on a day toggles its
-// unchangeable mark instead of choosing it. Shared by every calendar.
-extern bool MarkUnchangeableMode;
-
 using TDayChangeEvent = std::function<void(bool chosen)>;
 
 class TDayGrid;
@@ -104,6 +100,9 @@ public:
     int Month = 0;
     int Year = 0;
     bool ReadOnly = false;
+    // While set, a click on a day toggles its unchangeable mark instead of
+    // choosing it; the year calendar sets it for all its months.
+    bool MarkUnchangeableMode = false;
     TCalendarColors Colors;
     TDayChangeEvent OnDayChange;
 
@@ -141,6 +140,10 @@ public:
     void SetYearData(int year, const TYearDays &days);
     void GetYearData(TYearDays &days) const;
     void MarkWeekDay(int weekday, bool value);
+    // While on (only the leave editors switch it on), a click on a day
+    // toggles its unchangeable mark instead of choosing it.
+    void SetMarkUnchangeableMode(bool on);
+    bool MarkUnchangeableMode() const { return m_markUnchangeable; }
 
     QWidget *HostPanel = nullptr;
     std::array<TCalendarSelector *, 13> Months{};   // 1..12
@@ -154,4 +157,5 @@ public:
 
 private:
     void DefaultDayChange(bool) {}
+    bool m_markUnchangeable = false;
 };

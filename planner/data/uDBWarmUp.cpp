@@ -1,6 +1,7 @@
 #include "planner/data/uDBWarmUp.h"
 
 #include "planner/data/uDBLocation.h"
+#include "planner/data/uDataBase.h"
 #include "platform/fb/Fb.h"
 
 #include <QFileInfo>
@@ -19,7 +20,14 @@ void TDatabaseWarmUp::Start()
         return;
     if (!location.startsWith(u'/') || !QFileInfo(location).isFile())
         return;
-    m_thread = std::thread([location, user, password] {
+    // With the database module made, its own attachment is made here and
+    // taken by the real connection; else the engine is only woken.
+    TmyDataBase *module = myDataBase;
+    m_thread = std::thread([module, location, user, password] {
+        if (module) {
+            module->AttachAhead(location, user, password);
+            return;
+        }
         try {
             fb::Database db;
             db.attach(location, user, password);

@@ -2,10 +2,11 @@
 
 #include <thread>
 
-// Opens and closes the configured local database once on a worker thread
-// while the splash window keeps its second, so the database engine is loaded
-// and set up when the start-up connects for real. Quiet: whatever fails here
-// is met (and reported) by the real connection.
+// Attaches the database module to the configured local database on a worker
+// thread while the splash window keeps its second, so that the start-up's
+// connection finds it made (without the module, opens and closes the database
+// once so that the engine is loaded). Quiet: whatever fails here is met (and
+// reported) by the real connection.
 class TDatabaseWarmUp
 {
 public:

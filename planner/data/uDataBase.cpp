@@ -98,17 +98,42 @@ void TmyDataBase::SetLockTimeout(int Seconds)
 
 TmyDataBase::~TmyDataBase()
 {
+    FImportStatements.reset();
     FBDataBase.detach();
+}
+
+bool TmyDataBase::AttachAhead(const QString &Location, const QString &User, const QString &Password) noexcept
+{
+    FImportStatements.reset();
+    try {
+        FBDataBase.attach(Location, User, Password);
+        FAheadLocation = Location;
+        FAheadUser = User;
+        FAheadPassword = Password;
+        return true;
+    } catch (...) {
+        FBDataBase.detach();
+        return false;
+    }
 }
 
 bool TmyDataBase::ConnectDatabase(const QString &Location, const QString &User, const QString &Password)
 {
+    const bool ahead = FBDataBase.connected() && !FAheadLocation.isEmpty() && FAheadLocation == Location
+                       && FAheadUser == User && FAheadPassword == Password;
+    FAheadLocation.clear();
+    FAheadUser.clear();
+    FAheadPassword.clear();
     int step = 1;
     try {
-        if (FBDataBase.connected())
-            FBDataBase.detach();
-        step = 2;
-        FBDataBase.attach(Location, User, Password);
+        if (!ahead) {
+            // Statements belong to the attachment they were prepared on.
+            FImportStatements.reset();
+            if (FBDataBase.connected())
+                FBDataBase.detach();
+            step = 2;
+            FBDataBase.attach(Location, User, Password);
+        }
         step = 3;
         FBTransaction.start();
     } catch (const fb::Error &e) {
@@ -116,8 +141,10 @@ bool TmyDataBase::ConnectDatabase(const QString &Location, const QString &User, 
                       + e.message());
         WriteErrorLog(QStringLiteral("[0000000000]  db source:") + Location);
         // Without its read transaction no list can be shown: not connected.
-        if (step == 3)
+        if (step == 3) {
+            FImportStatements.reset();
             FBDataBase.detach();
+        }
     }
     return FBDataBase.connected();
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <memory>
 
 // Insert, update and delete texts of one table (a statement holder). A
 // parameter whose name begins KEY carries the row's key as it was before the
@@ -45,7 +46,10 @@ struct TStatementHolder
 // uDataBaseEmployees.cpp, uDataBasePlans.cpp (plans, days, entitlements),
 // uDataBaseTerms.cpp (deadlines), uDataBaseDictionaries.cpp,
 // uDataBaseNotes.cpp, uDataBaseUsers.cpp (login, accounts, system
-// parameters); uDataBaseSets.cpp sets up the browse data sets.
+// parameters); uDataBaseSets.cpp sets up the browse data sets. A list that
+// has moved to its window is a named read returning values (ReadTerms,
+// ReadDictionary, ...), its SQL whole in the entity's file; the window owns
+// the model over the rows.
 class TmyDataBase
 {
 public:
@@ -60,6 +64,12 @@ public:
     // shown. True when connected afterwards; a read transaction that fails to
     // start leaves the module disconnected.
     bool ConnectDatabase(const QString &Location, const QString &User, const QString &Password);
+    // Attaches FBDataBase ahead of the start-up's connection, on the worker
+    // that runs while the splash window keeps its second (nothing else uses
+    // the module meanwhile). The next ConnectDatabase with the same location
+    // and account takes this attachment instead of making another. Quiet:
+    // false on any failure, which the real connection then meets.
+    bool AttachAhead(const QString &Location, const QString &User, const QString &Password) noexcept;
 
     // --- lock time-out of the writing transactions ---
     // A write that meets another planner's uncommitted change waits at most
@@ -92,6 +102,40 @@ public:
     bool DeleteEmployee(const QString &Id, int PlaceCode = 16);
     // False when there is no such row or it cannot be read (reported).
     bool ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode = 9);
+    // One row of the employee register.
+    struct TEmployeeRow {
+        QString IdEmployee;
+        QString Surname;
+        QString Name;
+        QString NameO;                              // name and surname
+        int IdDicUnit = TEmployeeRecord::NoTeam;    // NULL and -1 both read as no team
+        QString UnitName;                           // empty without a team
+        QString FileName;
+        QString Pwd;
+        QString Email;
+        QString Act;                                // "T" employed, "N" gone
+    };
+    // The register's order and filter: SortField names a column of the list
+    // (ACT, IDEMPLOYEE, NAME_O, UNIT_O, FILENAME, EMAIL, SURNAME, NAME; any
+    // other name orders by NAME_O); EmployedOnly leaves out those gone.
+    struct TEmployeeListQuery {
+        QString SortField = QStringLiteral("NAME_O");
+        bool SortAsc = true;
+        bool EmployedOnly = false;
+    };
+    // Every employee in the query's order. False, with Rows empty, after the
+    // error box (place code 9001).
+    bool ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows);
+
+    // --- teams (uDataBaseTeams.cpp) ---
+    // One team: its dictionary key and name.
+    struct TTeamRow {
+        int Id = 0;
+        QString Name;
+    };
+    // Every team (dictionary ZESPO) by name. False, with Teams empty, after
+    // the error box (place code 702011).
+    bool ReadTeams(QList<TTeamRow> &Teams);
 
     // --- employee import (uDataBaseImport.cpp) ---
     // What the verification of a sheet compares its rows with, read at once:
@@ -122,12 +166,34 @@ public:
     TWriteResult UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
     bool DeleteDeadline(int IdTerm, int PlaceCode = 262112);
     bool ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCode = 262110);
+    // Which deadlines the list shows and in what order. SortField is one of
+    // TermSortFields() (any other sorts by DATESINCE).
+    struct TTermFilter {
+        bool ActiveOnly = false;   // only deadlines with ACT 'T'
+        QString SortField = QStringLiteral("DATESINCE");
+        bool SortAsc = true;
+    };
+    // The columns the list can be sorted by, as its grid names them.
+    static const QStringList &TermSortFields();
+    // The deadline list; false, with Rows empty, after the error box (place
+    // code 301910).
+    bool ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows);
+    // The active deadlines with a date in After < DATESINCE <= UpTo, the
+    // latest first (place code 112058).
+    bool ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows);
+    // What the deadline dialog offers: the kinds of deadline (TERMT) by key,
+    // and every employee by the text shown (place code 702011).
+    bool ReadTermKinds(QList<TDictionaryEntry> &Kinds);
+    bool ReadEmployeeChoices(QList<TEmployeeChoice> &Choices);
 
     // --- dictionaries (uDataBaseDictionaries.cpp) ---
     TWriteResult InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
     TWriteResult UpdateDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
     bool DeleteDictionaryEntry(int IdDictionary, int PlaceCode = 51);
     bool ReadDictionaryEntry(int IdDictionary, TDictionaryEntry &Entry, int PlaceCode = 50);
+    // The entries of one kind by DESCRIPTION; false, with Entries empty,
+    // after the error box (place code 36).
+    bool ReadDictionary(const QString &IdType, QList<TDictionaryEntry> &Entries);
 
     // --- entitlements (uDataBasePlans.cpp) ---
     TWriteResult InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode = 102110);
@@ -168,10 +234,6 @@ public:
     // NAME, IDEMPLOYEE. Place code 42102.
     QList<TPlanEntitlementRow> ReadPlanEntitlements(int Year, int Team, bool *Ok = nullptr);
     // An employee as a choice list shows him.
-    struct TEmployeeChoice {
-        QString IdEmployee;
-        QString Employee;   // "NAME SURNAME (IDEMPLOYEE)"
-    };
     // The employed (ACT 'T') who are not in the plan (Team above 0: of that
     // team only), by SURNAME, NAME, IDEMPLOYEE. Place code 42057.
     QList<TEmployeeChoice> ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok = nullptr);
@@ -256,52 +318,21 @@ public:
     TStatementHolder DBFUEmployeeConstDays;
     TStatementHolder DBFUScheduler;
 
-    // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
-    // Filter and sort state of DBFEmployees and DBFScheduler. The filter
-    // texts stay empty; SortField is a column name from the grid's fixed list.
-    struct TqueryParam {
-        QString Filter1;
-        QString Filter2;
-        QString Filter3;
-        QString Reserved1;
-        QString Reserved2;
-        QString SortField;
-        bool SortAsc = true;
-    };
-    TqueryParam EmployeeQuery;
-    TqueryParam SchedulerQuery;
-
     // Which program account a successful CheckLogin matched.
     enum class TLoginKind { None, Administrator, Staff, Employee };
     TLoginKind LoginKind = TLoginKind::None;
 
+    // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
     // Browse data sets, all on FBDataBase and the read-only FBTransaction.
-    fb::DataSet DBFEmployees{FBDataBase, FBTransaction};
-    fb::DataSet DBFDictionary{FBDataBase, FBTransaction};
-    fb::DataSet DBFUnits{FBDataBase, FBTransaction};
     fb::DataSet DBFZest{FBDataBase, FBTransaction};
-    fb::DataSet DBFScheduler{FBDataBase, FBTransaction};
-    fb::DataSet DBFCheckScheduler{FBDataBase, FBTransaction};
-    fb::DataSet DBFTermClass{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeesPrompt{FBDataBase, FBTransaction};
 
     // Data sources of the grids and look-up lists (owned by their data sets).
-    class TDataSetModel *DSEmployees = nullptr;
-    class TDataSetModel *DSDictionary = nullptr;
-    class TDataSetModel *DSUnits = nullptr;
-    class TDataSetModel *DSScheduler = nullptr;
-    class TDataSetModel *DSTermClass = nullptr;
-    class TDataSetModel *DSEmployeesPrompt = nullptr;
 
     // Open operations: close the set, write its filter and sort lines, set
     // its parameters, open it and attach its display rules. A caught error is
     // shown with the operation's place code; the result tells whether the set
     // is open. A team above 0 filters, 0 or below means every team.
-    bool OpenEmployees();
-    bool OpenScheduler();
-    bool OpenDictionary(const QString &IdType);
     bool OpenSummary(int Year, int Team, const QString &EmployeeId);
-    bool OpenDueTerms(int UpTo, int After);
     bool ReopenDataSet(fb::DataSet &DataSet);
 
     // Move the set to the first row whose field equals the value (text
@@ -310,8 +341,6 @@ public:
     bool LocateInteger(fb::DataSet &DataSet, const QString &FieldName, int Value);
     bool LocateString(fb::DataSet &DataSet, const QString &FieldName, const QString &Value);
 
-    // Empty filters; employees by NAME_O, deadlines by DATESINCE, ascending.
-    void ResetFilters();
     // Whether a row of Table has Field equal to Value (Table and Field are
     // fixed identifiers of the program). True when the database cannot be asked.
     bool RecordExists(const QString &Value, const QString &Table, const QString &Field);
@@ -436,6 +465,27 @@ public:
     static QString FreeDayText(int Value);          // date text, blank, weekday
 
 private:
+    // The statements that store imported plans: prepared at the first plan of
+    // a connection and kept, since an import stores one plan after another.
+    struct TImportStatements
+    {
+        TImportStatements(fb::Database &db, fb::Transaction &tr)
+            : DeleteLeave(db, tr), InsertLeave(db, tr), DeleteFixed(db, tr), InsertFixed(db, tr), CheckSum(db, tr)
+        {
+        }
+        fb::Statement DeleteLeave;
+        fb::Statement InsertLeave;
+        fb::Statement DeleteFixed;
+        fb::Statement InsertFixed;
+        fb::Statement CheckSum;
+    };
+    std::unique_ptr<TImportStatements> FImportStatements;
+
+    // The account of the attachment made ahead; empty when there is none.
+    QString FAheadLocation;
+    QString FAheadUser;
+    QString FAheadPassword;
+
     struct TDataSetsSetup {
         explicit TDataSetsSetup(TmyDataBase *db);
     };

@@ -15,11 +15,29 @@ void setEntryParams(fb::Statement &q, const TDictionaryEntry &e)
     q.param("ADDITIONAL2") = e.Additional2;
 }
 
+TDictionaryEntry entryOf(const fb::Statement &q)
+{
+    TDictionaryEntry e;
+    e.IdDictionary = q.field("IDDICTIONARY").asInt();
+    e.IdType = q.field("IDTYPE").asString();
+    e.Description = q.field("DESCRIPTION").asString();
+    e.Additional1 = q.field("ADDITIONAL1").asString();
+    e.Additional2 = q.field("ADDITIONAL2").asString();
+    return e;
+}
+
 } // namespace
 
-bool TmyDataBase::OpenDictionary(const QString &IdType)
+bool TmyDataBase::ReadDictionary(const QString &IdType, QList<TDictionaryEntry> &Entries)
 {
-    return OpenDataSet(DBFDictionary, 36, {}, [&](fb::DataSet &ds) { ds.param("IDTYPE") = IdType; });
+    return ReadList(DBFMySqlTransaction, mySQL, 36, Entries, [&](fb::Statement &q) {
+        RunQuery(q,
+                 QStringLiteral("SELECT IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2 "
+                                "FROM DICTIONARY WHERE IDTYPE = :IDTYPE ORDER BY DESCRIPTION"),
+                 {IdType});
+        for (; !q.eof(); q.next())
+            Entries.append(entryOf(q));
+    });
 }
 
 TmyDataBase::TWriteResult TmyDataBase::InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode)
@@ -53,11 +71,7 @@ bool TmyDataBase::ReadDictionaryEntry(int IdDictionary, TDictionaryEntry &Entry,
                  {IdDictionary});
         if (mySQL.eof())
             return false;
-        Entry.IdDictionary = mySQL.field("IDDICTIONARY").asInt();
-        Entry.IdType = mySQL.field("IDTYPE").asString();
-        Entry.Description = mySQL.field("DESCRIPTION").asString();
-        Entry.Additional1 = mySQL.field("ADDITIONAL1").asString();
-        Entry.Additional2 = mySQL.field("ADDITIONAL2").asString();
+        Entry = entryOf(mySQL);
         return true;
     });
 }

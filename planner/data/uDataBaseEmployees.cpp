@@ -1,9 +1,10 @@
-// Employees: the register's data set and the writes of one employee.
+// Employees: the register's list and the writes of one employee.
 
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrorBox.h"
+
 
 namespace {
 
@@ -19,21 +20,50 @@ void setEmployeeParams(fb::Statement &q, const TEmployeeRecord &r)
     q.param("ACT") = r.Act;
 }
 
+// The order of the register: a column the list names, never a typed text.
+QString employeeOrder(const TmyDataBase::TEmployeeListQuery &q)
+{
+    static const QStringList columns = {
+        QStringLiteral("ACT"),     QStringLiteral("IDEMPLOYEE"), QStringLiteral("NAME_O"),
+        QStringLiteral("UNIT_O"),  QStringLiteral("FILENAME"),   QStringLiteral("EMAIL"),
+        QStringLiteral("SURNAME"), QStringLiteral("NAME")};
+    const QString field = columns.contains(q.SortField) ? q.SortField : QStringLiteral("NAME_O");
+    return QStringLiteral("ORDER BY ") + field + (q.SortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+}
+
 } // namespace
 
-bool TmyDataBase::OpenEmployees()
+bool TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows)
 {
-    return OpenDataSet(DBFEmployees, 9001, [this](fb::DataSet &ds) {
-        ds.setLine(15, EmployeeQuery.Filter1);
-        ds.setLine(21, EmployeeQuery.SortField);
-        ds.setLine(22, EmployeeQuery.SortAsc ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-        ds.setDisplayRule(QStringLiteral("ACT"), [](const fb::Field &f) {
-            return f.asString() == QLatin1String("N") ? QStringLiteral("T") : QString();
-        });
-        ds.setDisplayRule(QStringLiteral("FILENAME"), [](const fb::Field &f) {
-            const QString v = f.asString();
-            return v.isEmpty() ? QString() : v + QStringLiteral(".kxvm");
-        });
+    QStringList sql = SqlLines({
+        "SELECT",
+        "  IDEMPLOYEE,",
+        "  SURNAME,NAME,(NAME || ' ' || SURNAME) AS NAME_O,",
+        "  IDDICUNIT,A.DESCRIPTION AS UNIT_O,",
+        "  FILENAME,PWD,EMAIL,ACT",
+        "FROM",
+        "  EMPLOYEES AS E",
+        "  LEFT OUTER JOIN DICTIONARY AS A ON A.IDDICTIONARY=IDDICUNIT",
+        "WHERE 1=1"});
+    if (Query.EmployedOnly)
+        sql << QStringLiteral("AND ACT='T'");
+    sql << employeeOrder(Query);
+    return ReadList(DBFMySqlTransaction, mySQL, 9001, Rows, [&](fb::Statement &q) {
+        RunQuery(q, sql);
+        for (; !q.eof(); q.next()) {
+            TEmployeeRow r;
+            r.IdEmployee = q.field("IDEMPLOYEE").asString();
+            r.Surname = q.field("SURNAME").asString();
+            r.Name = q.field("NAME").asString();
+            r.NameO = q.field("NAME_O").asString();
+            r.IdDicUnit = TeamAsRead(q.field("IDDICUNIT"));
+            r.UnitName = q.field("UNIT_O").asString();
+            r.FileName = q.field("FILENAME").asString();
+            r.Pwd = q.field("PWD").asString();
+            r.Email = q.field("EMAIL").asString();
+            r.Act = q.field("ACT").asString();
+            Rows.append(r);
+        }
     });
 }
 

@@ -129,30 +129,38 @@ bool TmyDataBase::StoreImportedPlan(int Year, const QString &Id, const QList<int
                                     const QList<int> &Fixed, int CheckSum)
 {
     return RunInTransaction(DBFTransaction, 61114, [&] {
-        TCursorGuard cursor(DBFWorkingSQL);
-        // Each statement is prepared once and run for every day: a plan
-        // holds dozens of days and an import hundreds of plans.
-        auto run = [&](const QStringList &sql, const QList<int> &days) {
-            DBFWorkingSQL.setSql(sql);
-            DBFWorkingSQL.prepare();
+        // An import stores hundreds of plans: the statements are prepared
+        // once per connection, each run for every day of a plan.
+        if (!FImportStatements) {
+            auto made = std::make_unique<TImportStatements>(FBDataBase, DBFTransaction);
+            made->DeleteLeave.setSql(DBFUEmployeeHolidays.deleteSql);
+            made->InsertLeave.setSql(DBFUEmployeeHolidays.insertSql);
+            made->DeleteFixed.setSql(DBFUEmployeeConstDays.deleteSql);
+            made->InsertFixed.setSql(DBFUEmployeeConstDays.insertSql);
+            made->CheckSum.setSql(QStringLiteral(
+                "UPDATE EMPLOYEESSETTINGS SET CHECKSUM=:CHECKSUM WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE"));
+            for (fb::Statement *st : {&made->DeleteLeave, &made->InsertLeave, &made->DeleteFixed, &made->InsertFixed,
+                                      &made->CheckSum})
+                st->prepare();
+            FImportStatements = std::move(made);
+        }
+        TImportStatements &s = *FImportStatements;
+        auto run = [&](fb::Statement &st, const QList<int> &days) {
             for (int day : days) {
-                DBFWorkingSQL.param("IDYEAR") = Year;
-                DBFWorkingSQL.param("IDEMPLOYEE") = Id;
+                st.param("IDYEAR") = Year;
+                st.param("IDEMPLOYEE") = Id;
                 if (day > 0)
-                    DBFWorkingSQL.param("SELECTEDDAY") = day;
-                DBFWorkingSQL.execute();
+                    st.param("SELECTEDDAY") = day;
+                st.execute();
             }
         };
-        run(DBFUEmployeeHolidays.deleteSql, {0});
-        run(DBFUEmployeeHolidays.insertSql, Selected);
-        run(DBFUEmployeeConstDays.deleteSql, {0});
-        run(DBFUEmployeeConstDays.insertSql, Fixed);
-        DBFWorkingSQL.setSql(QStringLiteral(
-            "UPDATE EMPLOYEESSETTINGS SET CHECKSUM=:CHECKSUM WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE"));
-        DBFWorkingSQL.prepare();
-        DBFWorkingSQL.param("CHECKSUM") = CheckSum;
-        DBFWorkingSQL.param("IDYEAR") = Year;
-        DBFWorkingSQL.param("IDEMPLOYEE") = Id;
-        DBFWorkingSQL.execute();
+        run(s.DeleteLeave, {0});
+        run(s.InsertLeave, Selected);
+        run(s.DeleteFixed, {0});
+        run(s.InsertFixed, Fixed);
+        s.CheckSum.param("CHECKSUM") = CheckSum;
+        s.CheckSum.param("IDYEAR") = Year;
+        s.CheckSum.param("IDEMPLOYEE") = Id;
+        s.CheckSum.execute();
     });
 }

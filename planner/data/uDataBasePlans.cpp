@@ -159,7 +159,7 @@ QList<TmyDataBase::TPlanEntitlementRow> TmyDataBase::ReadPlanEntitlements(int Ye
     return read ? rows : QList<TPlanEntitlementRow>();
 }
 
-QList<TmyDataBase::TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok)
+QList<TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok)
 {
     QList<TEmployeeChoice> rows;
     const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 42057, [&] {
@@ -186,7 +186,7 @@ QList<TmyDataBase::TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Ye
     return read ? rows : QList<TEmployeeChoice>();
 }
 
-QList<TmyDataBase::TEmployeeChoice> TmyDataBase::ReadPlanEmployees(int Year, bool *Ok)
+QList<TEmployeeChoice> TmyDataBase::ReadPlanEmployees(int Year, bool *Ok)
 {
     QList<TEmployeeChoice> rows;
     const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 2142102, [&] {

@@ -2,6 +2,8 @@
 
 #include "planner/data/uErrorBox.h"
 
+#include <exception>
+
 void RunQuery(fb::Statement &q, const QStringList &sql, std::initializer_list<QVariant> values)
 {
     q.close();
@@ -35,12 +37,20 @@ void RunQuery(fb::Statement &q, const QStringList &sql, std::initializer_list<QV
     q.execute(true);
 }
 
+namespace {
+
+// A read's error, the message followed by the suffix when one is given.
+void showReadError(const QString &message, const QString &suffix, int placeCode)
+{
+    ShowError(suffix.isEmpty() ? message : message + QLatin1Char(' ') + suffix, true, placeCode);
+}
+
+} // namespace
+
 bool OpenDataSet(fb::DataSet &ds, int placeCode, const TDataSetStep &shape, const TDataSetStep &params,
                  const QString &suffix)
 {
-    const auto show = [&](const QString &message) {
-        ShowError(suffix.isEmpty() ? message : message + QLatin1Char(' ') + suffix, true, placeCode);
-    };
+    const auto show = [&](const QString &message) { showReadError(message, suffix, placeCode); };
     try {
         ds.close();
         if (shape)
@@ -106,6 +116,25 @@ bool RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql,
                    const TStatementStep &params)
 {
     return RunInTransaction(t, placeCode, [&] { ExecuteHolderText(q, sql, params); });
+}
+
+bool ReadInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TStatementStep &body,
+                       const QString &suffix)
+{
+    try {
+        fb::TransactionGuard tx(t);
+        {
+            TCursorGuard cursor(q);
+            body(q);
+        }
+        tx.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        showReadError(e.message(), suffix, placeCode);
+    } catch (const std::exception &e) {
+        showReadError(fb::ExceptionText(e), suffix, placeCode);
+    }
+    return false;
 }
 
 bool QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TQueryBody &body)

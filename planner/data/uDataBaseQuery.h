@@ -95,3 +95,21 @@ bool RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql,
 // found); any fb::Error is shown with the place code and gives false.
 using TQueryBody = std::function<bool()>;
 bool QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TQueryBody &body);
+
+// The one frame of a list a window shows: Rows emptied, then body reads
+// them on q with its cursor guarded, in its own transaction of t. Any error
+// (a server's or another exception) is shown with the place code, the
+// message followed by suffix when one is given, and leaves Rows empty; the
+// result tells whether the list was read.
+bool ReadInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TStatementStep &body,
+                       const QString &suffix = {});
+template <typename List>
+bool ReadList(fb::Transaction &t, fb::Statement &q, int placeCode, List &Rows, const TStatementStep &body,
+              const QString &suffix = {})
+{
+    Rows.clear();
+    const bool read = ReadInTransaction(t, q, placeCode, body, suffix);
+    if (!read)
+        Rows.clear();
+    return read;
+}

@@ -30,35 +30,6 @@ TmyDataBase::TDataSetsSetup::TDataSetsSetup(TmyDataBase *db)
 
 void TmyDataBase::SetupDataSets()
 {
-    DBFEmployees.setSql(numberedLines(23, {
-        {0, "SELECT"},
-        {2, "  IDEMPLOYEE,"},
-        {3, "  SURNAME,NAME,(NAME || ' ' || SURNAME) AS NAME_O,"},
-        {4, "  IDDICUNIT,A.DESCRIPTION AS UNIT_O,"},
-        {5, "  FILENAME,PWD,EMAIL,ACT"},
-        {7, "FROM"},
-        {9, "  EMPLOYEES AS E"},
-        {10, "  LEFT OUTER JOIN DICTIONARY AS A ON A.IDDICTIONARY=IDDICUNIT"},
-        {13, "WHERE 1=1"},
-        {19, "ORDER BY"},
-    }));
-
-    DBFScheduler.setSql(numberedLines(43, {
-        {0, "SELECT"},
-        {2, "  IDTERM,"},
-        {3, "  S.IDDICCLASS AS SIDDICCLASS, D.DESCRIPTION AS CLASSNAME,"},
-        {4, "  DATESINCE,"},
-        {6, "  S.IDEMPLOYEE AS SIDEMPLOYEE,(E.SURNAME || ' ' || E.NAME || ' (' || S.IDEMPLOYEE || ')') AS EMPLOYEE,"},
-        {8, "  S.DESCRIPTION AS SDESCRIPTION,"},
-        {9, "  S.OTHER AS SOTHER,"},
-        {10, "  S.ACT AS SACT"},
-        {12, "FROM SCHEDULER AS S"},
-        {13, "LEFT OUTER JOIN DICTIONARY AS D ON D.IDDICTIONARY=S.IDDICCLASS"},
-        {14, "LEFT OUTER JOIN EMPLOYEES AS E ON E.IDEMPLOYEE=S.IDEMPLOYEE"},
-        {16, "WHERE 1=1"},
-        {39, "ORDER BY"},
-    }));
-
     DBFZest.setSql(numberedLines(27, {
         {0, "SELECT"},
         {2, "  IDEMPLOYEE,LASTYEARDAYS,THISYEARDAYS,"},
@@ -72,62 +43,7 @@ void TmyDataBase::SetupDataSets()
         {22, "ORDER BY"},
         {24, "  SURNAME,NAME,E.IDEMPLOYEE"},
     }));
-
-    DBFDictionary.setSql(SqlLines({
-        "SELECT IDDICTIONARY, DESCRIPTION, ADDITIONAL1, ADDITIONAL2",
-        "FROM DICTIONARY",
-        "WHERE IDTYPE = :IDTYPE",
-        "ORDER BY DESCRIPTION"}));
-    DBFUnits.setSql(SqlLines({
-        "SELECT IDDICTIONARY, DESCRIPTION, ADDITIONAL1, ADDITIONAL2",
-        "FROM DICTIONARY",
-        "WHERE IDTYPE='ZESPO'",
-        "ORDER BY DESCRIPTION"}));
-    DBFCheckScheduler.setSql(SqlLines({
-        "SELECT D.DESCRIPTION AS CLASSNAME, DATESINCE,",
-        "  (E.SURNAME || ' ' || E.NAME || ' (' || S.IDEMPLOYEE || ')') AS EMPLOYEE,",
-        "  S.DESCRIPTION AS SDESCRIPTION",
-        "FROM SCHEDULER S",
-        "LEFT OUTER JOIN DICTIONARY D ON D.IDDICTIONARY=S.IDDICCLASS",
-        "LEFT OUTER JOIN EMPLOYEES E ON E.IDEMPLOYEE=S.IDEMPLOYEE",
-        "WHERE S.ACT='T' AND DATESINCE > 0 AND DATESINCE <= :IDATAOD AND DATESINCE > :IDATADO",
-        "ORDER BY DATESINCE DESC"}));
-    DBFTermClass.setSql(SqlLines({
-        "SELECT IDDICTIONARY, DESCRIPTION FROM DICTIONARY",
-        "WHERE IDTYPE='TERMT'",
-        "ORDER BY IDDICTIONARY"}));
-    DBFEmployeesPrompt.setSql(SqlLines({
-        "SELECT IDEMPLOYEE, (SURNAME || ' ' || NAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE",
-        "FROM EMPLOYEES",
-        "ORDER BY EMPLOYEE"}));
-
-    const std::pair<fb::DataSet *, const char *> names[] = {
-        {&DBFEmployees, "DBFEmployees"},
-        {&DBFDictionary, "DBFDictionary"},
-        {&DBFUnits, "DBFUnits"},
-        {&DBFZest, "DBFZest"},
-        {&DBFScheduler, "DBFScheduler"},
-        {&DBFCheckScheduler, "DBFCheckScheduler"},
-        {&DBFTermClass, "DBFTermClass"},
-        {&DBFEmployeesPrompt, "DBFEmployeesPrompt"},
-    };
-    for (const auto &[ds, name] : names)
-        ds->setObjectName(QString::fromLatin1(name));
-
-    auto source = [](fb::DataSet &ds, const char *name, const char *key) {
-        auto *m = new TDataSetModel(&ds, &ds);
-        m->setObjectName(QString::fromLatin1(name));
-        m->setKeyField(QString::fromLatin1(key));
-        return m;
-    };
-    DSEmployees = source(DBFEmployees, "DSEmployees", "IDEMPLOYEE");
-    DSDictionary = source(DBFDictionary, "DSDictionary", "IDDICTIONARY");
-    DSUnits = source(DBFUnits, "DSUnits", "IDDICTIONARY");
-    DSScheduler = source(DBFScheduler, "DSScheduler", "IDTERM");
-    DSTermClass = source(DBFTermClass, "DSTermClass", "IDDICTIONARY");
-    DSEmployeesPrompt = source(DBFEmployeesPrompt, "DSEmployeesPrompt", "IDEMPLOYEE");
-
-    ResetFilters();
+    DBFZest.setObjectName(QStringLiteral("DBFZest"));
 }
 
 bool TmyDataBase::ReopenDataSet(fb::DataSet &DataSet)
@@ -174,20 +90,6 @@ bool TmyDataBase::LocateString(fb::DataSet &DataSet, const QString &FieldName, c
 {
     return locate(DataSet, FieldName, 1030,
                   [&Value](const fb::Field &f) { return f.asString() == Value; });
-}
-
-void TmyDataBase::ResetFilters()
-{
-    EmployeeQuery.Filter1.clear();
-    EmployeeQuery.Filter2.clear();
-    EmployeeQuery.Filter3.clear();
-    EmployeeQuery.SortField = QStringLiteral("NAME_O");
-    EmployeeQuery.SortAsc = true;
-    SchedulerQuery.Filter1.clear();
-    SchedulerQuery.Filter2.clear();
-    SchedulerQuery.Filter3.clear();
-    SchedulerQuery.SortField = QStringLiteral("DATESINCE");
-    SchedulerQuery.SortAsc = true;
 }
 
 // --- code-built look-ups and writes ---

@@ -1,4 +1,5 @@
-// Deadlines: the deadline list, the due-deadline list and one deadline's writes.
+// Deadlines: the deadline list, the due-deadline list, what the deadline
+// dialog offers and one deadline's writes.
 
 #include "planner/data/uDataBase.h"
 
@@ -7,11 +8,6 @@
 #include "planner/data/uErrorBox.h"
 
 namespace {
-
-QString dateText(const fb::Field &f)
-{
-    return IntDateToText(f.asInt(), true);
-}
 
 void setDeadlineParams(fb::Statement &q, const TDeadlineRecord &r)
 {
@@ -29,32 +25,96 @@ void setDeadlineParams(fb::Statement &q, const TDeadlineRecord &r)
     q.param("ACT") = r.Act;
 }
 
+// The deadline list's text up to its WHERE; the filter and the order follow.
+const char *const kTermList =
+    "SELECT IDTERM, S.IDDICCLASS AS SIDDICCLASS, D.DESCRIPTION AS CLASSNAME, DATESINCE,"
+    " S.IDEMPLOYEE AS SIDEMPLOYEE, (E.SURNAME || ' ' || E.NAME || ' (' || S.IDEMPLOYEE || ')') AS EMPLOYEE,"
+    " S.DESCRIPTION AS SDESCRIPTION, S.OTHER AS SOTHER, S.ACT AS SACT"
+    " FROM SCHEDULER AS S"
+    " LEFT OUTER JOIN DICTIONARY AS D ON D.IDDICTIONARY=S.IDDICCLASS"
+    " LEFT OUTER JOIN EMPLOYEES AS E ON E.IDEMPLOYEE=S.IDEMPLOYEE";
+
+TTermRow termRow(const fb::Statement &q)
+{
+    TTermRow r;
+    r.Term.IdTerm = q.field("IDTERM").asInt();
+    r.Term.IdDicClass = q.field("SIDDICCLASS").asInt();
+    r.Term.DateSince = q.field("DATESINCE").asInt();
+    r.DateStored = !q.field("DATESINCE").isNull();
+    r.Term.IdEmployee = q.field("SIDEMPLOYEE").asString();
+    r.Term.Description = q.field("SDESCRIPTION").asString();
+    r.Term.Other = q.field("SOTHER").asString();
+    r.Term.Act = q.field("SACT").asString();
+    r.ClassName = q.field("CLASSNAME").asString();
+    r.Employee = q.field("EMPLOYEE").asString();
+    return r;
+}
+
 } // namespace
 
-bool TmyDataBase::OpenScheduler()
+const QStringList &TmyDataBase::TermSortFields()
 {
-    return OpenDataSet(DBFScheduler, 301910, [this](fb::DataSet &ds) {
-        ds.setLine(30, SchedulerQuery.Filter1);
-        ds.setLine(31, SchedulerQuery.Filter2);
-        ds.setLine(32, SchedulerQuery.Filter3);
-        ds.setLine(40, SchedulerQuery.SortField);
-        ds.setLine(41, SchedulerQuery.SortAsc ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-        ds.setDisplayRule(QStringLiteral("DATESINCE"), dateText);
-        ds.setDisplayRule(QStringLiteral("SACT"), [](const fb::Field &f) {
-            return f.asString() == QLatin1String("T") ? QStringLiteral("T") : QString();
-        });
+    static const QStringList fields = {QStringLiteral("SACT"),     QStringLiteral("DATESINCE"),
+                                       QStringLiteral("CLASSNAME"), QStringLiteral("EMPLOYEE"),
+                                       QStringLiteral("SDESCRIPTION"), QStringLiteral("SOTHER")};
+    return fields;
+}
+
+bool TmyDataBase::ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows)
+{
+    // The sort column comes from the fixed list above, never from input.
+    const QString field = TermSortFields().contains(Filter.SortField) ? Filter.SortField : QStringLiteral("DATESINCE");
+    QString sql = QString::fromLatin1(kTermList) + QStringLiteral(" WHERE 1=1");
+    if (Filter.ActiveOnly)
+        sql += QStringLiteral(" AND S.ACT='T'");
+    sql += QStringLiteral(" ORDER BY ") + field + (Filter.SortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    return ReadList(DBFMySqlTransaction, mySQL, 301910, Rows, [&](fb::Statement &q) {
+        RunQuery(q, sql);
+        for (; !q.eof(); q.next())
+            Rows.append(termRow(q));
     });
 }
 
-bool TmyDataBase::OpenDueTerms(int UpTo, int After)
+bool TmyDataBase::ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows)
 {
-    return OpenDataSet(
-        DBFCheckScheduler, 112058,
-        [](fb::DataSet &ds) { ds.setDisplayRule(QStringLiteral("DATESINCE"), dateText); },
-        [&](fb::DataSet &ds) {
-            ds.param("IDATAOD") = UpTo;
-            ds.param("IDATADO") = After;
-        });
+    return ReadList(DBFMySqlTransaction, mySQL, 112058, Rows, [&](fb::Statement &q) {
+        RunQuery(q,
+                 QString::fromLatin1(kTermList)
+                     + QStringLiteral(" WHERE S.ACT='T' AND DATESINCE > 0 AND DATESINCE <= :UPTO"
+                                      " AND DATESINCE > :AFTER ORDER BY DATESINCE DESC"),
+                 {UpTo, After});
+        for (; !q.eof(); q.next())
+            Rows.append(termRow(q));
+    });
+}
+
+bool TmyDataBase::ReadTermKinds(QList<TDictionaryEntry> &Kinds)
+{
+    // The error text ends with the list's old name, as the error log has
+    // always shown it for this read.
+    return ReadList(DBFMySqlTransaction, mySQL, 702011, Kinds, [&](fb::Statement &q) {
+        RunQuery(q, QStringLiteral("SELECT IDDICTIONARY, DESCRIPTION FROM DICTIONARY "
+                                   "WHERE IDTYPE='TERMT' ORDER BY IDDICTIONARY"));
+        for (; !q.eof(); q.next()) {
+            TDictionaryEntry e;
+            e.IdDictionary = q.field("IDDICTIONARY").asInt();
+            e.IdType = QStringLiteral("TERMT");
+            e.Description = q.field("DESCRIPTION").asString();
+            Kinds.append(e);
+        }
+    }, QStringLiteral("DBFTermClass"));
+}
+
+bool TmyDataBase::ReadEmployeeChoices(QList<TEmployeeChoice> &Choices)
+{
+    // The error text ends with the list's old name, as the error log has
+    // always shown it for this read.
+    return ReadList(DBFMySqlTransaction, mySQL, 702011, Choices, [&](fb::Statement &q) {
+        RunQuery(q, QStringLiteral("SELECT IDEMPLOYEE, (SURNAME || ' ' || NAME || ' (' || IDEMPLOYEE || ')') "
+                                   "AS EMPLOYEE FROM EMPLOYEES ORDER BY EMPLOYEE"));
+        for (; !q.eof(); q.next())
+            Choices.append({q.field("IDEMPLOYEE").asString(), q.field("EMPLOYEE").asString()});
+    }, QStringLiteral("DBFEmployeesPrompt"));
 }
 
 TmyDataBase::TWriteResult TmyDataBase::InsertDeadline(const TDeadlineRecord &Record, int PlaceCode)

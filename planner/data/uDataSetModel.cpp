@@ -1,6 +1,7 @@
 #include "planner/data/uDataSetModel.h"
 
 #include "platform/fb/FbDataSet.h"
+#include "planner/data/uRowsModel.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -96,17 +97,13 @@ void TDataSetModel::setHighlightedTitle(int column)
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::ForegroundRole && orientation == Qt::Horizontal && m_highlighted >= 0)
-        return QColor(section == m_highlighted ? Qt::white : Qt::black);
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    if (!m_columns.isEmpty()) {
-        const Column c = m_columns.value(section);
-        return c.title.isEmpty() ? c.field : c.title;
-    }
-    return m_ds ? m_ds->fieldName(section) : QString();
+    return GridTitle(section, orientation, role, m_highlighted, [&] {
+        if (!m_columns.isEmpty()) {
+            const Column c = m_columns.value(section);
+            return c.title.isEmpty() ? c.field : c.title;
+        }
+        return m_ds ? m_ds->fieldName(section) : QString();
+    });
 }
 
 QString TDataSetModel::fieldOfColumn(int column) const

@@ -12,20 +12,28 @@ TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &r, const QString &ty
         return TEmployeeProblem::NumberQuote;
     if (HasControlCharacter(r.IdEmployee))
         return TEmployeeProblem::NumberControl;
+    if (!EncodesInCp1250(r.IdEmployee))
+        return TEmployeeProblem::NumberCodePage;
     if (r.IdEmployee.size() > L::Number)
         return TEmployeeProblem::NumberTooLong;
     if (r.Surname.trimmed().isEmpty())
         return TEmployeeProblem::SurnameBlank;
     if (HasControlCharacter(r.Surname))
         return TEmployeeProblem::SurnameControl;
+    if (!EncodesInCp1250(r.Surname))
+        return TEmployeeProblem::SurnameCodePage;
     if (r.Surname.size() > L::Surname)
         return TEmployeeProblem::SurnameTooLong;
     if (HasControlCharacter(r.Name))
         return TEmployeeProblem::NameControl;
+    if (!EncodesInCp1250(r.Name))
+        return TEmployeeProblem::NameCodePage;
     if (r.Name.size() > L::Name)
         return TEmployeeProblem::NameTooLong;
     if (HasControlCharacter(r.Email))
         return TEmployeeProblem::EmailControl;
+    if (!EncodesInCp1250(r.Email))
+        return TEmployeeProblem::EmailCodePage;
     if (r.Email.size() > L::Email)
         return TEmployeeProblem::EmailTooLong;
     if (passwordRequired && typedPassword.trimmed().isEmpty())
@@ -40,6 +48,8 @@ TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &r, const QString &ty
         return TEmployeeProblem::FileNameBlank;
     if (r.FileName.size() > L::FileName)
         return TEmployeeProblem::FileNameTooLong;
+    if (!EncodesInCp1250(r.FileName))
+        return TEmployeeProblem::FileNameCodePage;
     if (!IsUsableFileName(r.FileName))
         return TEmployeeProblem::FileNameUnusable;
     return TEmployeeProblem::None;
@@ -56,20 +66,28 @@ QString EmployeeProblemText(TEmployeeProblem problem)
         return QStringLiteral("Numer ewidencyjny nie może zawierać znaku cudzysłowia: \"");
     case TEmployeeProblem::NumberControl:
         return QStringLiteral("Numer ewidencyjny zawiera znak sterujący");
+    case TEmployeeProblem::NumberCodePage:
+        return QStringLiteral("Numer ewidencyjny zawiera znaki spoza polskiego alfabetu");
     case TEmployeeProblem::NumberTooLong:
         return QStringLiteral("Niepoprawny nr ewid.");
     case TEmployeeProblem::SurnameBlank:
         return QStringLiteral("Brak nazwiska");
     case TEmployeeProblem::SurnameControl:
         return QStringLiteral("Nazwisko zawiera znak sterujący");
+    case TEmployeeProblem::SurnameCodePage:
+        return QStringLiteral("Nazwisko zawiera znaki spoza polskiego alfabetu");
     case TEmployeeProblem::SurnameTooLong:
         return QStringLiteral("Nazwisko dłuższe niż %1 znaków").arg(employeelimits::Surname);
     case TEmployeeProblem::NameControl:
         return QStringLiteral("Imię zawiera znak sterujący");
+    case TEmployeeProblem::NameCodePage:
+        return QStringLiteral("Imię zawiera znaki spoza polskiego alfabetu");
     case TEmployeeProblem::NameTooLong:
         return QStringLiteral("Imię dłuższe niż %1 znaków").arg(employeelimits::Name);
     case TEmployeeProblem::EmailControl:
         return QStringLiteral("Email zawiera znak sterujący");
+    case TEmployeeProblem::EmailCodePage:
+        return QStringLiteral("Email zawiera znaki spoza polskiego alfabetu");
     case TEmployeeProblem::EmailTooLong:
         return QStringLiteral("Email dłuższy niż %1 znaków").arg(employeelimits::Email);
     case TEmployeeProblem::PasswordBlank:
@@ -84,6 +102,8 @@ QString EmployeeProblemText(TEmployeeProblem problem)
         return QStringLiteral("Brak nazwy pliku planu");
     case TEmployeeProblem::FileNameTooLong:
         return QStringLiteral("Nazwa pliku planu dłuższa niż %1 znaków").arg(employeelimits::FileName);
+    case TEmployeeProblem::FileNameCodePage:
+        return QStringLiteral("Nazwa pliku planu zawiera znaki spoza polskiego alfabetu");
     case TEmployeeProblem::FileNameUnusable:
         return QStringLiteral("Niepoprawna nazwa pliku planu");
     }

@@ -24,13 +24,17 @@ enum class TEmployeeProblem {
     NumberBlank,
     NumberQuote,        // a '"' would break the plan file's tags
     NumberControl,      // control characters travel into plan files, sheets and mail
+    NumberCodePage,     // letters Windows-1250 lacks would be stored as "?"
     NumberTooLong,
     SurnameBlank,
     SurnameControl,
+    SurnameCodePage,
     SurnameTooLong,
     NameControl,
+    NameCodePage,
     NameTooLong,
     EmailControl,
+    EmailCodePage,
     EmailTooLong,
     PasswordBlank,
     PasswordControl,
@@ -38,6 +42,7 @@ enum class TEmployeeProblem {
     PasswordTooLong,
     FileNameBlank,
     FileNameTooLong,
+    FileNameCodePage,
     FileNameUnusable,   // not one safe component, or no such file can be made
 };
 

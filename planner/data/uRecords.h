@@ -31,6 +31,23 @@ struct TDeadlineRecord
     QString Act = QStringLiteral("T");
 };
 
+// One row of the deadline list: the deadline with the names it points at.
+struct TTermRow
+{
+    TDeadlineRecord Term;        // Term.DateSince is 0 when none is stored
+    bool DateStored = true;      // false: DATESINCE is NULL
+    QString ClassName;           // the kind's DESCRIPTION; empty for none
+    QString Employee;            // "SURNAME NAME (IDEMPLOYEE)"; empty for none
+};
+
+// An employee as a list of choice names him: "SURNAME NAME (IDEMPLOYEE)", or
+// "NAME SURNAME (IDEMPLOYEE)" in the plan's own lists.
+struct TEmployeeChoice
+{
+    QString IdEmployee;
+    QString Employee;
+};
+
 // A DICTIONARY row.
 struct TDictionaryEntry
 {

@@ -55,8 +55,8 @@ TfBatchEdit::TfBatchEdit(QWidget *parent) : QDialog(parent)
     // commands act on the current record, not on the rows in sight.
     TKXUtilities::GridMouseWheel(employeesGrid);
     if (myDataBase) {
-        using Row = TmyDataBase::TEmployeeChoice;
-        FEmployees = new TRowsModel<Row>({{QStringLiteral("Pracownik"), [](const Row &r) { return r.Employee; }}},
+        using Row = TEmployeeChoice;
+        FEmployees = new TValueRowsModel<Row>({{QStringLiteral("Pracownik"), [](const Row &r) { return r.Employee; }}},
                                          [](const Row &r) { return r.IdEmployee; }, employeesGrid);
         employeesGrid->setModel(FEmployees);
         // Several rows are marked with Ctrl.
@@ -111,7 +111,7 @@ void TfBatchEdit::DBZastosujClick()
         ids << FEmployees->Rows().at(r).IdEmployee;
     // Nothing marked: the row the grid stands on.
     if (ids.isEmpty())
-        if (const TmyDataBase::TEmployeeChoice *current = FEmployees->CurrentOf(employeesGrid))
+        if (const TEmployeeChoice *current = FEmployees->CurrentOf(employeesGrid))
             ids << current->IdEmployee;
     if (!myDataBase->BatchSetDays(FYear, fSERIA->currentIndex(), days, ids))
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "planner/data/uDataBase.h"
-#include "planner/planning/uRowsModel.h"
+#include "planner/data/uRowsModel.h"
 
 #include <QDialog>
 
@@ -36,7 +36,7 @@ protected:
 
 private:
     int FYear = 0;
-    TRowsModel<TmyDataBase::TEmployeeChoice> *FEmployees = nullptr;
+    TValueRowsModel<TEmployeeChoice> *FEmployees = nullptr;
 };
 
 extern TfBatchEdit *fBatchEdit;

@@ -198,9 +198,8 @@ void TfCalendar::FormShow()
 {
     cbWeekDay->setCurrentIndex(0);
     Saved = false;
-    // A leave editor may have left the marking mode on; here a click must
-    // tick a day off, never mark it unchangeable.
-    MarkUnchangeableMode = false;
+    // Here a click ticks a day off, never marks it unchangeable.
+    YearCalendar->SetMarkUnchangeableMode(false);
     yearName->setText(QString::number(PlanYear));
     YearCalendar->HideYear();
     TYearDays year;

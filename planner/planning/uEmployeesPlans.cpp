@@ -7,10 +7,10 @@
 #include "foundation/uKXExportToCSV.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
 #include "planner/data/uFormTools.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/data/uTeamsModel.h"
 
 #include "planner/planning/uEditCalendar.h"
 
@@ -460,6 +460,8 @@ TfEmployeesPlans::TfEmployeesPlans(QWidget *parent) : QDialog(parent)
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
     fIDDICUNIT->setToolTip(QStringLiteral("Wybierz zespół, dla którego pokazać plan urlopowy"));
     fIDDICUNIT->setMinimumWidth(200);
+    Teams = new TTeamsModel(this);
+    Teams->Attach(fIDDICUNIT);
     SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QStringLiteral(" Wszyscy pracownicy"),
                                     QStringLiteral("Pokaż pełny plan urlopowy dla wszystkich pracowników"));
     StaticText1 = new QLabel(QStringLiteral("Dni niezmienialne"), this);
@@ -518,12 +520,6 @@ TfEmployeesPlans::TfEmployeesPlans(QWidget *parent) : QDialog(parent)
     connect(fIDDICUNIT, &QComboBox::activated, this, &TfEmployeesPlans::fIDDICUNITCloseUp);
 }
 
-void TfEmployeesPlans::AttachTeams()
-{
-    if (myDataBase && myDataBase->DSUnits && fIDDICUNIT->model() != myDataBase->DSUnits)
-        myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
-}
-
 void TfEmployeesPlans::SetPlan(int year, int team)
 {
     SetTeamKey(team);
@@ -538,14 +534,17 @@ int TfEmployeesPlans::ShowFor(int year, int team)
 
 void TfEmployeesPlans::SetTeamKey(int key)
 {
-    AttachTeams();
     TeamKey = key;
-    TDataSetModel::selectKey(fIDDICUNIT, key);
+    TTeamsModel::SelectKey(fIDDICUNIT, key);
 }
 
 void TfEmployeesPlans::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        Teams->Reload();
+        TTeamsModel::SelectKey(fIDDICUNIT, TeamKey);
+    }
     BuildList();
     kxlook::Centre(this);
 }
@@ -692,8 +691,7 @@ void TfEmployeesPlans::SpeedButton2Click()
 
 void TfEmployeesPlans::fIDDICUNITCloseUp(int index)
 {
-    auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model());
-    TeamKey = m && index >= 0 ? m->keyOfRow(index).toInt() : TeamKey;
+    TeamKey = Teams->KeyOfRow(index, TeamKey);
     BuildList();
 }
 

@@ -160,7 +160,8 @@ public:
     QLabel *Label3 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
 
-    // Sets the team choice (0: none chosen) before showing.
+    // Sets the team choice (0: none chosen) before showing; the team list
+    // is read again at every showing.
     void SetTeamKey(int key);
     // Builds the list from the database and shows it.
     void BuildList();
@@ -182,7 +183,7 @@ protected:
 private:
     int PlanYear = 0;
     void ScrollToToday();
-    void AttachTeams();
+    class TTeamsModel *Teams = nullptr;
 };
 
 extern TfEmployeesPlans *fEmployeesPlans;

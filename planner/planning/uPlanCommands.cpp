@@ -115,7 +115,6 @@ void TPlanCommands::Configure()
     TPlanRow row;
     if (!CurrentPlan(row) || !MayChangeApproved(row))
         return;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     restoreSize(fPlanConfig, configPP.PlanConfWinWidth, configPP.PlanConfWinHeight);
     kxlook::Centre(fPlanConfig);
     fPlanConfig->ShowFor(row.Year, row.PlanDir, 0);

@@ -7,6 +7,7 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
 #include "planner/data/uErrors.h"
+#include "planner/data/uTeamsModel.h"
 #include "planner/planning/uNumberBox.h"
 #include "planner/data/uFormTools.h"
 
@@ -54,8 +55,8 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     fIDDICUNIT = new QComboBox(this);
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
     fIDDICUNIT->setToolTip(QStringLiteral("Wybierz zespół, dla którego pokazać pracowników"));
-    if (myDataBase)
-        myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
+    FTeams = new TTeamsModel(this);
+    FTeams->Attach(fIDDICUNIT);
     SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QString(), QStringLiteral("Pokaż wszystkich pracowników"));
     SetPicture(SpeedButton2, QStyle::SP_DialogResetButton, QStringLiteral("X"));
     teamLabel->setBuddy(fIDDICUNIT);
@@ -116,7 +117,7 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
         const auto count = [](int Row::*field) {
             return [field](const Row &r) { return QString::number(r.*field); };
         };
-        FEntitlements = new TRowsModel<Row>(
+        FEntitlements = new TValueRowsModel<Row>(
             {{QStringLiteral("Pracownik"), [](const Row &r) { return r.Employee; }},
              {QStringLiteral("Zaległy"), count(&Row::LastYearDays)},
              {QStringLiteral("Wymiar urlopu"), count(&Row::ThisYearDays)},
@@ -199,7 +200,7 @@ int TfPlanConfig::ShowFor(int year, const QString &planDir, int team)
 void TfPlanConfig::SetTeam(int team)
 {
     m_team = team;
-    TDataSetModel::selectKey(fIDDICUNIT, team);
+    TTeamsModel::SelectKey(fIDDICUNIT, team);
 }
 
 int TfPlanConfig::Team() const
@@ -216,11 +217,9 @@ void TfPlanConfig::showEvent(QShowEvent *e)
 
 void TfPlanConfig::FormShow()
 {
-    // The team list shows the team's name whatever the set was like when
-    // the list was attached.
-    if (auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model()))
-        fIDDICUNIT->setModelColumn(std::max(0, m->columnOfField(QStringLiteral("DESCRIPTION"))));
-    TDataSetModel::selectKey(fIDDICUNIT, m_team);
+    // The teams as they are now.
+    FTeams->Reload();
+    TTeamsModel::SelectKey(fIDDICUNIT, m_team);
     Changed = false;
     fPLANDIR->setText(PlanDir);
     Refill();
@@ -230,12 +229,12 @@ void TfPlanConfig::FormShow()
 void TfPlanConfig::Refill()
 {
     bool read = false;
-    const QList<TmyDataBase::TEmployeeChoice> outside = myDataBase->ReadEmployeesOutsidePlan(PlanYear, m_team, &read);
+    const QList<TEmployeeChoice> outside = myDataBase->ReadEmployeesOutsidePlan(PlanYear, m_team, &read);
     showEntitlements();
     emploreeToAdd->clear();
     if (!read)
         return;
-    for (const TmyDataBase::TEmployeeChoice &e : outside) {
+    for (const TEmployeeChoice &e : outside) {
         auto *item = new QListWidgetItem(e.Employee, emploreeToAdd);
         item->setData(Qt::UserRole, e.IdEmployee);
     }
@@ -257,8 +256,7 @@ QString TfPlanConfig::currentEmployee() const
 
 void TfPlanConfig::fIDDICUNITCloseUp()
 {
-    auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model());
-    m_team = (m && fIDDICUNIT->currentIndex() >= 0) ? m->keyOfRow(fIDDICUNIT->currentIndex()).toInt() : 0;
+    m_team = TTeamsModel::ChosenKey(fIDDICUNIT, 0);
     Refill();
 }
 

@@ -16,7 +16,7 @@ class TNumberBox;
 
 #include "planner/data/uDataBase.h"
 #include "planner/planning/uBatchEdit.h"
-#include "planner/planning/uRowsModel.h"
+#include "planner/data/uRowsModel.h"
 #include "planner/planning/uEditHolidayDays.h"
 #include "planner/planning/uSelectDir.h"
 
@@ -52,7 +52,8 @@ public:
     QToolButton *OpenSlowniki1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;   // "OK"
 
-    // The team choice (0 or below: everybody).
+    // The team choice (0 or below: everybody); the team list is read again
+    // at every showing.
     void SetTeam(int team);
     int Team() const;
 
@@ -80,7 +81,8 @@ private:
     // when none is named; no row when the named one is gone).
     void showEntitlements(const QString &id = QString());
     int m_team = 0;
-    TRowsModel<TmyDataBase::TPlanEntitlementRow> *FEntitlements = nullptr;
+    TValueRowsModel<TmyDataBase::TPlanEntitlementRow> *FEntitlements = nullptr;
+    class TTeamsModel *FTeams = nullptr;
 };
 
 extern TfPlanConfig *fPlanConfig;

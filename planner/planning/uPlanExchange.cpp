@@ -5,7 +5,7 @@
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
+#include "planner/data/uTeamsModel.h"
 #include "planner/data/uSettings.h"
 #include "planner/planning/UWorkingWithXml.h"
 
@@ -53,6 +53,8 @@ TPlanEmployeesDialog::TPlanEmployeesDialog(const char *name, const QString &capt
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
     fIDDICUNIT->setToolTip(QStringLiteral("Wybierz zespół, dla którego pokazać pracowników"));
     fIDDICUNIT->setMinimumWidth(200);
+    FTeams = new TTeamsModel(this);
+    FTeams->Attach(fIDDICUNIT);
     SpeedButton2 = kxw::SpeedButton(this, "SpeedButton2", QStringLiteral("Wszyscy"),
                                     QStringLiteral("Pokaż wszystkich pracowników"));
     Label21->setBuddy(fIDDICUNIT);
@@ -131,15 +133,17 @@ int TPlanEmployeesDialog::ShowFor(int year, int team)
 
 void TPlanEmployeesDialog::SetTeamKey(int key)
 {
-    if (myDataBase && myDataBase->DSUnits && fIDDICUNIT->model() != myDataBase->DSUnits)
-        myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
     TeamKey = key;
-    TDataSetModel::selectKey(fIDDICUNIT, key);
+    TTeamsModel::SelectKey(fIDDICUNIT, key);
 }
 
 void TPlanEmployeesDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FTeams->Reload();
+        TTeamsModel::SelectKey(fIDDICUNIT, TeamKey);
+    }
     FormShow();
     // Filling in may change the size: centred by the size it shows with.
     kxlook::Centre(this);
@@ -185,9 +189,7 @@ void TPlanEmployeesDialog::fIDDICUNITCloseUp(int index)
 {
     if (FRunning)
         return;
-    auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model());
-    if (m && index >= 0)
-        TeamKey = m->keyOfRow(index).toInt();
+    TeamKey = FTeams->KeyOfRow(index, TeamKey);
     FormShow();
 }
 

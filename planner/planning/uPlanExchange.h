@@ -41,7 +41,8 @@ public:
     QToolButton *SpeedButton4 = nullptr;
     QToolButton *SpeedButton6 = nullptr;
 
-    // Sets the team choice (0: none chosen) before showing.
+    // Sets the team choice (0: none chosen) before showing; the team list
+    // is read again at every showing.
     void SetTeamKey(int key);
     // Lists the plan's employees of the chosen team, all selected.
     virtual void FormShow();
@@ -86,6 +87,7 @@ protected:
     // Where the dialog's own controls go (between the list and the buttons).
     class QVBoxLayout *FBody = nullptr;
     class QHBoxLayout *FButtons = nullptr;
+    class TTeamsModel *FTeams = nullptr;
 };
 
 // Writes plan files for the chosen employees.

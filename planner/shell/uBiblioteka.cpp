@@ -4,7 +4,6 @@
 #include "foundation/UKXUtilities.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
 #include "planner/data/uErrorBox.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uEditBibliotekaAll.h"
@@ -24,6 +23,60 @@
 #include <QVBoxLayout>
 
 TfBiblioteka *fBiblioteka = nullptr;
+
+// ---------------------------------------------------------------- list
+
+TDictionaryModel::TDictionaryModel(QObject *parent)
+    : TRowsModel(parent)
+{
+}
+
+bool TDictionaryModel::Reload(const QString &idType)
+{
+    QList<TDictionaryEntry> rows;
+    const bool read = myDataBase->ReadDictionary(idType, rows);
+    replaceRows([&] { FRows.swap(rows); });
+    return read;
+}
+
+void TDictionaryModel::Clear()
+{
+    replaceRows([this] { FRows.clear(); });
+}
+
+const TDictionaryEntry *TDictionaryModel::CurrentEntry() const
+{
+    const int row = currentRow();
+    return row < 0 ? nullptr : &FRows.at(row);
+}
+
+int TDictionaryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(FRows.size());
+}
+
+QVariant TDictionaryModel::keyOfRow(int row) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    return FRows.at(row).IdDictionary;
+}
+
+QString TDictionaryModel::fieldText(int row, const QString &field, bool) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    const TDictionaryEntry &e = FRows.at(row);
+    if (field == QLatin1String("DESCRIPTION"))
+        return e.Description;
+    if (field == QLatin1String("ADDITIONAL1"))
+        return e.Additional1;
+    if (field == QLatin1String("ADDITIONAL2"))
+        return e.Additional2;
+    return {};
+}
+
+// ---------------------------------------------------------------- window
 
 TfBiblioteka::TfBiblioteka(QWidget *parent)
     : QDialog(parent, Qt::Tool)
@@ -123,13 +176,10 @@ void TfBiblioteka::addDictionary(int n, const char *page, const char *grid, cons
     d.IdType = idType;
     d.ListCaption = listCaption;
     d.FieldCaption = fieldCaption;
-    if (myDataBase) {
-        d.Source = new TDataSetModel(&myDataBase->DBFDictionary, d.Grid);
-        d.Source->setObjectName(QLatin1String(grid) + QStringLiteral("Source"));
-        d.Source->setKeyField(QStringLiteral("IDDICTIONARY"));
-        d.Source->setColumns({{QStringLiteral("DESCRIPTION"), listCaption}});
-        d.Source->attachView(d.Grid);
-    }
+    d.Source = new TDictionaryModel(d.Grid);
+    d.Source->setObjectName(QLatin1String(grid) + QStringLiteral("Source"));
+    d.Source->setColumns({{QStringLiteral("DESCRIPTION"), listCaption}});
+    d.Source->attachView(d.Grid);
     for (QAction *a : {Dodajpozycje1, EdytujPozycje1, UsunPozycje1, KopiujPozycje1}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         d.Grid->addAction(a);
@@ -155,7 +205,7 @@ void TfBiblioteka::ShowDictionary(int n)
         return;
     FShown = n;
     BlZakladki->setCurrentWidget(Dictionaries[n].Page);
-    myDataBase->OpenDictionary(Dictionaries[n].IdType);
+    Dictionaries[n].Source->Reload(Dictionaries[n].IdType);
     Dictionaries[n].Grid->setFocus();
 }
 
@@ -179,19 +229,36 @@ QString TfBiblioteka::PrepareEditForm()
     return d.IdType;
 }
 
+TDictionaryModel *TfBiblioteka::shownList() const
+{
+    return FShown >= 1 && FShown <= DicCount ? Dictionaries[FShown].Source : nullptr;
+}
+
+const TDictionaryEntry *TfBiblioteka::CurrentEntry() const
+{
+    const TDictionaryModel *list = shownList();
+    return list ? list->CurrentEntry() : nullptr;
+}
+
+bool TfBiblioteka::SelectEntry(int key)
+{
+    TDictionaryModel *list = shownList();
+    return list && list->selectKey(key);
+}
+
 bool TfBiblioteka::dictionaryEmpty() const
 {
-    const fb::DataSet &ds = myDataBase->DBFDictionary;
-    return !ds.active() || ds.isEmpty();
+    const TDictionaryModel *list = shownList();
+    return !list || list->rowCount() == 0;
 }
 
 void TfBiblioteka::DodajButtonClick()
 {
     followChooser();
-    fb::DataSet &ds = myDataBase->DBFDictionary;
-    if (CopyMode && !ds.eof()) {
-        fEditBibliotekaAll->FOpis->setText(ds.field("DESCRIPTION").asString());
-        fEditBibliotekaAll->FUzup1->setText(ds.field("ADDITIONAL1").asString());
+    const TDictionaryEntry *current = CurrentEntry();
+    if (CopyMode && current) {
+        fEditBibliotekaAll->FOpis->setText(current->Description);
+        fEditBibliotekaAll->FUzup1->setText(current->Additional1);
     } else {
         fEditBibliotekaAll->FOpis->clear();
         fEditBibliotekaAll->FUzup1->clear();
@@ -211,8 +278,17 @@ void TfBiblioteka::DodajButtonClick()
                                  QString()};
     if (myDataBase->InsertDictionaryEntry(entry, 50) != TmyDataBase::TWriteResult::Done)
         return;
-    myDataBase->OpenDictionary(idType);
-    myDataBase->LocateInteger(ds, QStringLiteral("IDDICTIONARY"), key);
+    showWritten(idType, key);
+}
+
+void TfBiblioteka::showWritten(const QString &idType, int key)
+{
+    for (int n = 1; n <= DicCount; ++n) {
+        if (Dictionaries[n].IdType != idType)
+            continue;
+        Dictionaries[n].Source->Reload(idType);
+        Dictionaries[n].Source->selectKey(key);
+    }
 }
 
 void TfBiblioteka::KopiujButtonClick()
@@ -230,12 +306,12 @@ void TfBiblioteka::EdytujButtonClick()
     followChooser();
     if (dictionaryEmpty())
         return;
-    fb::DataSet &ds = myDataBase->DBFDictionary;
-    if (ds.eof())
+    const TDictionaryEntry *current = CurrentEntry();
+    if (!current)
         return;
-    const int key = ds.field("IDDICTIONARY").asInt();
-    fEditBibliotekaAll->FOpis->setText(ds.field("DESCRIPTION").asString());
-    fEditBibliotekaAll->FUzup1->setText(ds.field("ADDITIONAL1").asString());
+    const int key = current->IdDictionary;
+    fEditBibliotekaAll->FOpis->setText(current->Description);
+    fEditBibliotekaAll->FUzup1->setText(current->Additional1);
     const QString idType = PrepareEditForm();
     fEditBibliotekaAll->Saved = false;
     kxlook::RunModal(fEditBibliotekaAll);
@@ -245,8 +321,7 @@ void TfBiblioteka::EdytujButtonClick()
                                  QString()};
     if (myDataBase->UpdateDictionaryEntry(entry, 50) != TmyDataBase::TWriteResult::Done)
         return;
-    myDataBase->OpenDictionary(idType);
-    myDataBase->LocateInteger(ds, QStringLiteral("IDDICTIONARY"), key);
+    showWritten(idType, key);
 }
 
 void TfBiblioteka::UsunButtonClick()
@@ -254,9 +329,11 @@ void TfBiblioteka::UsunButtonClick()
     followChooser();
     if (dictionaryEmpty())
         return;
-    fb::DataSet &ds = myDataBase->DBFDictionary;
-    if (ds.eof())
+    const TDictionaryEntry *current = CurrentEntry();
+    if (!current)
         return;
+    // The key, not the row: the questions below run an event loop.
+    const int key = current->IdDictionary;
     const TDicDetails &d = Dictionaries[FShown];
     if (!d.DeleteWarning.isEmpty()
         && !questionForm->Ask(QStringLiteral("Ostrzeżenie"),
@@ -265,9 +342,8 @@ void TfBiblioteka::UsunButtonClick()
     if (configPP.pytajPrzedKasowaniem
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
-    const int key = ds.field("IDDICTIONARY").asInt();
     if (myDataBase->DeleteDictionaryEntry(key, 51))
-        myDataBase->OpenDictionary(d.IdType);
+        d.Source->Reload(d.IdType);
 }
 
 void TfBiblioteka::showEvent(QShowEvent *e)
@@ -279,7 +355,8 @@ void TfBiblioteka::showEvent(QShowEvent *e)
 
 void TfBiblioteka::done(int r)
 {
-    myDataBase->DBFDictionary.close();
+    for (int n = 1; n <= DicCount; ++n)
+        Dictionaries[n].Source->Clear();
     FShown = 0;
     QDialog::done(r);
 }

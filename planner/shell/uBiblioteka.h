@@ -1,6 +1,12 @@
 #pragma once
 
+// The dictionaries window and the list each of its grids shows.
+
+#include "planner/data/uRecords.h"
+#include "planner/data/uRowsModel.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QAction;
@@ -9,14 +15,36 @@ class QMenu;
 class QStackedWidget;
 class QTableView;
 class QToolButton;
-class TDataSetModel;
+
+// The entries of one dictionary that its grid shows, by DESCRIPTION.
+class TDictionaryModel : public TRowsModel
+{
+    Q_OBJECT
+public:
+    explicit TDictionaryModel(QObject *parent = nullptr);
+
+    // Reads the entries of the kind anew and chooses the first. False after
+    // a failed read (reported), the list then empty.
+    bool Reload(const QString &idType);
+    // No entries (the window closed).
+    void Clear();
+    // The chosen entry; nullptr for none.
+    const TDictionaryEntry *CurrentEntry() const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant keyOfRow(int row) const override;
+    QString fieldText(int row, const QString &field, bool Stored) const override;
+
+private:
+    QList<TDictionaryEntry> FRows;
+};
 
 // One dictionary of the window: its page, grid and texts.
 struct TDicDetails
 {
     QWidget *Page = nullptr;
     QTableView *Grid = nullptr;
-    TDataSetModel *Source = nullptr;
+    TDictionaryModel *Source = nullptr;
     QString IdType;
     QString ListCaption;
     QString FieldCaption;
@@ -40,6 +68,10 @@ public:
     QString PrepareEditForm();
     // The dictionary the grid shows now (1-based).
     int ShownDictionary() const { return FShown; }
+    // The entry chosen in the shown dictionary; nullptr for none.
+    const TDictionaryEntry *CurrentEntry() const;
+    // Chooses the shown dictionary's entry of the key; false when none.
+    bool SelectEntry(int key);
 
     static constexpr int MaxDictionaries = 100;
     int DicCount = 0;
@@ -81,6 +113,10 @@ private:
     // command always acts on the dictionary that is chosen.
     void followChooser();
     bool dictionaryEmpty() const;
+    // The shown dictionary's list; nullptr while none is shown.
+    TDictionaryModel *shownList() const;
+    // The kind's list read anew after a write, on the written entry.
+    void showWritten(const QString &idType, int key);
     int FShown = 0;
 };
 

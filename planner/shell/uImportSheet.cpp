@@ -4,8 +4,11 @@
 #include "planner/data/uEmployeeRules.h"
 #include "foundation/KXPasswordHash.h"
 
+#include <atomic>
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -132,9 +135,14 @@ bool HashImportPasswords(QList<TEmployeeRecord> &rows, int iterations, const std
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     bool stopped = false;
+    // Cancelling the future leaves the workers' blocks of rows (up to a
+    // few thousand on a large sheet) to be hashed to their end; this flag
+    // makes each worker drop the rest at once, so a stop is felt at once.
+    std::atomic<bool> dropRest{false};
     auto look = [&] {
         if (!stopped && !watcher.isFinished() && !goOn(watcher.progressValue())) {
             stopped = true;
+            dropRest = true;
             watcher.cancel();   // rows not begun stay; those in hand finish
         }
     };
@@ -145,8 +153,14 @@ bool HashImportPasswords(QList<TEmployeeRecord> &rows, int iterations, const std
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, &loop, look);
     beat.start(50);
-    watcher.setFuture(QtConcurrent::map(rows, [iterations](TEmployeeRecord &r) {
-        r.Pwd = pwdhash::Make(r.Pwd, iterations);
+    // A pool of its own: Qt's painting splits large fills over the global
+    // pool, and hashes filling that pool would freeze the window (and its
+    // stop button) until they end.
+    QThreadPool pool;
+    pool.setMaxThreadCount(QThread::idealThreadCount());
+    watcher.setFuture(QtConcurrent::map(&pool, rows, [iterations, &dropRest](TEmployeeRecord &r) {
+        if (!dropRest.load(std::memory_order_relaxed))
+            r.Pwd = pwdhash::Make(r.Pwd, iterations);
     }));
     if (!watcher.isFinished())
         loop.exec();

@@ -215,7 +215,7 @@ void TfMain::buildMenus()
     MenuNarzedzia->setObjectName(QStringLiteral("MenuNarzedzia"));
     Sprawdzterminy = MenuItem(MenuNarzedzia, "Sprawdzterminy", QStringLiteral("Sprawdź terminy"));
     Importujpracownikow = MenuItem(MenuNarzedzia, "Importujpracownikow", QStringLiteral("Importuj pracowników"));
-    connect(Sprawdzterminy, &QAction::triggered, Scheduler, &TSchedulerPage::SprawdzterminyClick);
+    connect(Sprawdzterminy, &QAction::triggered, this, [this] { Scheduler->SprawdzterminyClick(); });
     connect(Importujpracownikow, &QAction::triggered, Register, &TRegisterPage::ImportujpracownikowClick);
 
     Dodatki = mb->addMenu(QStringLiteral("D&odatki"));
@@ -303,22 +303,74 @@ void TfMain::buildStartPage()
 
 void TfMain::buildPages()
 {
-    Plans = new TPlansPage(FAdmin, zakladki);
-    Scheduler = new TSchedulerPage(FAdmin, zakladki);
     Register = new TRegisterPage(FAdmin, zakladki);
-    Register->ServeGrid(Scheduler->terminarzGrid);
-    Reports = new TReportsPage(zakladki);
-    for (QWidget *page : {static_cast<QWidget *>(Plans), static_cast<QWidget *>(Scheduler),
-                          static_cast<QWidget *>(Register), static_cast<QWidget *>(Reports)})
-        zakladki->addWidget(page);
+    zakladki->addWidget(Register);
+}
+
+void TfMain::pageMade(QWidget *page, QTableView *grid, const QString &gridName)
+{
+    zakladki->addWidget(page);
+    if (FAdmin.Restricted())
+        FAdmin.Apply(page);
+    if (grid && GridStorage) {
+        GridStorage->AddDBGrid(grid, gridName);
+        // Only this grid takes its stored widths: the others keep what the
+        // user has made of them since the start.
+        TKXGridStorage stored(GridStorage->IniFileName());
+        stored.AddDBGrid(grid, gridName);
+        stored.Load();
+    }
+}
+
+TPlansPage *TfMain::makePlans()
+{
+    auto *page = new TPlansPage(FAdmin, zakladki);
+    if (FGridsAttached)
+        page->AttachGrid();
+    pageMade(page, page->planGrid, QStringLiteral("planGrid"));
+    return page;
+}
+
+TSchedulerPage *TfMain::makeScheduler()
+{
+    auto *page = new TSchedulerPage(FAdmin, zakladki);
+    Register->ServeGrid(page->terminarzGrid);
+    if (FGridsAttached)
+        page->AttachGrid();
+    pageMade(page, page->terminarzGrid, QStringLiteral("terminarzGrid"));
+    return page;
+}
+
+TReportsPage *TfMain::makeReports()
+{
+    auto *page = new TReportsPage(zakladki);
+    if (FGridsAttached) {
+        page->AttachLookups();
+        // The filters as the start-up leaves them.
+        if (FStartupDone)
+            page->ResetFilters();
+    }
+    pageMade(page, nullptr, QString());
+    return page;
+}
+
+void TfMain::MakePages()
+{
+    Plans.get();
+    Scheduler.get();
+    Reports.get();
 }
 
 void TfMain::AttachGrids()
 {
-    Plans->AttachGrid();
+    FGridsAttached = true;
     Register->AttachGrid();
-    Scheduler->AttachGrid();
-    Reports->AttachLookups();
+    if (Plans.Made())
+        Plans->AttachGrid();
+    if (Scheduler.Made())
+        Scheduler->AttachGrid();
+    if (Reports.Made())
+        Reports->AttachLookups();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -330,8 +382,10 @@ void TfMain::setupGridStorage()
     delete GridStorage;
     GridStorage = new TKXGridStorage(SettingsFileName());
     GridStorage->AddDBGrid(Register->osobowaGrid, QStringLiteral("osobowaGrid"));
-    GridStorage->AddDBGrid(Plans->planGrid, QStringLiteral("planGrid"));
-    GridStorage->AddDBGrid(Scheduler->terminarzGrid, QStringLiteral("terminarzGrid"));
+    if (Plans.Made())
+        GridStorage->AddDBGrid(Plans->planGrid, QStringLiteral("planGrid"));
+    if (Scheduler.Made())
+        GridStorage->AddDBGrid(Scheduler->terminarzGrid, QStringLiteral("terminarzGrid"));
     if (fPlanConfig)
         GridStorage->AddDBGrid(fPlanConfig->calendarGrid, QStringLiteral("calendarGrid"));
     GridStorage->Load();
@@ -394,8 +448,7 @@ bool TfMain::FormShow()
         }
     }
 
-    // Filters and sort orders, then the login.
-    myDataBase->ResetFilters();
+    // The login.
     fLogin->ShowDefaultAccount(configPP.cbFirstLog);
     if (!fLogin->Execute()) {
         endStartup();
@@ -413,6 +466,7 @@ bool TfMain::FormShow()
     // Approved-plan lock, scratch pad, report filters, add-ons, start page, notes.
     configPP.DisallowEditApproved = myDataBase->GetSystemParam(QStringLiteral("DISALLOWEDIT"), 1) == 1;
     fFiszka->ShowIntroduction();
+    MakePages();
     Reports->ResetFilters();
     FillToolsMenu();
     zakladki->setCurrentWidget(StartTab);

@@ -22,6 +22,32 @@ class TSchedulerPage;
 class TKXSingleInstance;
 class TKXGridStorage;
 class TFileOperations;
+class QTableView;
+
+// A page of the main window made when it is first asked for, so that the
+// window is up sooner; it reads as a pointer to the page.
+template <typename T>
+class TMainPage
+{
+public:
+    explicit TMainPage(std::function<T *()> make) : m_make(std::move(make)) {}
+    TMainPage(const TMainPage &) = delete;
+    TMainPage &operator=(const TMainPage &) = delete;
+
+    T *get() const
+    {
+        if (!m_page)
+            m_page = m_make();
+        return m_page;
+    }
+    T *operator->() const { return get(); }
+    operator T *() const { return get(); }
+    bool Made() const { return m_page != nullptr; }
+
+private:
+    std::function<T *()> m_make;
+    mutable T *m_page = nullptr;
+};
 
 // The planner's main window: runs the start-up at its first showing, carries
 // the menus, the section buttons and the pages (each page its own class), and
@@ -61,9 +87,13 @@ public:
     // Puts the table of administrator-only commands in force.
     void ApplyEmployeeRestrictions();
     void FillToolsMenu();
-    // Puts the browse lists of the database module behind the three grids,
-    // with their designed columns (the database module exists by then).
+    // Puts the browse lists of the database module behind the grids, with
+    // their designed columns (the database module exists by then); a page
+    // made later gets its list when it is made.
     void AttachGrids();
+    // Makes every page not made yet (the start-up does once the login has
+    // passed, so that the program works on the whole window from then on).
+    void MakePages();
 
     // True once the start-up ended early; the program then saves nothing.
     bool StartupEnded() const { return FStartupEnded; }
@@ -118,13 +148,14 @@ public:
     QToolButton *SBNotatnik = nullptr;
     QToolButton *SBFiszka = nullptr;
 
-    // Pages.
+    // Pages. The employees page is made with the window (it carries the
+    // command bar under the pages); the others on first use.
     QStackedWidget *zakladki = nullptr;
     QWidget *StartTab = nullptr;
-    TPlansPage *Plans = nullptr;
-    TSchedulerPage *Scheduler = nullptr;
+    TMainPage<TPlansPage> Plans{[this] { return makePlans(); }};
+    TMainPage<TSchedulerPage> Scheduler{[this] { return makeScheduler(); }};
     TRegisterPage *Register = nullptr;   // employees, and the register commands
-    TReportsPage *Reports = nullptr;
+    TMainPage<TReportsPage> Reports{[this] { return makeReports(); }};
 
     // Status bar: panel 0 today's date, panel 1 the long hint.
     QStatusBar *StatusBar = nullptr;
@@ -175,6 +206,12 @@ private:
     void buildSections();
     void buildStartPage();
     void buildPages();
+    TPlansPage *makePlans();
+    TSchedulerPage *makeScheduler();
+    TReportsPage *makeReports();
+    // What every page gets when it is made: its place among the pages, the
+    // restrictions in force, its grid's stored column widths.
+    void pageMade(QWidget *page, QTableView *grid, const QString &gridName);
     void showPage(QWidget *page, QToolButton *section, bool commandBar);
     void endStartup();
     void saveWindowSizes();
@@ -193,6 +230,7 @@ private:
     bool FNotesLoaded = false;
     bool FPaintQueued = false;
     bool FClosing = false;
+    bool FGridsAttached = false;
 };
 
 extern TfMain *fMain;

@@ -3,10 +3,10 @@
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
 #include "planner/data/uEmployeeRules.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
+#include "planner/data/uTeamsModel.h"
 #include "planner/shell/uBiblioteka.h"
 #include "planner/shell/uShellTools.h"
 
@@ -52,12 +52,8 @@ TfOsobowa::TfOsobowa(QWidget *parent)
     fEMAIL = field(this, "fEMAIL", 100);
     fIDDICUNIT = new QComboBox(this);
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
-    if (myDataBase) {
-        myDataBase->DSUnits->attachCombo(fIDDICUNIT, QStringLiteral("DESCRIPTION"));
-        // The list's fields are known only once the teams are open: the names
-        // are picked again at every reopening, never the key column.
-        connect(myDataBase->DSUnits, &QAbstractItemModel::modelReset, this, &TfOsobowa::showTeamNames);
-    }
+    FTeams = new TTeamsModel(this);
+    FTeams->Attach(fIDDICUNIT);
     SpeedButton2 = shelltools::SpeedButton(this, "SpeedButton2", QStringLiteral("X"),
                                            QStringLiteral("Nie wskazuj żadnego zespołu"));
     OpenSlowniki1 = shelltools::SpeedButton(this, "OpenSlowniki1", QStringLiteral("[...]"),
@@ -115,25 +111,15 @@ TfOsobowa::TfOsobowa(QWidget *parent)
     connect(OpenSlowniki1, &QToolButton::clicked, this, &TfOsobowa::OpenSlowniki1Click);
 }
 
-void TfOsobowa::showTeamNames()
-{
-    if (auto *m = qobject_cast<TDataSetModel *>(fIDDICUNIT->model())) {
-        const int column = m->columnOfField(QStringLiteral("DESCRIPTION"));
-        if (column >= 0 && fIDDICUNIT->modelColumn() != column)
-            fIDDICUNIT->setModelColumn(column);
-    }
-}
-
 int TfOsobowa::UnitKey() const
 {
-    bool ok = false;
-    const int key = fIDDICUNIT->currentData(Qt::UserRole).toInt(&ok);
-    return fIDDICUNIT->currentIndex() < 0 || !ok ? -1 : key;
+    return TTeamsModel::ChosenKey(fIDDICUNIT, TEmployeeRecord::NoTeam);
 }
 
 void TfOsobowa::SetUnitKey(int key)
 {
-    TDataSetModel::selectKey(fIDDICUNIT, key);
+    FTeams->Reload();
+    TTeamsModel::SelectKey(fIDDICUNIT, key);
 }
 
 QChar TfOsobowa::FileNameChar(QChar c)
@@ -178,7 +164,8 @@ void TfOsobowa::SpeedButton4Click()
         refuse(QStringLiteral("Brak nazwy pliku kalendarza. Popraw pole"), fFILENAME);
         return;
     }
-    // Control characters would travel on into plan files, sheets and mail.
+    // Control characters would travel on into plan files, sheets and mail;
+    // letters Windows-1250 lacks would be stored as "?".
     const std::pair<QLineEdit *, QString> texts[] = {
         {fIDEMPLOYEE, QStringLiteral("Numer ewidencyjny")}, {fSURNAME, QStringLiteral("Nazwisko")},
         {fNAME, QStringLiteral("Imię")},                    {fPWD, QStringLiteral("Hasło")},
@@ -186,6 +173,10 @@ void TfOsobowa::SpeedButton4Click()
     for (const auto &[edit, label] : texts) {
         if (HasControlCharacter(edit->text())) {
             refuse(label + QStringLiteral(" zawiera znak sterujący. Popraw pole"), edit);
+            return;
+        }
+        if (!EncodesInCp1250(edit->text())) {
+            refuse(label + QStringLiteral(" zawiera znaki spoza polskiego alfabetu. Popraw pole"), edit);
             return;
         }
     }
@@ -201,7 +192,7 @@ void TfOsobowa::SpeedButton6Click()
 
 void TfOsobowa::SpeedButton2Click()
 {
-    SetUnitKey(-1);
+    TTeamsModel::SelectKey(fIDDICUNIT, TEmployeeRecord::NoTeam);
 }
 
 void TfOsobowa::OpenSlowniki1Click()
@@ -209,7 +200,6 @@ void TfOsobowa::OpenSlowniki1Click()
     const int key = UnitKey();
     fBiblioteka->Execute(0);
     // A team added there can be chosen at once.
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     SetUnitKey(key);
 }
 
@@ -221,7 +211,6 @@ void TfOsobowa::fFILENAMEEnter()
 
 void TfOsobowa::showEvent(QShowEvent *e)
 {
-    showTeamNames();
     QDialog::showEvent(e);
     Saved = false;
     if (fIDEMPLOYEE->isEnabled()) {

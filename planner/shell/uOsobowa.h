@@ -35,6 +35,8 @@ public:
 
     // The team chosen in the look-up, -1 for none.
     int UnitKey() const;
+    // Offers the teams as they are now, the given one chosen (none when the
+    // list lacks it).
     void SetUnitKey(int key);
 
     // A character typed into the file name, as it is inserted.
@@ -52,7 +54,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showTeamNames();
+    class TTeamsModel *FTeams = nullptr;
     bool refuse(const QString &text, QWidget *field);
 };
 

@@ -115,7 +115,6 @@ T *exchangeWindow(T *&dialog, QWidget *parent)
 // through every chosen employee moves the plan to DoneStatus.
 void runExchange(TPlanEmployeesDialog *dialog, int year, int doneStatus, const std::function<void(int)> &refresh)
 {
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     dialog->ShowFor(year, 0);
     if (dialog->Done) {
         myDataBase->SetPlanStatus(year, doneStatus);
@@ -185,7 +184,6 @@ void TPlansPage::SBOtworzClick()
         connect(fEmployeesPlans, &QObject::destroyed, [] { fEmployeesPlans = nullptr; });
         shelltools::ApplyStoredSize(fEmployeesPlans, configPP.EmplPlanWinWidth, configPP.EmplPlanWinHeight);
     }
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
     fEmployeesPlans->ShowFor(year, 0);
     // The preview may have approved the plan.
     RefreshPlans(year);

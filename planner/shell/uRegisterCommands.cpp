@@ -6,7 +6,7 @@
 #include "foundation/uKXExportToCSV.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uErrorBox.h"
 #include "planner/data/uFormTools.h"
@@ -16,6 +16,7 @@
 #include "planner/shell/uOsobowa.h"
 #include "planner/shell/uScheduler.h"
 #include "planner/shell/uShellTools.h"
+#include "planner/shell/uTermsModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,21 +104,23 @@ QTableView *TRegisterCommands::gridOf(TPage p) const
     return p == TPage::Employees ? m_osobowaGrid : p == TPage::Deadlines ? m_terminarzGrid : nullptr;
 }
 
-fb::DataSet *TRegisterCommands::setOf(TPage p) const
+TRowsModel *TRegisterCommands::listOf(TPage p) const
 {
-    if (p == TPage::Employees)
-        return &myDataBase->DBFEmployees;
-    if (p == TPage::Deadlines)
-        return &myDataBase->DBFScheduler;
-    return nullptr;
+    QTableView *grid = gridOf(p);
+    return grid ? qobject_cast<TRowsModel *>(grid->model()) : nullptr;
+}
+
+TEmployeesModel *TRegisterCommands::employees() const
+{
+    return m_osobowaGrid ? qobject_cast<TEmployeesModel *>(m_osobowaGrid->model()) : nullptr;
+}
+
+TTermsModel *TRegisterCommands::terms() const
+{
+    return m_terminarzGrid ? qobject_cast<TTermsModel *>(m_terminarzGrid->model()) : nullptr;
 }
 
 namespace {
-
-bool hasCurrentRow(const fb::DataSet &ds)
-{
-    return ds.active() && !ds.isEmpty() && !ds.eof();
-}
 
 void info(const QString &caption, const QString &text)
 {
@@ -128,24 +131,37 @@ void info(const QString &caption, const QString &text)
 
 // --- employees
 
-void TRegisterCommands::employeeSetField()
+void TRegisterCommands::ShowEmployees(const QString &key)
 {
-    fb::DataSet &ds = myDataBase->DBFEmployees;
-    fOsobowa->fIDEMPLOYEE->setText(ds.field("IDEMPLOYEE").asString());
+    TEmployeesModel *m = employees();
+    if (!m)
+        return;
+    m->Reload(EmployeeQuery);   // stands on the first row
+    if (!key.isEmpty())
+        m->selectKey(key);
+}
+
+const TmyDataBase::TEmployeeRow *TRegisterCommands::CurrentEmployee() const
+{
+    const TEmployeesModel *m = employees();
+    return m ? m->Row(m->currentRow()) : nullptr;
+}
+
+void TRegisterCommands::employeeSetField(const TmyDataBase::TEmployeeRow &row)
+{
+    fOsobowa->fIDEMPLOYEE->setText(row.IdEmployee);
     // The stored password is never shown: an empty field keeps it.
-    FStoredPassword = ds.field("PWD").asString();
+    FStoredPassword = row.Pwd;
     fOsobowa->HasStoredPassword = !FStoredPassword.isEmpty();
     fOsobowa->fPWD->clear();
     // No team is -1, or NULL in databases written by earlier versions of
     // this program: both show no team and are saved as -1.
-    bool ok = false;
-    const int unit = ds.field("IDDICUNIT").value().toInt(&ok);
-    fOsobowa->SetUnitKey(ok && unit > 0 ? unit : TEmployeeRecord::NoTeam);
-    fOsobowa->fACT->setChecked(ds.field("ACT").asString() != QLatin1String("T"));
-    fOsobowa->fSURNAME->setText(ds.field("SURNAME").asString());
-    fOsobowa->fNAME->setText(ds.field("NAME").asString());
-    fOsobowa->fEMAIL->setText(ds.field("EMAIL").asString());
-    fOsobowa->fFILENAME->setText(ds.field("FILENAME").asString());
+    fOsobowa->SetUnitKey(row.IdDicUnit);
+    fOsobowa->fACT->setChecked(row.Act != QLatin1String("T"));
+    fOsobowa->fSURNAME->setText(row.Surname);
+    fOsobowa->fNAME->setText(row.Name);
+    fOsobowa->fEMAIL->setText(row.Email);
+    fOsobowa->fFILENAME->setText(row.FileName);
 }
 
 TEmployeeRecord TRegisterCommands::employeeRecord() const
@@ -168,10 +184,9 @@ TEmployeeRecord TRegisterCommands::employeeRecord() const
 
 void TRegisterCommands::employeeDodaj()
 {
-    fb::DataSet &ds = myDataBase->DBFEmployees;
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    if (FCopyMode && hasCurrentRow(ds)) {
-        employeeSetField();
+    const TmyDataBase::TEmployeeRow *current = CurrentEmployee();
+    if (FCopyMode && current) {
+        employeeSetField(*current);
         fOsobowa->fIDEMPLOYEE->setEnabled(true);
         fOsobowa->fIDEMPLOYEE->clear();
         fOsobowa->fFILENAME->clear();
@@ -205,8 +220,7 @@ void TRegisterCommands::employeeDodaj()
         const TEmployeeRecord r = employeeRecord();
         switch (myDataBase->InsertEmployee(r, 9)) {
         case TmyDataBase::TWriteResult::Done:
-            myDataBase->OpenEmployees();
-            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), r.IdEmployee);
+            ShowEmployees(r.IdEmployee);
             return;
         case TmyDataBase::TWriteResult::Duplicate:
             info(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
@@ -219,14 +233,13 @@ void TRegisterCommands::employeeDodaj()
 
 void TRegisterCommands::employeeEdytuj()
 {
-    fb::DataSet &ds = myDataBase->DBFEmployees;
     fOsobowa->fIDEMPLOYEE->setEnabled(false);
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-    if (!hasCurrentRow(ds))
+    const TmyDataBase::TEmployeeRow *current = CurrentEmployee();
+    if (!current)
         return;
-    const QString oldId = ds.field("IDEMPLOYEE").asString();
-    const QString oldFile = ds.field("FILENAME").asString();
-    employeeSetField();
+    const QString oldId = current->IdEmployee;
+    const QString oldFile = current->FileName;
+    employeeSetField(*current);
     for (;;) {
         fOsobowa->Saved = false;
         kxlook::RunModal(fOsobowa);
@@ -250,10 +263,8 @@ void TRegisterCommands::employeeEdytuj()
                 continue;
             }
         }
-        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done) {
-            myDataBase->OpenEmployees();
-            myDataBase->LocateString(ds, QStringLiteral("IDEMPLOYEE"), id);
-        }
+        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done)
+            ShowEmployees(id);
         return;
     }
 }
@@ -262,20 +273,8 @@ void TRegisterCommands::employeeEdytuj()
 
 void TRegisterCommands::schedulerSetField()
 {
-    fb::DataSet &ds = myDataBase->DBFScheduler;
-    myDataBase->ReopenDataSet(myDataBase->DBFTermClass);
-    myDataBase->ReopenDataSet(myDataBase->DBFEmployeesPrompt);
-    fScheduler->SetKindKey(0);
-    bool ok = false;
-    const int kind = ds.field("SIDDICCLASS").value().toInt(&ok);
-    if (ok)
-        fScheduler->SetKindKey(kind);
-    fScheduler->fACT->setChecked(ds.field("SACT").asString() == QLatin1String("T"));
-    fScheduler->fDATESINCE->setText(IntDateToText(ds.field("DATESINCE").asInt(), true));
-    fScheduler->SetEmployeeKey(QString());
-    fScheduler->SetEmployeeKey(ds.field("SIDEMPLOYEE").asString());
-    fScheduler->fDESCRIPTION->setPlainText(ds.field("SDESCRIPTION").asString());
-    fScheduler->fOTHER->setText(ds.field("SOTHER").asString());
+    if (const TTermRow *row = terms() ? terms()->CurrentTerm() : nullptr)
+        fScheduler->ShowRecord(row->Term);
 }
 
 TDeadlineRecord TRegisterCommands::deadlineRecord() const
@@ -292,19 +291,11 @@ TDeadlineRecord TRegisterCommands::deadlineRecord() const
 
 void TRegisterCommands::schedulerDodaj()
 {
-    fb::DataSet &ds = myDataBase->DBFScheduler;
-    if (FCopyMode && hasCurrentRow(ds)) {
+    TTermsModel *list = terms();
+    if (FCopyMode && list && list->CurrentTerm())
         schedulerSetField();
-    } else {
-        myDataBase->ReopenDataSet(myDataBase->DBFTermClass);
-        myDataBase->ReopenDataSet(myDataBase->DBFEmployeesPrompt);
-        fScheduler->SetKindKey(0);
-        fScheduler->fACT->setChecked(true);
-        fScheduler->fDATESINCE->setText(BlankDateText);
-        fScheduler->SetEmployeeKey(QString());
-        fScheduler->fDESCRIPTION->clear();
-        fScheduler->fOTHER->clear();
-    }
+    else
+        fScheduler->ShowBlank();
     FCopyMode = false;
     fScheduler->Saved = false;
     kxlook::RunModal(fScheduler);
@@ -318,17 +309,19 @@ void TRegisterCommands::schedulerDodaj()
     }
     if (myDataBase->InsertDeadline(r, 262110) != TmyDataBase::TWriteResult::Done)
         return;
-    const int key = r.IdTerm;
-    myDataBase->OpenScheduler();
-    myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
+    if (list) {
+        list->Reload();
+        list->selectKey(r.IdTerm);
+    }
 }
 
 void TRegisterCommands::schedulerEdytuj()
 {
-    fb::DataSet &ds = myDataBase->DBFScheduler;
-    if (!hasCurrentRow(ds))
+    TTermsModel *list = terms();
+    const TTermRow *row = list ? list->CurrentTerm() : nullptr;
+    if (!row)
         return;
-    const int key = ds.field("IDTERM").asInt();
+    const int key = row->Term.IdTerm;
     schedulerSetField();
     fScheduler->Saved = false;
     kxlook::RunModal(fScheduler);
@@ -338,22 +331,22 @@ void TRegisterCommands::schedulerEdytuj()
     r.IdTerm = key;
     if (myDataBase->UpdateDeadline(r, 262112) != TmyDataBase::TWriteResult::Done)
         return;
-    myDataBase->OpenScheduler();
-    myDataBase->LocateInteger(ds, QStringLiteral("IDTERM"), key);
+    list->Reload();
+    list->selectKey(key);
 }
 
 void TRegisterCommands::previewRecord(const QString &which)
 {
     if (which == QLatin1String("osobowa")) {
-        myDataBase->ReopenDataSet(myDataBase->DBFUnits);
-        if (!hasCurrentRow(myDataBase->DBFEmployees))
+        const TmyDataBase::TEmployeeRow *current = CurrentEmployee();
+        if (!current)
             return;
-        employeeSetField();
+        employeeSetField(*current);
         SetFormEditable(fOsobowa, false);
         kxlook::RunModal(fOsobowa);
         SetFormEditable(fOsobowa, true);
     } else if (which == QLatin1String("terminarz")) {
-        if (!hasCurrentRow(myDataBase->DBFScheduler))
+        if (!terms() || !terms()->CurrentTerm())
             return;
         schedulerSetField();
         SetFormEditable(fScheduler, false);
@@ -366,64 +359,49 @@ void TRegisterCommands::previewRecord(const QString &which)
 
 namespace {
 
-void sortBy(TmyDataBase::TqueryParam &q, const QString &field)
+void sortBy(TmyDataBase::TEmployeeListQuery &q, const QString &field)
 {
     if (field == q.SortField)
         q.SortAsc = !q.SortAsc;
     q.SortField = field;
 }
 
-QString fieldOfColumn(QTableView *grid, int column)
-{
-    auto *m = qobject_cast<TDataSetModel *>(grid->model());
-    return m ? m->fieldOfColumn(column) : QString();
-}
-
-// Every title black, the clicked one white.
-void markSortTitle(QTableView *grid, int column)
-{
-    if (auto *m = qobject_cast<TDataSetModel *>(grid->model()))
-        m->setHighlightedTitle(column);
-}
-
 } // namespace
 
 void TRegisterCommands::osobowaGridTitleClick(int column)
 {
-    const QString field = fieldOfColumn(m_osobowaGrid, column);
+    TEmployeesModel *list = employees();
+    const QString field = list ? list->fieldOfColumn(column) : QString();
     if (field.isEmpty() || Restricted())
         return;
-    sortBy(myDataBase->EmployeeQuery, field);
-    myDataBase->OpenEmployees();
-    markSortTitle(m_osobowaGrid, column);
+    sortBy(EmployeeQuery, field);
+    ShowEmployees(QString());
+    // Every title black, the clicked one white.
+    list->setHighlightedTitle(column);
 }
 
 void TRegisterCommands::terminarzGridTitleClick(int column)
 {
-    const QString field = fieldOfColumn(m_terminarzGrid, column);
+    TTermsModel *list = terms();
+    const QString field = list ? list->fieldOfColumn(column) : QString();
     if (field.isEmpty() || Restricted())
         return;
-    sortBy(myDataBase->SchedulerQuery, field);
-    myDataBase->OpenScheduler();
-    markSortTitle(m_terminarzGrid, column);
+    list->SortBy(field);
+    list->setHighlightedTitle(column);
 }
 
 // --- due deadlines
 
-QStringList TRegisterCommands::DueLines(fb::DataSet &due)
+QStringList TRegisterCommands::DueLines(const QList<TTermRow> &due)
 {
     QStringList lines;
-    for (int row = 0; row < due.recordCount(); ++row) {
-        auto text = [&](const char *name) {
-            return due.value(row, due.fieldIndex(QLatin1String(name))).asString();
-        };
-        lines << QStringLiteral("Termin na dzień: ")
-                     + IntDateToText(due.value(row, due.fieldIndex(QStringLiteral("DATESINCE"))).asInt(), true);
-        if (!text("CLASSNAME").isEmpty())
-            lines << QStringLiteral("Rodzaj terminu: ") + text("CLASSNAME");
-        if (!text("EMPLOYEE").isEmpty())
-            lines << QStringLiteral("Osoba: ") + text("EMPLOYEE");
-        QString description = text("SDESCRIPTION").trimmed();
+    for (const TTermRow &row : due) {
+        lines << QStringLiteral("Termin na dzień: ") + IntDateToText(row.Term.DateSince, true);
+        if (!row.ClassName.isEmpty())
+            lines << QStringLiteral("Rodzaj terminu: ") + row.ClassName;
+        if (!row.Employee.isEmpty())
+            lines << QStringLiteral("Osoba: ") + row.Employee;
+        QString description = row.Term.Description.trimmed();
         description.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         lines << description;
         lines << QString();
@@ -444,10 +422,10 @@ void CheckTerms(bool ReportWhenNone)
     const TReminderWindow w = ReminderWindow(EncodeIntDate(d.day(), d.month(), d.year()), configPP.dataWsteczna,
                                              configPP.dataWstecznaMin);
     fSprawdzenieDat->output->clear();
-    if (!myDataBase->OpenDueTerms(w.Upper, w.Lower))
+    QList<TTermRow> due;
+    if (!myDataBase->ReadDueTerms(w.Upper, w.Lower, due))
         return;
-    const QStringList lines = TRegisterCommands::DueLines(myDataBase->DBFCheckScheduler);
-    myDataBase->DBFCheckScheduler.close();
+    const QStringList lines = TRegisterCommands::DueLines(due);
     if (!lines.isEmpty()) {
         fSprawdzenieDat->output->setPlainText(lines.join(u'\n'));
         kxlook::RunModal(fSprawdzenieDat);
@@ -504,18 +482,23 @@ void TRegisterCommands::SBUsunClick()
     const TPage p = page();
     if (p == TPage::Other || !DeleteEnabled())
         return;
-    fb::DataSet &ds = *setOf(p);
-    if (!hasCurrentRow(ds))
+    const TmyDataBase::TEmployeeRow *employee = p == TPage::Employees ? CurrentEmployee() : nullptr;
+    TTermsModel *m = p == TPage::Deadlines ? terms() : nullptr;
+    const TTermRow *term = m ? m->CurrentTerm() : nullptr;
+    if (p == TPage::Employees ? !employee : !term)
         return;
+    // Taken before the question: the list may be read again meanwhile.
+    const QString employeeId = employee ? employee->IdEmployee : QString();
+    const int termKey = term ? term->Term.IdTerm : 0;
     if (configPP.pytajPrzedKasowaniem
         && !questionForm->Ask(QStringLiteral("Pytanie"), QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
     if (p == TPage::Employees) {
-        if (myDataBase->DeleteEmployee(ds.field("IDEMPLOYEE").asString(), 16))
-            myDataBase->OpenEmployees();
-    } else {
-        if (myDataBase->DeleteDeadline(ds.field("IDTERM").asInt(), 262055))
-            myDataBase->OpenScheduler();
+        if (myDataBase->DeleteEmployee(employeeId, 16))
+            ShowEmployees(QString());
+    } else if (m) {
+        if (myDataBase->DeleteDeadline(termKey, 262055))
+            m->Reload();
     }
 }
 
@@ -524,7 +507,8 @@ void TRegisterCommands::SBSzukajClick()
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    setOf(p)->first();
+    if (TRowsModel *list = listOf(p))
+        list->setCurrentRow(0);
     FFindFromCurrent = true;
     FindText->show();
     FindText->raise();
@@ -555,26 +539,29 @@ void TRegisterCommands::FindTextFind(const QString &text)
     const TPage p = page();
     if (p == TPage::Other)
         return;
-    fb::DataSet &ds = *setOf(p);
+    // The grid's current row is where the search stands.
     QTableView *grid = gridOf(p);
-    if (ds.eof())
+    TRowsModel *list = listOf(p);
+    int row = list ? list->currentRow() : -1;
+    if (row < 0)
         return;
     if (FFindFromCurrent)
         FFindFromCurrent = false;
     else
-        ds.next();
+        ++row;
     const QString wanted = AsciiUpper(text);
-    for (;;) {
-        if (ds.eof()) {
-            ds.first();
+    for (const int rows = list->rowCount();; ++row) {
+        if (row >= rows) {
+            list->setCurrentRow(0);
             info(QStringLiteral("Informacja"),
                  QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej pozycji tabeli. "
                                 "Spróbuj przeszukać listę od początku."));
             return;
         }
-        if (AsciiUpper(RowText(grid, ds.recNo())).contains(wanted))
+        if (AsciiUpper(RowText(grid, row)).contains(wanted)) {
+            list->setCurrentRow(row);
             return;
-        ds.next();
+        }
     }
 }
 
@@ -589,29 +576,24 @@ QString TRegisterCommands::CsvCell(const QString &text)
 QList<QStringList> TRegisterCommands::GridSheet(QTableView *grid)
 {
     QList<QStringList> sheet;
-    auto *m = qobject_cast<TDataSetModel *>(grid->model());
-    if (!m || !m->dataSet())
+    auto *list = qobject_cast<TRowsModel *>(grid->model());
+    if (!list)
         return sheet;
-    fb::DataSet &ds = *m->dataSet();
-    QList<int> fields;
+    QList<int> shown;
     QStringList titles;
-    for (int c = 0; c < m->columnCount(); ++c) {
+    for (int c = 0; c < list->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
-        titles << m->headerData(c, Qt::Horizontal).toString();
-        fields << ds.fieldIndex(m->fieldOfColumn(c));
+        titles << list->headerData(c, Qt::Horizontal).toString();
+        shown << c;
     }
     sheet << titles;
-    const int remembered = ds.recNo();
-    ds.disableControls();
-    for (ds.first(); !ds.eof(); ds.next()) {
+    for (int r = 0; r < list->rowCount(); ++r) {
         QStringList cells;
-        for (int f : fields)
-            cells << CsvCell(f < 0 ? QString() : ds.value(ds.recNo(), f).asString());
+        for (int c : std::as_const(shown))
+            cells << CsvCell(list->fieldText(r, list->fieldOfColumn(c), true));
         sheet << cells;
     }
-    ds.moveTo(remembered);
-    ds.enableControls();
     return sheet;
 }
 

@@ -9,11 +9,12 @@
 
 #include <functional>
 
+#include "planner/data/uDataBase.h"
+
 class QCheckBox;
 class QLineEdit;
 class QTableView;
 class QToolButton;
-namespace fb { class DataSet; }
 
 // The dates the reminders report: Lower < date <= Upper.
 struct TReminderWindow
@@ -58,12 +59,20 @@ public:
     std::function<bool()> EditEnabled = [] { return true; };
     std::function<bool()> DeleteEnabled = [] { return true; };
 
+    // The employee list's order; a new main window starts by name, ascending.
+    TmyDataBase::TEmployeeListQuery EmployeeQuery;
+    // Reads the employee list again and stands on the employee (the first
+    // row for an empty key; no row when the list lacks him).
+    void ShowEmployees(const QString &key);
+    // The employee the list's grid stands on; null when none.
+    const TmyDataBase::TEmployeeRow *CurrentEmployee() const;
+
     bool FCopyMode = false;
     bool FFindFromCurrent = false;
     TFindDialog *FindText = nullptr;
 
     // Routines of the pages.
-    void employeeSetField();
+    void employeeSetField(const TmyDataBase::TEmployeeRow &row);
     void employeeDodaj();
     void employeeEdytuj();
     void schedulerSetField();
@@ -75,8 +84,8 @@ public:
     // Due deadlines: the list window, or with ReportWhenNone the note that
     // there are none.
     void checkTerms(bool ReportWhenNone);
-    // The lines the due list shows for the set's rows.
-    static QStringList DueLines(fb::DataSet &due);
+    // The lines the due list shows for the deadlines due.
+    static QStringList DueLines(const QList<struct TTermRow> &due);
     // The sheet of a grid: titles, then each row's stored texts cleaned.
     static QList<QStringList> GridSheet(QTableView *grid);
     static QString CsvCell(const QString &text);
@@ -99,7 +108,10 @@ protected:
 
 private:
     QTableView *gridOf(TPage page) const;
-    fb::DataSet *setOf(TPage page) const;
+    // The window's own list a page's grid shows; null when none.
+    class TRowsModel *listOf(TPage page) const;
+    class TEmployeesModel *employees() const;
+    class TTermsModel *terms() const;
     TPage page() const;
 
     struct TEmployeeRecord employeeRecord() const;

@@ -2,7 +2,7 @@
 #include "foundation/KXWidgets.h"
 
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/shell/uAdminCommands.h"
 #include "foundation/KXDialogLook.h"
 #include "planner/shell/uImportPracownik.h"
@@ -121,21 +121,14 @@ void TRegisterPage::EnableEditButtons(bool view, bool edit)
 
 void TRegisterPage::Activate()
 {
-    myDataBase->OpenEmployees();
+    Commands->ShowEmployees(QString());
     osobowaGrid->setFocus();
 }
 
 void TRegisterPage::AttachGrid()
 {
-    auto *model = new TDataSetModel(&myDataBase->DBFEmployees, osobowaGrid);
+    auto *model = new TEmployeesModel(osobowaGrid);
     model->setObjectName(osobowaGrid->objectName() + QStringLiteral("Source"));
-    model->setKeyField(QStringLiteral("IDEMPLOYEE"));
-    model->setColumns({{QStringLiteral("ACT"), QStringLiteral("Zw?")},
-                       {QStringLiteral("IDEMPLOYEE"), QStringLiteral("Nr ewid.")},
-                       {QStringLiteral("NAME_O"), QStringLiteral("Imię i nazwisko")},
-                       {QStringLiteral("UNIT_O"), QStringLiteral("Zespół")},
-                       {QStringLiteral("FILENAME"), QStringLiteral("Nazwa pliku planu urlopowego")},
-                       {QStringLiteral("EMAIL"), QStringLiteral("Email")}});
     model->attachView(osobowaGrid);
     const int widths[] = {30, 101, 202, 183, 201, 243};
     for (int i = 0; i < int(std::size(widths)); ++i)

@@ -4,8 +4,10 @@
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/data/uTeamsModel.h"
 #include "planner/reports/uDMRaporty.h"
 #include "planner/shell/uShellTools.h"
 #include "foundation/uInfoForm.h"
@@ -37,33 +39,26 @@ public:
         });
     }
 
-    // The list shows the column of a model whose Qt::UserRole is the key.
-    void attach(QAbstractItemModel *model, int column)
+    // The list shows the field of the model's rows (another model: its
+    // column Column); the items carry their keys in Qt::UserRole.
+    void attach(QAbstractItemModel *model, const QString &field, int Column = 0)
     {
+        auto *rows = qobject_cast<TDataSetModel *>(model);
         m_restoring = true;
-        m_combo->setModel(model);
-        m_combo->setModelColumn(column);
-        m_combo->setCurrentIndex(-1);
-        m_restoring = false;
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_restoring = true; });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] {
-            TDataSetModel::selectKey(m_combo, m_key);
-            m_restoring = false;
-        });
-    }
-
-    // The list shows the field of the model's rows.
-    void attach(TDataSetModel *model, const QString &field)
-    {
-        m_restoring = true;
-        model->attachCombo(m_combo, field);
+        if (rows) {
+            rows->attachCombo(m_combo, field);
+        } else {
+            m_combo->setModel(model);
+            m_combo->setModelColumn(Column);
+        }
         m_combo->setCurrentIndex(-1);
         m_restoring = false;
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_restoring = true; });
         // Connected after the list's own handler, so it runs after it. The
         // field's column is known once the set has been opened.
-        connect(model, &QAbstractItemModel::modelReset, this, [this, model, field] {
-            m_combo->setModelColumn(qMax(0, model->columnOfField(field)));
+        connect(model, &QAbstractItemModel::modelReset, this, [this, rows, field] {
+            if (rows)
+                m_combo->setModelColumn(qMax(0, rows->columnOfField(field)));
             TDataSetModel::selectKey(m_combo, m_key);
             m_restoring = false;
         });
@@ -71,11 +66,8 @@ public:
 
     QVariant key() const
     {
-        auto *m = qobject_cast<TDataSetModel *>(m_combo->model());
         const int row = m_combo->currentIndex();
-        if (row < 0)
-            return m_none;
-        return m ? m->keyOfRow(row) : m_combo->itemData(row, Qt::UserRole);
+        return m_combo->model() && row >= 0 ? m_combo->itemData(row, Qt::UserRole) : m_none;
     }
 
 private:
@@ -226,6 +218,8 @@ TReportsPage::TReportsPage(QWidget *parent)
 
     FPlanKey = new TLookupKey(filtrPlanUrlopowy, 0);
     FTeamKey = new TLookupKey(filtrZespol, 0);
+    FTeams = new TTeamsModel(this);
+    FEmployees = new TEmployeesModel(this);
     FEmployeeKey = new TLookupKey(filtrPracownik, QString());
     FFormEmployeeKey = new TLookupKey(filtrDlaPracownika, QString());
 }
@@ -233,10 +227,10 @@ TReportsPage::TReportsPage(QWidget *parent)
 void TReportsPage::AttachLookups()
 {
     FPlans = new TPlansModel({TPlansModel::Year}, this);
-    FPlanKey->attach(FPlans, 0);
-    FTeamKey->attach(myDataBase->DSUnits, QStringLiteral("DESCRIPTION"));
-    FEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
-    FFormEmployeeKey->attach(myDataBase->DSEmployees, QStringLiteral("NAME_O"));
+    FPlanKey->attach(FPlans, QString());
+    FTeamKey->attach(FTeams, QStringLiteral("DESCRIPTION"));
+    FEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
+    FFormEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
 }
 
 int TReportsPage::PlanKey() const
@@ -263,8 +257,8 @@ void TReportsPage::Activate()
 {
     if (FPlans)
         FPlans->Reload();
-    myDataBase->OpenEmployees();
-    myDataBase->ReopenDataSet(myDataBase->DBFUnits);
+    FEmployees->Reload();
+    FTeams->Reload();
 }
 
 void TReportsPage::ResetFilters()

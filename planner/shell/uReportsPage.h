@@ -81,6 +81,9 @@ private:
     TLookupKey *FPlanKey = nullptr;
     TPlansModel *FPlans = nullptr;   // the plan filter's own list
     TLookupKey *FTeamKey = nullptr;
+    class TTeamsModel *FTeams = nullptr;   // the teams behind filtrZespol
+    // The employees behind filtrPracownik and filtrDlaPracownika, by name.
+    class TEmployeesModel *FEmployees = nullptr;
     TLookupKey *FEmployeeKey = nullptr;
     TLookupKey *FFormEmployeeKey = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "foundation/uInfoForm.h"
 #include "foundation/uKXTools.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
+#include "planner/data/uRecords.h"
 #include "planner/shell/uBiblioteka.h"
 #include "planner/shell/uShellTools.h"
 #include "planner/data/uFormTools.h"
@@ -46,20 +46,17 @@ QString dateInputMask(const QString &blankDate)
     return mask + QStringLiteral("; ");
 }
 
-// A look-up list over one field of a browse set (its own model, so the
-// shown column is that field however the set is reopened).
-QComboBox *lookup(QWidget *parent, const char *name, fb::DataSet *ds, const char *key, const char *shown)
+QComboBox *choiceList(QWidget *parent, const char *name)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
-    if (ds) {
-        auto *m = new TDataSetModel(ds, c);
-        m->setKeyField(QLatin1String(key));
-        m->setColumns({{QLatin1String(shown), QString()}});
-        c->setModel(m);
-        c->setModelColumn(0);
-    }
     return c;
+}
+
+// Picks the item whose key equals the value; none when there is none.
+void selectData(QComboBox *combo, const QVariant &key)
+{
+    combo->setCurrentIndex(key.isValid() ? combo->findData(key) : -1);
 }
 
 bool isReturn(int key)
@@ -78,8 +75,7 @@ TfScheduler::TfScheduler(QWidget *parent)
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(kxw::Heading(this, "Label1", QStringLiteral("Termin")));
 
-    fIDDICCLASS = lookup(this, "fIDDICCLASS", myDataBase ? &myDataBase->DBFTermClass : nullptr, "IDDICTIONARY",
-                         "DESCRIPTION");
+    fIDDICCLASS = choiceList(this, "fIDDICCLASS");
     shelltools::SetHint(fIDDICCLASS, QStringLiteral("Rodzaj terminu ze słownika"));
     goToSlownik1 = shelltools::SpeedButton(this, "goToSlownik1", QStringLiteral("[...]"), QStringLiteral("Edytuj słowniki"));
     SpeedButton2 = shelltools::SpeedButton(this, "SpeedButton2", QStringLiteral("X"),
@@ -96,8 +92,7 @@ TfScheduler::TfScheduler(QWidget *parent)
     DTPDATESINCE->setObjectName(QStringLiteral("DTPDATESINCE"));
     DTPDATESINCE->setCalendarPopup(true);
     shelltools::SetHint(DTPDATESINCE, QStringLiteral("Wybierz datę z kalendarza"));
-    fIDEMPLOYEE = lookup(this, "fIDEMPLOYEE", myDataBase ? &myDataBase->DBFEmployeesPrompt : nullptr, "IDEMPLOYEE",
-                         "EMPLOYEE");
+    fIDEMPLOYEE = choiceList(this, "fIDEMPLOYEE");
     shelltools::SetHint(fIDEMPLOYEE, QStringLiteral("Wybierz z kartoteki osobowej pracownika"));
     SpeedButton1 = shelltools::SpeedButton(this, "SpeedButton1", QStringLiteral("X"),
                                            QStringLiteral("Nie wskazuj żadnego pracownika"));
@@ -189,7 +184,7 @@ int TfScheduler::KindKey() const
 
 void TfScheduler::SetKindKey(int key)
 {
-    TDataSetModel::selectKey(fIDDICCLASS, key);
+    selectData(fIDDICCLASS, key);
 }
 
 QString TfScheduler::EmployeeKey() const
@@ -201,7 +196,53 @@ QString TfScheduler::EmployeeKey() const
 
 void TfScheduler::SetEmployeeKey(const QString &key)
 {
-    TDataSetModel::selectKey(fIDEMPLOYEE, key.isEmpty() ? QVariant() : QVariant(key));
+    selectData(fIDEMPLOYEE, key.isEmpty() ? QVariant() : QVariant(key));
+}
+
+void TfScheduler::loadKinds()
+{
+    QList<TDictionaryEntry> kinds;
+    myDataBase->ReadTermKinds(kinds);
+    const QSignalBlocker block(fIDDICCLASS);
+    fIDDICCLASS->clear();
+    for (const TDictionaryEntry &k : std::as_const(kinds))
+        fIDDICCLASS->addItem(k.Description, k.IdDictionary);
+    fIDDICCLASS->setCurrentIndex(-1);
+}
+
+void TfScheduler::loadEmployees()
+{
+    QList<TEmployeeChoice> people;
+    myDataBase->ReadEmployeeChoices(people);
+    const QSignalBlocker block(fIDEMPLOYEE);
+    fIDEMPLOYEE->clear();
+    for (const TEmployeeChoice &p : std::as_const(people))
+        fIDEMPLOYEE->addItem(p.Employee, p.IdEmployee);
+    fIDEMPLOYEE->setCurrentIndex(-1);
+}
+
+void TfScheduler::ShowRecord(const TDeadlineRecord &r)
+{
+    loadKinds();
+    loadEmployees();
+    SetKindKey(r.IdDicClass);
+    fACT->setChecked(r.Act == QLatin1String("T"));
+    fDATESINCE->setText(IntDateToText(r.DateSince, true));
+    SetEmployeeKey(r.IdEmployee);
+    fDESCRIPTION->setPlainText(r.Description);
+    fOTHER->setText(r.Other);
+}
+
+void TfScheduler::ShowBlank()
+{
+    loadKinds();
+    loadEmployees();
+    SetKindKey(0);
+    fACT->setChecked(true);
+    fDATESINCE->setText(BlankDateText);
+    SetEmployeeKey(QString());
+    fDESCRIPTION->clear();
+    fOTHER->clear();
 }
 
 void TfScheduler::SpeedButton4Click()
@@ -224,7 +265,7 @@ void TfScheduler::goToSlownik1Click()
 {
     const int key = KindKey();
     fBiblioteka->Execute(1);
-    myDataBase->ReopenDataSet(myDataBase->DBFTermClass);
+    loadKinds();
     SetKindKey(key);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+struct TDeadlineRecord;
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -31,6 +33,11 @@ public:
 
     bool Saved = false;
 
+    // Shows the deadline (or, by ShowBlank, a new one: active, no date),
+    // its kinds and employees read anew.
+    void ShowRecord(const TDeadlineRecord &r);
+    void ShowBlank();
+
     // Kind: 0 none, -1 when the choice cannot be read as a number.
     int KindKey() const;
     void SetKindKey(int key);
@@ -47,6 +54,10 @@ public slots:
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadKinds();
+    void loadEmployees();
 };
 
 // The due-deadline list.

@@ -4,6 +4,7 @@
 
 class QTableView;
 class TAdminCommands;
+class TTermsModel;
 
 // Deadlines page of the main window: the list of deadlines (the register
 // commands on it are those of the register page) and the deadline check.
@@ -17,6 +18,8 @@ public:
     void AttachGrid();
 
     QTableView *terminarzGrid = nullptr;
+    // The list the grid shows, owned by the page.
+    TTermsModel *Terms = nullptr;
 
 public slots:
     // "Sprawdź terminy": the deadlines due.

@@ -61,7 +61,6 @@ void TestCalendarForm::cleanup()
 {
     delete m_form;
     delete m_plan;
-    MarkUnchangeableMode = false;
 }
 
 void TestCalendarForm::loadPlan(const PlanSpec &spec)
@@ -188,7 +187,7 @@ void TestCalendarForm::markingModeKeepsCounter()
     QCOMPARE(mark->text(), QString::fromUtf8("&Włącz tryb oznaczania niezmienialnych dni urlopu"));
     QCOMPARE(mark->toolTip(), QString::fromUtf8("&Włącz tryb oznaczania dni urlopu, które nie powinny być zmieniane"));
     click("SBNiezmienialne");
-    QVERIFY(MarkUnchangeableMode);
+    QVERIFY(m_form->YearCalendar->MarkUnchangeableMode());
     QCOMPARE(mark->text(), QString::fromUtf8("&Wyłącz tryb oznaczania niezmienialnych dni urlopu"));
     QCOMPARE(m_form->findChild<QWidget *>("panelCalendar")->palette().color(QPalette::Window),
              QColor(0xC2, 0xFF, 0xAE));
@@ -201,7 +200,7 @@ void TestCalendarForm::markingModeKeepsCounter()
     QVERIFY(!box(8, 1)->isChecked());
 
     click("SBNiezmienialne");
-    QVERIFY(!MarkUnchangeableMode);
+    QVERIFY(!m_form->YearCalendar->MarkUnchangeableMode());
     QCOMPARE(mark->text(), QString::fromUtf8("&Włącz tryb oznaczania niezmienialnych dni urlopu"));
     click("SBZapisz");
     QCOMPARE(m_plan->FEmployeeData.SelectedDays, (QStringList{"20250707", "20250708", "20250709"}));
@@ -267,10 +266,10 @@ void TestCalendarForm::showingResetsMarkingMode()
 {
     loadPlan(samplePlan());
     click("SBNiezmienialne");
-    QVERIFY(MarkUnchangeableMode);
+    QVERIFY(m_form->YearCalendar->MarkUnchangeableMode());
     click("SBAnuluj");
     m_form->show();
-    QVERIFY(!MarkUnchangeableMode);
+    QVERIFY(!m_form->YearCalendar->MarkUnchangeableMode());
     QCOMPARE(m_form->findChild<QToolButton *>("SBNiezmienialne")->text(),
              QString::fromUtf8("&Włącz tryb oznaczania niezmienialnych dni urlopu"));
     QCOMPARE(m_form->findChild<QWidget *>("panelCalendar")->palette().color(QPalette::Window),

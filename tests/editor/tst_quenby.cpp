@@ -88,7 +88,6 @@ void TestQuenby::cleanup()
     delete fEditSingleCalendar;
     fEditSingleCalendar = nullptr;
     delete m_dir;
-    MarkUnchangeableMode = false;
 }
 
 QString TestQuenby::makePlan(const PlanSpec &spec)

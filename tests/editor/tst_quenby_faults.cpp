@@ -60,7 +60,6 @@ void TestQuenbyFaults::cleanup()
     delete fEditSingleCalendar;
     fEditSingleCalendar = nullptr;
     delete m_dir;
-    MarkUnchangeableMode = false;
 }
 
 TestSupport::ModalDriver::Action TestQuenbyFaults::typePassword(const QString &password)

@@ -27,6 +27,7 @@ private slots:
     void markWeekDayTicksSundays();
     void hideFreesDayControls();
     void readOnlyLabelsTakeNoClick();
+    void markingModeBelongsToOneCalendar();
 
 private:
     static TYearDays freshYear();
@@ -51,7 +52,6 @@ TYearDays TestCalendar::freshYear()
 
 void TestCalendar::init()
 {
-    MarkUnchangeableMode = false;
     m_year = 2025;
     m_panel = std::make_unique<QWidget>();
     m_panel->setObjectName("panelCalendar");
@@ -68,7 +68,6 @@ void TestCalendar::init()
 
 void TestCalendar::cleanup()
 {
-    MarkUnchangeableMode = false;
     m_panel.reset();   // frees the calendar with it
     m_cal = nullptr;
 }
@@ -212,7 +211,7 @@ void TestCalendar::click()
     y[6][4].Fixed = quint8(fixed);
     m_cal->SetYearData(m_year, y);
     m_cal->ShowYear(mode.startsWith("readonly"));
-    MarkUnchangeableMode = mode.contains("marking");
+    m_cal->SetMarkUnchangeableMode(mode.contains("marking"));
 
     QCheckBox *b = box(2, 2, 6);
     QLabel *l = label(2, 2, 6);
@@ -254,7 +253,7 @@ void TestCalendar::dayOffHasNoBoxAndNoClick()
     QLabel *l = label(2, 2, 6);
     QVERIFY(l);
     QTest::mouseClick(l, Qt::LeftButton);
-    MarkUnchangeableMode = true;
+    m_cal->SetMarkUnchangeableMode(true);
     QTest::mouseClick(l, Qt::LeftButton);
     TYearDays out;
     m_cal->GetYearData(out);
@@ -360,6 +359,41 @@ void TestCalendar::readOnlyLabelsTakeNoClick()
     m_cal->ShowYear(false);
     QTest::mouseClick(label(2, 2, 6), Qt::LeftButton);
     QCOMPARE(m_events, 1);
+}
+
+void TestCalendar::markingModeBelongsToOneCalendar()
+{
+    QWidget otherPanel;
+    auto *other = new TYearCalendarSelector(&otherPanel);
+    const TYearDays y = freshYear();
+    m_cal->SetYearData(m_year, y);
+    m_cal->ShowYear(false);
+    other->SetYearData(m_year, y);
+    other->ShowYear(false);
+    otherPanel.show();
+
+    m_cal->SetMarkUnchangeableMode(true);
+    QVERIFY(m_cal->MarkUnchangeableMode());
+    QVERIFY(!other->MarkUnchangeableMode());
+    QTest::mouseClick(label(2, 2, 6), Qt::LeftButton);
+    QTest::mouseClick(other->MonthPanels[6]->findChild<QLabel *>(TCalendarSelector::LabelName(2, 2, 6, m_year),
+                                                                 Qt::FindDirectChildrenOnly),
+                      Qt::LeftButton);
+
+    TYearDays marked, chosen;
+    m_cal->GetYearData(marked);
+    other->GetYearData(chosen);
+    QCOMPARE(int(marked[6][4].Fixed), 1);
+    QCOMPARE(int(marked[6][4].Selected), 0);
+    QCOMPARE(int(chosen[6][4].Fixed), 0);
+    QCOMPARE(int(chosen[6][4].Selected), 1);
+
+    // Switched off, a click chooses again.
+    m_cal->SetMarkUnchangeableMode(false);
+    QTest::mouseClick(label(2, 2, 6), Qt::LeftButton);
+    m_cal->GetYearData(marked);
+    QCOMPARE(int(marked[6][4].Fixed), 1);
+    QCOMPARE(int(marked[6][4].Selected), 1);
 }
 
 QTEST_MAIN(TestCalendar)

@@ -33,11 +33,15 @@ const char *resultText(TmyDataBase::TWriteResult r)
     return "?";
 }
 
-QString column(fb::DataSet &ds, const char *name)
+// The register numbers of the employee list, sorted; "Failed" when it cannot be read.
+QString employeeIds(TmyDataBase &db)
 {
+    QList<TmyDataBase::TEmployeeRow> rows;
+    if (!db.ReadEmployees({}, rows))
+        return QStringLiteral("Failed");
     QStringList out;
-    for (; !ds.eof(); ds.next())
-        out << ds.field(name).asString().trimmed();
+    for (const TmyDataBase::TEmployeeRow &r : rows)
+        out << r.IdEmployee.trimmed();
     out.sort();
     return out.join(u',');
 }
@@ -98,7 +102,7 @@ int runPlanner(const QString &location)
                 chosen << d.toInt();
             answer = QLatin1String(db.SaveEmployeeDays(a.value(1).toInt(), a.value(2), chosen, {}) ? "Done" : "Failed");
         } else if (cmd == QLatin1String("employees")) {
-            answer = db.OpenEmployees() ? column(db.DBFEmployees, "IDEMPLOYEE") : QStringLiteral("Failed");
+            answer = employeeIds(db);
         } else if (cmd == QLatin1String("plans")) {
             bool ok = false;
             QStringList years;

@@ -302,8 +302,7 @@ private slots:
         QVERIFY(before[0].contains(QStringLiteral("Nowakowski")));
         // The planner opens the restored database through the server.
         QVERIFY(myDataBase->ConnectDatabase(restored, user(), password()));
-        QVERIFY(myDataBase->OpenEmployees());
-        QCOMPARE(column(myDataBase->DBFEmployees, "IDEMPLOYEE"), QStringLiteral("A01,B01,C01,D01,E01"));
+        QCOMPARE(employeeIds(*myDataBase), QStringLiteral("A01,B01,C01,D01,E01"));
         myDataBase->FBDataBase.detach();
     }
 

@@ -3,9 +3,13 @@
 // Shared parts of velmora_bench: the seeded database, the measured pairs and
 // the peak-memory probe.
 
+#include "platform/report/Report.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
+
+namespace fb { class Database; }
 
 namespace bench {
 
@@ -40,12 +44,16 @@ struct Row
     bool available = true;
     double ours = 0;          // median ms
     double floor = 0;         // median ms
-    double budget = 2.0;
+    double budget = 1.5;
+    double peakBudget = 1.5;  // ours' peak memory against the floor's
     double oursPeakMiB = 0;
     double floorPeakMiB = 0;
     QString note;
     double ratio() const { return floor > 0 ? ours / floor : 0; }
-    bool withinBudget() const { return !available || ratio() <= budget; }
+    double peakRatio() const { return floorPeakMiB > 0 ? oursPeakMiB / floorPeakMiB : 0; }
+    bool timeWithinBudget() const { return !available || ratio() <= budget; }
+    bool peakWithinBudget() const { return !available || peakRatio() <= peakBudget; }
+    bool withinBudget() const { return timeWithinBudget() && peakWithinBudget(); }
 };
 
 // A measured pair: ours and floor are timed; check (not timed) runs after
@@ -54,7 +62,7 @@ struct Row
 struct Pair
 {
     QString path;
-    double budget = 2.0;
+    double budget = 1.5;
     // Not timed, before each side of each run.
     std::function<void(int run, bool ours)> setUp;
     std::function<void(int run)> ours;
@@ -78,6 +86,14 @@ QList<Pair> MakePairs(Context &ctx);
 // Export, import and the plan preview; rows without sides (not available)
 // where the build has no plan exchange.
 QList<Pair> MakeExchangePairs(Context &ctx);
+
+// The employee sheet import, the two printouts to their first painted page
+// and the employee register opened, sorted and searched.
+QList<Pair> MakeClerkPairs(Context &ctx);
+
+// The yearly schedule of the seeded plan laid out plainly from plain reads:
+// the floor of the schedule's preparation.
+rpt::PreparedReport PlainSchedule(fb::Database &db, const rpt::Template &t);
 
 // Start-up: time to the login window of a planner process (less the splash
 // window's designed second) and of a bare window with one attach. Runs child

@@ -109,9 +109,11 @@ Layout count(const rpt::PreparedReport &r)
     return l;
 }
 
+} // namespace
+
 // The same rows read plainly and laid out band by band as plain text cells:
 // no template variables, no hooks, no day flags kept between cells.
-rpt::PreparedReport plainSchedule(Plain &plain, const rpt::Template &t)
+rpt::PreparedReport PlainSchedule(fb::Database &db, const rpt::Template &t)
 {
     struct Emp { QString id; QString text; };
     QList<Emp> emps;
@@ -119,7 +121,6 @@ rpt::PreparedReport plainSchedule(Plain &plain, const rpt::Template &t)
     QHash<QString, QSet<int>> fixed;
     QSet<int> off;
     {
-        fb::Database &db = plain.db;
         fb::Transaction tr(db);
         fb::TransactionGuard g(tr);
         fb::Statement st(db, tr);
@@ -266,6 +267,8 @@ rpt::PreparedReport plainSchedule(Plain &plain, const rpt::Template &t)
     return out;
 }
 
+namespace {
+
 Pair schedulePair(const std::shared_ptr<Plain> &plain)
 {
     const QString file = ProgramFolder() + QStringLiteral("/raporty/grafikRoczny.frf");
@@ -288,7 +291,7 @@ Pair schedulePair(const std::shared_ptr<Plain> &plain)
         r.TeamName.clear();
         *ours = count(r.frGrafikRok.prepare());
     };
-    p.floor = [plain, tmpl, floor](int) { *floor = count(plainSchedule(*plain, *tmpl)); };
+    p.floor = [plain, tmpl, floor](int) { *floor = count(PlainSchedule(plain->db, *tmpl)); };
     // Same pages; cell counts may differ only by cells the template hides.
     p.check = [ours, floor](int, bool isOurs) {
         return QStringLiteral("%1 pages").arg(isOurs ? ours->pages : floor->pages);

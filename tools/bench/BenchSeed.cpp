@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFile>
 #include <stdexcept>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace bench {
@@ -119,6 +120,9 @@ void SeedDatabase(const QString &path, int Employees, const QString &planDir)
 
 void ResetPeak()
 {
+    // Heap left free by the run before goes back first, so that the peak
+    // starts from what is really in use.
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");

@@ -1,8 +1,9 @@
 // velmora_bench: the planner's heavy paths against their physical floors.
 //
-//   velmora_bench [--employees N[,N...]] [--runs K] [--json] [--path TEXT]
+//   velmora_bench [--employees N[,N...]] [--runs K] [--json] [--path TEXT] [--skip TEXT]
 //
-// --path measures only the paths whose name holds TEXT.
+// --path measures only the paths whose name holds TEXT; --skip leaves out
+// those whose name holds TEXT.
 //
 // For each N a fresh database is made by the creation script and seeded;
 // each path and its floor then run K times each, alternately, and the
@@ -108,12 +109,46 @@ void printTable(const QList<Row> &rows, int runs)
                         "-", "-", qPrintable(fmt(r.budget)), "-");
             continue;
         }
-        std::printf("%-42s %6d %10s %10s %7s %6s× %13s  %s%s\n", path.constData(), r.employees,
+        std::printf("%-42s %6d %10s %10s %7s %6s× %13s  %s%s%s\n", path.constData(), r.employees,
                     qPrintable(fmt(r.ours)), qPrintable(fmt(r.floor)), qPrintable(fmt(r.ratio(), 2)),
                     qPrintable(fmt(r.budget)),
                     qPrintable(fmt(r.oursPeakMiB, 0) + QLatin1Char('/') + fmt(r.floorPeakMiB, 0)),
-                    r.withinBudget() ? "" : "OVER BUDGET ", r.note.toUtf8().constData());
+                    r.timeWithinBudget() ? "" : "OVER BUDGET ", (r.peakWithinBudget() ? "" : "PEAK OVER BUDGET "),
+                    r.note.toUtf8().constData());
     }
+}
+
+// Growth from one size to four times it: a path's time may grow at most
+// kGrowthLimit times (linear, with room for the caches a larger set leaves).
+constexpr double kGrowthLimit = 4.5;
+
+struct Growth
+{
+    QString path;
+    int from = 0;
+    int to = 0;
+    double factor = 0;
+    bool within() const { return factor <= kGrowthLimit; }
+};
+
+QList<Growth> growths(const QList<Row> &rows)
+{
+    QList<Growth> out;
+    for (const Row &a : rows)
+        for (const Row &b : rows)
+            if (a.path == b.path && b.employees == 4 * a.employees && a.available && b.available && a.ours > 0)
+                out.append({a.path, a.employees, b.employees, b.ours / a.ours});
+    return out;
+}
+
+void printGrowth(const QList<Growth> &list)
+{
+    if (list.isEmpty())
+        return;
+    std::printf("growth of ours at four times the employees (limit %s×)\n", qPrintable(fmt(kGrowthLimit)));
+    for (const Growth &g : list)
+        std::printf("%-42s %6d → %6d %7s×  %s\n", g.path.toUtf8().constData(), g.from, g.to,
+                    qPrintable(fmt(g.factor, 2)), g.within() ? "" : "OVER BUDGET");
 }
 
 QJsonDocument toJson(const QList<Row> &rows, int runs, const QStringList &faults)
@@ -132,6 +167,7 @@ QJsonDocument toJson(const QList<Row> &rows, int runs, const QStringList &faults
             o[QStringLiteral("within_budget")] = r.withinBudget();
             o[QStringLiteral("ours_peak_mib")] = r.oursPeakMiB;
             o[QStringLiteral("floor_peak_mib")] = r.floorPeakMiB;
+            o[QStringLiteral("peak_within_budget")] = r.peakWithinBudget();
         }
         o[QStringLiteral("note")] = r.note;
         a.append(o);
@@ -139,6 +175,17 @@ QJsonDocument toJson(const QList<Row> &rows, int runs, const QStringList &faults
     QJsonObject root;
     root[QStringLiteral("runs")] = runs;
     root[QStringLiteral("rows")] = a;
+    QJsonArray g;
+    for (const Growth &x : growths(rows)) {
+        QJsonObject o;
+        o[QStringLiteral("path")] = x.path;
+        o[QStringLiteral("from")] = x.from;
+        o[QStringLiteral("to")] = x.to;
+        o[QStringLiteral("factor")] = x.factor;
+        o[QStringLiteral("within_budget")] = x.within();
+        g.append(o);
+    }
+    root[QStringLiteral("growth")] = g;
     root[QStringLiteral("faults")] = QJsonArray::fromStringList(faults);
     return QJsonDocument(root);
 }
@@ -155,7 +202,8 @@ void useDatabase(const QString &path)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: velmora_bench [--employees N[,N...]] [--runs K] [--json] [--path TEXT]\n");
+    std::fprintf(stderr, "usage: velmora_bench [--employees N[,N...]] [--runs K] [--json] [--path TEXT] "
+                         "[--skip TEXT]\n");
     return 2;
 }
 
@@ -170,12 +218,15 @@ int main(int argc, char **argv)
     int runs = 5;
     bool json = false;
     QString only;
+    QString skip;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a == "--json") {
             json = true;
         } else if (a == "--path" && i + 1 < argc) {
             only = QString::fromLocal8Bit(argv[++i]);
+        } else if (a == "--skip" && i + 1 < argc) {
+            skip = QString::fromLocal8Bit(argv[++i]);
         } else if (a == "--runs" && i + 1 < argc) {
             runs = QByteArray(argv[++i]).toInt();
             if (runs < 1)
@@ -226,16 +277,17 @@ int main(int argc, char **argv)
 
             QList<Pair> pairs = MakePairs(ctx);
             pairs << MakeExchangePairs(ctx);
+            pairs << MakeClerkPairs(ctx);
             Pair startup;
             startup.path = QStringLiteral("start-up to the login window");
-            startup.budget = 1.5;
+            startup.budget = 1.3;
             startup.external = [&ctx](bool ours) {
                 return RunStartupChild(ours ? QStringLiteral("ours") : QStringLiteral("floor"), ctx);
             };
             startup.note = QStringLiteral("less the splash window's 1 s");
             pairs << startup;
             for (const Pair &p : pairs) {
-                if (!only.isEmpty() && !p.path.contains(only))
+                if ((!only.isEmpty() && !p.path.contains(only)) || (!skip.isEmpty() && p.path.contains(skip)))
                     continue;
                 std::fprintf(stderr, "velmora_bench: %s, N=%d\n", qPrintable(p.path), n);
                 rows << measure(p, n, runs, faults);
@@ -251,13 +303,17 @@ int main(int argc, char **argv)
 
     if (json)
         std::printf("%s", toJson(rows, runs, faults).toJson().constData());
-    else
+    else {
         printTable(rows, runs);
+        printGrowth(growths(rows));
+    }
     for (const QString &f : faults)
         std::fprintf(stderr, "velmora_bench: DIFFERENT RESULT: %s\n", qPrintable(f));
     bool within = true;
     for (const Row &r : rows)
         within = within && r.withinBudget();
+    for (const Growth &g : growths(rows))
+        within = within && g.within();
     if (!faults.isEmpty())
         return 3;
     return within ? 0 : 1;

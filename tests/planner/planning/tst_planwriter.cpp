@@ -82,7 +82,6 @@ void TestPlanWriter::init()
     QVERIFY2(TestSupport::createDatabase(path, &error), qPrintable(error));
     m_db = std::make_unique<TmyDataBase>();
     QVERIFY(m_db->ConnectDatabase(path, TestSupport::kUser, TestSupport::kPassword));
-    m_db->ResetFilters();
     myDataBase = m_db.get();
 
     m_planDir = m_dir.filePath(QStringLiteral("plans%1").arg(m_n));

@@ -50,11 +50,64 @@ private slots:
             QTest::newRow(n) << QString::fromLatin1(n);
     }
 
+    // Once the pages are made (the start-up makes them after the login),
+    // each name is there once.
     void pagesKeepTheirNames()
     {
         QFETCH(QString, name);
         TfMain w({QStringLiteral("ENABLEMULTIRUN")});
+        w.MakePages();
         QCOMPARE(w.findChildren<QObject *>(name).size(), 1);
+        w.MakePages();
+        QCOMPARE(w.findChildren<QObject *>(name).size(), 1);
+    }
+
+    // The window comes up without the pages it does not show; the first
+    // use of a page makes it, once, among the others.
+    void pagesAreMadeOnFirstUse_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("plans") << 0 << QStringLiteral("PlanyTab");
+        QTest::newRow("deadlines") << 1 << QStringLiteral("terminarzTab");
+        QTest::newRow("reports") << 2 << QStringLiteral("RaportyTab");
+    }
+
+    void pagesAreMadeOnFirstUse()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, page);
+        TfMain w({QStringLiteral("ENABLEMULTIRUN")});
+        QVERIFY(!w.findChild<QWidget *>(page));
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("OsobowaTab")));
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("bottomEditPanel")));
+        const int before = w.zakladki->count();
+        auto use = [&]() -> QWidget * {
+            switch (which) {
+            case 0: return w.Plans;
+            case 1: return w.Scheduler;
+            default: return w.Reports;
+            }
+        };
+        QWidget *made = use();
+        QVERIFY(made);
+        QCOMPARE(w.findChild<QWidget *>(page), made);
+        QVERIFY(w.zakladki->indexOf(made) >= 0);
+        QCOMPARE(w.zakladki->count(), before + 1);
+        QCOMPARE(use(), made);
+        QCOMPARE(w.findChildren<QWidget *>(page).size(), 1);
+        QCOMPARE(w.zakladki->count(), before + 1);
+    }
+
+    // A page made after an employee login has its administrator-only
+    // controls off, as if it had been there when the restrictions came.
+    void pageMadeAfterEmployeeLoginIsRestricted()
+    {
+        TfMain w({QStringLiteral("ENABLEMULTIRUN")});
+        w.ApplyEmployeeRestrictions();
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("PlanyTab")));
+        QVERIFY(!w.Plans->SBStworz->isEnabled());
+        QVERIFY(w.Plans->SBOtworz->isEnabled());
     }
 
     void commandBarSitsUnderThePages()

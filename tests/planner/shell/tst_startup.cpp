@@ -1130,6 +1130,29 @@ private slots:
             warmUp.Wait();
             QVERIFY(!warmUp.Started());
         }
+        // The module's attachment is made ahead, and the real connection
+        // takes it rather than making another.
+        QVERIFY(myDataBase->FBDataBase.connected());
+        auto connectionId = [] {
+            fb::Transaction tr(myDataBase->FBDataBase);
+            fb::TransactionGuard g(tr);
+            fb::Statement st(myDataBase->FBDataBase, tr);
+            st.setSql(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+            st.execute(true);
+            const int id = st.field(0).asInt();
+            st.close();
+            g.commit();
+            return id;
+        };
+        const int ahead = connectionId();
+        QCOMPARE(ConnectFromSettings(), int(DBSettingsConnected));
+        QCOMPARE(connectionId(), ahead);
+        // Another account or place is a connection of its own.
+        QVERIFY(myDataBase->AttachAhead(path, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+        const int second = connectionId();
+        QVERIFY(myDataBase->ConnectDatabase(path, QStringLiteral("INNY"), QString::fromLatin1(TestSupport::kPassword)));
+        QVERIFY(connectionId() != second);
         QCOMPARE(ConnectFromSettings(), int(DBSettingsConnected));
 
         // A server location or a missing file: nothing is opened.

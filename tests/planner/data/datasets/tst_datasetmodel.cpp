@@ -7,6 +7,8 @@
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uRowsModel.h"
+#include "planner/data/uTeamsModel.h"
 #include "dates/uDefinicje.h"
 
 #include <QAbstractItemModelTester>
@@ -20,6 +22,38 @@
 
 using Tester = QAbstractItemModelTester;
 
+namespace {
+
+// Rows of "key|text" pairs, the way a window's own list keeps its values.
+class TPairsModel : public TRowsModel
+{
+public:
+    void SetRows(const QStringList &rows)
+    {
+        replaceRows([&] { m_rows = rows; });
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    QVariant keyOfRow(int row) const override
+    {
+        return row >= 0 && row < m_rows.size() ? QVariant(m_rows.at(row).section(u'|', 0, 0).toInt()) : QVariant();
+    }
+    QString fieldText(int row, const QString &field, bool stored) const override
+    {
+        const QString text = m_rows.value(row).section(u'|', 1);
+        if (field != QLatin1String("TEXT"))
+            return {};
+        return stored ? text : text.toUpper();
+    }
+
+private:
+    QStringList m_rows;
+};
+
+} // namespace
+
 class TestDataSetModel : public QObject
 {
     Q_OBJECT
@@ -31,6 +65,8 @@ private slots:
     void everySource();
     void chosenColumnsGridAndList();
     void withoutDataSet();
+    void rowsModelColumnsKeysAndChoice();
+    void teamsModel();
 
 private:
     struct Source
@@ -79,17 +115,8 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
 {
     TmyDataBase &db = *myDataBase;
     return {
-        {"DSEmployees", {db.DSEmployees, &db.DBFEmployees, [&] { return db.OpenEmployees(); }, 5}},
-        {"DSDictionary", {db.DSDictionary, &db.DBFDictionary, [&] { return db.OpenDictionary("ZESPO"); }, 2}},
-        {"DSUnits", {db.DSUnits, &db.DBFUnits, [&] { return db.ReopenDataSet(db.DBFUnits); }, 2}},
-        {"DSScheduler", {db.DSScheduler, &db.DBFScheduler, [&] { return db.OpenScheduler(); }, 3}},
-        {"DSTermClass", {db.DSTermClass, &db.DBFTermClass, [&] { return db.ReopenDataSet(db.DBFTermClass); }, 2}},
-        {"DSEmployeesPrompt", {db.DSEmployeesPrompt, &db.DBFEmployeesPrompt,
-                               [&] { return db.ReopenDataSet(db.DBFEmployeesPrompt); }, 5}},
         // Sets the module gives no model of its own: the reports' grids make one.
         {"DBFZest", {nullptr, &db.DBFZest, [&] { return db.OpenSummary(2024, 0, "  "); }, 3}},
-        {"DBFCheckScheduler", {nullptr, &db.DBFCheckScheduler,
-                               [&] { return db.OpenDueTerms(20240131, 20240101); }, 2}},
     };
 }
 
@@ -105,7 +132,6 @@ void TestDataSetModel::everySource()
     QFETCH(QString, name);
     const Source src = sources().value(name);
     QVERIFY(src.set);
-    myDataBase->ResetFilters();
     QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
     src.set->close();
@@ -170,34 +196,31 @@ void TestDataSetModel::chosenColumnsGridAndList()
     QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
     TmyDataBase &db = *myDataBase;
-    db.ResetFilters();
-    TDataSetModel model(&db.DBFEmployees);
-    model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"NAME_O", "Imię i nazwisko"}, {"ACT", "Zw?"}});
+    TDataSetModel model(&db.DBFZest);
+    model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}, {"THISYEARDAYS", "Należny"}});
     model.setKeyField(QStringLiteral("IDEMPLOYEE"));
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
     QTableView view;
     view.setModel(&model);
     model.attachView(&view);
     QComboBox combo;
-    model.attachCombo(&combo, QStringLiteral("NAME_O"));
+    model.attachCombo(&combo, QStringLiteral("EMPLOYEE"));
 
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model.rowCount(), 5);
-    QCOMPARE(combo.count(), 5);
-    view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(db.DBFEmployees.recNo(), 2);
-    TDataSetModel::selectKey(&combo, model.keyOfRow(3));
-    QCOMPARE(combo.currentIndex(), 3);
-
-    // A filter narrows the rows; clearing it brings them back.
-    db.EmployeeQuery.Filter1 = QStringLiteral("AND ACT='T'");
-    QVERIFY(db.OpenEmployees());
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(combo.count(), 3);
-    db.ResetFilters();
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model.rowCount(), 5);
-    db.DBFEmployees.close();
+    view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(db.DBFZest.recNo(), 2);
+    TDataSetModel::selectKey(&combo, model.keyOfRow(1));
+    QCOMPARE(combo.currentIndex(), 1);
+
+    // A filter narrows the rows; clearing it brings them back.
+    QVERIFY(db.OpenSummary(2024, 5, QStringLiteral("  ")));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(combo.count(), 2);
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QCOMPARE(model.rowCount(), 3);
+    db.DBFZest.close();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(combo.count(), 0);
 }
@@ -210,6 +233,77 @@ void TestDataSetModel::withoutDataSet()
     QCOMPARE(model.columnCount(), 0);
     QVERIFY(!model.keyOfRow(0).isValid());
     QCOMPARE(model.rowOfKey(QStringLiteral("P001")), -1);
+}
+
+// A window's own list: titles, display and stored texts, keys, and the
+// chosen row kept by the grid's selection.
+void TestDataSetModel::rowsModelColumnsKeysAndChoice()
+{
+    TPairsModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    model.setColumns({{QStringLiteral("TEXT"), QStringLiteral("Tekst")}, {QStringLiteral("OTHER"), QString()}});
+    QTableView view;
+    model.attachView(&view);
+    QCOMPARE(model.currentRow(), -1);
+
+    model.SetRows({QStringLiteral("7|ab"), QStringLiteral("9|cd")});
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tekst"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("OTHER"));
+    QCOMPARE(model.headerData(1, Qt::Vertical).toInt(), 2);
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("CD"));
+    QCOMPARE(model.index(1, 0).data(Qt::EditRole).toString(), QStringLiteral("cd"));
+    QCOMPARE(model.index(1, 1).data().toString(), QString());
+    QCOMPARE(model.index(1, 0).data(Qt::UserRole).toInt(), 9);
+    QCOMPARE(model.fieldOfColumn(0), QStringLiteral("TEXT"));
+    QCOMPARE(model.columnOfField(QStringLiteral("other")), 1);
+    QCOMPARE(model.columnOfField(QStringLiteral("NONE")), -1);
+
+    // New rows: the first is chosen; the user's pick and a key move it.
+    QCOMPARE(model.currentRow(), 0);
+    view.selectionModel()->setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(model.currentRow(), 1);
+    QVERIFY(model.selectKey(7));
+    QCOMPARE(view.currentIndex().row(), 0);
+    QVERIFY(!model.selectKey(8));   // no such key: none chosen
+    QCOMPARE(model.currentRow(), -1);
+    model.setCurrentRow(5);
+    QCOMPARE(model.currentRow(), -1);
+
+    // The sort title white, the others black.
+    model.setHighlightedTitle(1);
+    QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+
+    model.SetRows({});
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.currentRow(), -1);
+}
+
+// The team list of a window: read, read again on another database with no
+// teams, and back.
+void TestDataSetModel::teamsModel()
+{
+    QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    TTeamsModel model;
+    Tester tester(&model, Tester::FailureReportingMode::Fatal);
+    QComboBox combo;
+    model.Attach(&combo);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(model.Reload());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Biuro"));
+    QCOMPARE(model.index(0, 0).data(Qt::UserRole).toInt(), 6);
+    QVERIFY(myDataBase->ConnectDatabase(m_fresh, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(model.Reload());
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
+                                        QString::fromLatin1(TestSupport::kPassword)));
+    QVERIFY(model.Reload());
+    QCOMPARE(combo.count(), 2);
 }
 
 QTEST_MAIN(TestDataSetModel)

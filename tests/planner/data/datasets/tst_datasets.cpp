@@ -7,9 +7,11 @@
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
+#include "planner/data/uEmployeesModel.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uSessionState.h"
+#include "planner/data/uTeamsModel.h"
 #include "velmora_config.h"
 
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -31,13 +34,47 @@ QStringList column(fb::DataSet &ds, const QString &field)
     return out;
 }
 
-QStringList displayColumn(fb::DataSet &ds, const QString &field)
+// One field of the employee rows, one text per row.
+QStringList employeeColumn(const QList<TmyDataBase::TEmployeeRow> &rows, QString TmyDataBase::TEmployeeRow::*field)
 {
     QStringList out;
-    const int c = ds.fieldIndex(field);
-    for (int r = 0; r < ds.recordCount(); ++r)
-        out << ds.displayText(r, c);
+    for (const TmyDataBase::TEmployeeRow &r : rows)
+        out << (r.*field).trimmed();
     return out;
+}
+
+// One column of the employee list as the role gives it.
+QStringList modelColumn(const TEmployeesModel &model, int column, int role = Qt::DisplayRole)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out << model.index(r, column).data(role).toString();
+    return out;
+}
+
+// One operation that reads rows: how many the sample database gives and
+// the first row's text of a field.
+struct TReadCase {
+    const char *op;
+    int rows;
+    const char *field;
+    const char *key;
+};
+
+// Each operation on the fresh database (no rows) and on the sample.
+void addReadCases(std::initializer_list<TReadCase> cases)
+{
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstKeyField");
+    QTest::addColumn<QString>("firstKey");
+    for (const TReadCase &r : cases) {
+        QTest::addRow("fresh %s", r.op) << false << QString::fromLatin1(r.op) << 0 << QString::fromLatin1(r.field)
+                                        << QString();
+        QTest::addRow("sample %s", r.op) << true << QString::fromLatin1(r.op) << r.rows
+                                         << QString::fromLatin1(r.field) << QString::fromUtf8(r.key);
+    }
 }
 
 } // namespace
@@ -53,7 +90,9 @@ private slots:
 
     void everySetOpens_data();
     void everySetOpens();
-    void employeeSortAndFilterLines();
+    void everyListReads_data();
+    void everyListReads();
+    void employeeSortAndFilter();
     void schedulerSortAndFilterLines();
     void teamAndEmployeeFilterLines_data();
     void teamAndEmployeeFilterLines();
@@ -63,7 +102,7 @@ private slots:
     void locateFindsOrLeavesNoCurrentRow_data();
     void locateFindsOrLeavesNoCurrentRow();
     void locateUnknownFieldIsReported();
-    void resetFilters();
+    void listsStartInTheirFirstOrder();
     void recordExists_data();
     void recordExists();
     void dayListAndCount();
@@ -77,6 +116,7 @@ private slots:
     void failuresAreReportedWithPlaceCodes_data();
     void failuresAreReportedWithPlaceCodes();
     void modelFollowsCursorBothWays();
+    void employeeListShowsRows();
     void modelFeedsComboWithKeys();
 
 private:
@@ -86,6 +126,7 @@ private:
     // text; false when the read failed.
     using TRead = std::function<bool(const QString &field, QStringList &values)>;
     QMap<QString, TRead> reads();
+    bool runRead(const QString &op, const QString &field, QStringList &texts);
 
     QTemporaryDir m_dir;
     QString m_userData;
@@ -132,7 +173,6 @@ void TestDataSets::cleanupTestCase()
 void TestDataSets::init()
 {
     m_dialogs->clear();
-    myDataBase->ResetFilters();
 }
 
 void TestDataSets::useDatabase(const QString &path)
@@ -147,15 +187,8 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
 {
     TmyDataBase &db = *myDataBase;
     const QMap<QString, std::function<bool()>> ops = {
-        {"OpenEmployees", [&] { ds = &db.DBFEmployees; return db.OpenEmployees(); }},
-        {"OpenScheduler", [&] { ds = &db.DBFScheduler; return db.OpenScheduler(); }},
-        {"OpenDictionary", [&] { ds = &db.DBFDictionary; return db.OpenDictionary("ZESPO"); }},
         {"OpenSummary", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 0, "  "); }},
         {"OpenSummaryTeamEmployee", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 5, "P001"); }},
-        {"OpenDueTerms", [&] { ds = &db.DBFCheckScheduler; return db.OpenDueTerms(20240131, 20240101); }},
-        {"ReopenUnits", [&] { ds = &db.DBFUnits; return db.ReopenDataSet(db.DBFUnits); }},
-        {"ReopenTermClass", [&] { ds = &db.DBFTermClass; return db.ReopenDataSet(db.DBFTermClass); }},
-        {"ReopenEmployeesPrompt", [&] { ds = &db.DBFEmployeesPrompt; return db.ReopenDataSet(db.DBFEmployeesPrompt); }},
     };
     return ops.value(op)();
 }
@@ -204,13 +237,13 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
          }},
         {"ReadEmployeesOutsidePlan", [&db](const QString &field, QStringList &values) {
              bool ok = false;
-             for (const TmyDataBase::TEmployeeChoice &r : db.ReadEmployeesOutsidePlan(2024, 0, &ok))
+             for (const TEmployeeChoice &r : db.ReadEmployeesOutsidePlan(2024, 0, &ok))
                  values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
              return ok;
          }},
         {"ReadPlanEmployees", [&db](const QString &field, QStringList &values) {
              bool ok = false;
-             for (const TmyDataBase::TEmployeeChoice &r : db.ReadPlanEmployees(2024, &ok))
+             for (const TEmployeeChoice &r : db.ReadPlanEmployees(2024, &ok))
                  values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
              return ok;
          }},
@@ -231,17 +264,57 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
     };
 }
 
-void TestDataSets::everySetOpens_data()
+// The lists read as values: whether the read succeeded, and each row's
+// text of the field the table names.
+bool TestDataSets::runRead(const QString &op, const QString &field, QStringList &texts)
 {
-    QTest::addColumn<bool>("sample");
-    QTest::addColumn<QString>("op");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstKeyField");
-    QTest::addColumn<QString>("firstKey");
-    struct R { const char *op; int rows; const char *field; const char *key; };
-    const R sample[] = {
-        {"OpenEmployees", 5, "NAME_O", "Anna Nowak"},
-        {"OpenScheduler", 3, "IDTERM", "1"},
+    TmyDataBase &db = *myDataBase;
+    texts.clear();
+    bool read = false;
+    if (op == "ReadTerms" || op == "ReadDueTerms") {
+        QList<TTermRow> rows;
+        read = op == "ReadTerms" ? db.ReadTerms({}, rows) : db.ReadDueTerms(20240131, 20240101, rows);
+        for (const TTermRow &r : std::as_const(rows))
+            texts << (field == "IDTERM"      ? QString::number(r.Term.IdTerm)
+                      : field == "DATESINCE" ? QString::number(r.Term.DateSince)
+                      : field == "CLASSNAME" ? r.ClassName
+                                             : r.Employee);
+    } else if (op == "ReadDictionary" || op == "ReadTermKinds") {
+        QList<TDictionaryEntry> rows;
+        read = op == "ReadDictionary" ? db.ReadDictionary("ZESPO", rows) : db.ReadTermKinds(rows);
+        for (const TDictionaryEntry &e : std::as_const(rows))
+            texts << (field == "IDDICTIONARY" ? QString::number(e.IdDictionary) : e.Description);
+    } else if (op == "ReadEmployeeChoices") {
+        QList<TEmployeeChoice> rows;
+        read = db.ReadEmployeeChoices(rows);
+        for (const TEmployeeChoice &c : std::as_const(rows))
+            texts << (field == "IDEMPLOYEE" ? c.IdEmployee : c.Employee);
+    } else if (op == "ReadEmployees") {
+        QList<TmyDataBase::TEmployeeRow> rows;
+        read = db.ReadEmployees({}, rows);
+        texts = employeeColumn(rows, field == "IDEMPLOYEE" ? &TmyDataBase::TEmployeeRow::IdEmployee
+                                                           : &TmyDataBase::TEmployeeRow::NameO);
+    } else if (op == "ReadTeams") {
+        QList<TmyDataBase::TTeamRow> teams;
+        read = db.ReadTeams(teams);
+        for (const TmyDataBase::TTeamRow &t : std::as_const(teams))
+            texts << (field == "IDDICTIONARY" ? QString::number(t.Id) : t.Name);
+    } else if (reads().contains(op)) {
+        read = reads().value(op)(field, texts);
+    }
+    return read;
+}
+
+void TestDataSets::everyListReads_data()
+{
+    addReadCases({
+        {"ReadTerms", 3, "IDTERM", "1"},
+        {"ReadDictionary", 2, "DESCRIPTION", "Biuro"},
+        {"ReadDueTerms", 2, "DATESINCE", "20240115"},
+        {"ReadTermKinds", 2, "IDDICTIONARY", "7"},
+        {"ReadEmployeeChoices", 5, "EMPLOYEE", "Adamska Ewa (P004)"},
+        {"ReadEmployees", 5, "NAME_O", "Anna Nowak"},
+        {"ReadTeams", 2, "DESCRIPTION", "Biuro"},
         {"ReadPlanEntitlements", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"ReadPlanEntitlementsTeam", 2, "IDEMPLOYEE", "P001"},
         {"ReadEmployeesOutsidePlan", 1, "IDEMPLOYEE", "P004"},
@@ -251,19 +324,32 @@ void TestDataSets::everySetOpens_data()
         {"ReadFixedDays", 1, "SELECTEDDAY", "20240210"},
         {"ReadFreeDays", 3, "FREEDAY", "20240101"},
         {"ReadPlans", 3, "PLANNAME", "Plan urlopowy na rok 2024"},
-        {"OpenDictionary", 2, "DESCRIPTION", "Biuro"},
+    });
+}
+
+void TestDataSets::everyListReads()
+{
+    QFETCH(bool, sample);
+    QFETCH(QString, op);
+    QFETCH(int, rows);
+    QFETCH(QString, firstKeyField);
+    QFETCH(QString, firstKey);
+    useDatabase(sample ? m_sample : m_fresh);
+    QStringList texts;
+    QVERIFY2(runRead(op, firstKeyField, texts), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
+    QCOMPARE(m_dialogs->seen.size(), 0);
+    QCOMPARE(texts.size(), rows);
+    if (rows > 0)
+        QCOMPARE(texts.first().trimmed(), firstKey);
+    QVERIFY(!myDataBase->DBFMySqlTransaction.active());
+}
+
+void TestDataSets::everySetOpens_data()
+{
+    addReadCases({
         {"OpenSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenSummaryTeamEmployee", 1, "IDEMPLOYEE", "P001"},
-        {"OpenDueTerms", 2, "DATESINCE", "20240115"},
-        {"ReopenUnits", 2, "DESCRIPTION", "Biuro"},
-        {"ReopenTermClass", 2, "IDDICTIONARY", "7"},
-        {"ReopenEmployeesPrompt", 5, "EMPLOYEE", "Adamska Ewa (P004)"},
-    };
-    for (const R &r : sample) {
-        QTest::addRow("fresh %s", r.op) << false << QString::fromLatin1(r.op) << 0 << QString() << QString();
-        QTest::addRow("sample %s", r.op) << true << QString::fromLatin1(r.op) << r.rows
-                                         << QString::fromLatin1(r.field) << QString::fromUtf8(r.key);
-    }
+    });
 }
 
 void TestDataSets::everySetOpens()
@@ -274,15 +360,6 @@ void TestDataSets::everySetOpens()
     QFETCH(QString, firstKeyField);
     QFETCH(QString, firstKey);
     useDatabase(sample ? m_sample : m_fresh);
-    if (reads().contains(op)) {
-        QStringList values;
-        QVERIFY2(reads().value(op)(firstKeyField, values), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
-        QCOMPARE(m_dialogs->seen.size(), 0);
-        QCOMPARE(values.size(), rows);
-        if (rows > 0)
-            QCOMPARE(values.first().trimmed(), firstKey);
-        return;
-    }
     fb::DataSet *ds = nullptr;
     QVERIFY2(runOpen(op, ds), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
     QVERIFY(ds->active());
@@ -296,40 +373,44 @@ void TestDataSets::everySetOpens()
     }
 }
 
-void TestDataSets::employeeSortAndFilterLines()
+void TestDataSets::employeeSortAndFilter()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(db.DBFEmployees.line(21), QStringLiteral("NAME_O"));
-    QCOMPARE(db.DBFEmployees.line(22), QStringLiteral("ASC"));
-    const QStringList asc = column(db.DBFEmployees, "NAME_O");
+    TmyDataBase::TEmployeeListQuery q;
+    QList<TmyDataBase::TEmployeeRow> rows;
+    QCOMPARE(q.SortField, QStringLiteral("NAME_O"));
+    QVERIFY(q.SortAsc);
+    QVERIFY(db.ReadEmployees(q, rows));
+    const QStringList asc = employeeColumn(rows, &TmyDataBase::TEmployeeRow::NameO);
     QCOMPARE(asc.first(), QStringLiteral("Anna Nowak"));
 
-    db.EmployeeQuery.SortAsc = false;
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(db.DBFEmployees.line(22), QStringLiteral("DESC"));
-    QStringList desc = column(db.DBFEmployees, "NAME_O");
+    q.SortAsc = false;
+    QVERIFY(db.ReadEmployees(q, rows));
+    QStringList desc = employeeColumn(rows, &TmyDataBase::TEmployeeRow::NameO);
     std::reverse(desc.begin(), desc.end());
     QCOMPARE(desc, asc);
 
-    db.EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
-    db.EmployeeQuery.SortAsc = true;
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(column(db.DBFEmployees, "IDEMPLOYEE"),
+    q.SortField = QStringLiteral("IDEMPLOYEE");
+    q.SortAsc = true;
+    QVERIFY(db.ReadEmployees(q, rows));
+    QCOMPARE(employeeColumn(rows, &TmyDataBase::TEmployeeRow::IdEmployee),
              QStringList({"P001", "P002", "P003", "P004", "P005"}));
 
-    // The filter line is written before every opening.
-    db.EmployeeQuery.Filter1 = QStringLiteral("AND ACT='T'");
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(db.DBFEmployees.line(15), QStringLiteral("AND ACT='T'"));
-    QCOMPARE(column(db.DBFEmployees, "IDEMPLOYEE"), QStringList({"P001", "P002", "P004"}));
-    db.EmployeeQuery.Filter1.clear();
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(db.DBFEmployees.recordCount(), 5);
-    QCOMPARE(db.DBFEmployees.sql().size(), 23);
-    QCOMPARE(db.DBFEmployees.line(10),
-             QStringLiteral("  LEFT OUTER JOIN DICTIONARY AS A ON A.IDDICTIONARY=IDDICUNIT"));
+    // The filter is part of every read.
+    q.EmployedOnly = true;
+    QVERIFY(db.ReadEmployees(q, rows));
+    QCOMPARE(employeeColumn(rows, &TmyDataBase::TEmployeeRow::IdEmployee), QStringList({"P001", "P002", "P004"}));
+    q.EmployedOnly = false;
+    QVERIFY(db.ReadEmployees(q, rows));
+    QCOMPARE(rows.size(), 5);
+    // The team's name comes with the row.
+    QCOMPARE(rows.first().UnitName, QStringLiteral("Kadry"));
+
+    // An order by a name the list does not have is by name, never the text.
+    q.SortField = QStringLiteral("SURNAME; DELETE FROM EMPLOYEES");
+    QVERIFY(db.ReadEmployees(q, rows));
+    QCOMPARE(employeeColumn(rows, &TmyDataBase::TEmployeeRow::NameO), asc);
     QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
@@ -337,20 +418,32 @@ void TestDataSets::schedulerSortAndFilterLines()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    QVERIFY(db.OpenScheduler());
-    QCOMPARE(db.DBFScheduler.sql().size(), 43);
-    QCOMPARE(column(db.DBFScheduler, "IDTERM"), QStringList({"1", "3", "2"}));
-    db.SchedulerQuery.SortAsc = false;
-    QVERIFY(db.OpenScheduler());
-    QCOMPARE(column(db.DBFScheduler, "IDTERM"), QStringList({"2", "3", "1"}));
-    db.SchedulerQuery.SortField = QStringLiteral("CLASSNAME");
-    db.SchedulerQuery.SortAsc = true;
-    db.SchedulerQuery.Filter2 = QStringLiteral("AND S.ACT='T'");
-    QVERIFY(db.OpenScheduler());
-    QCOMPARE(db.DBFScheduler.line(31), QStringLiteral("AND S.ACT='T'"));
-    QCOMPARE(db.DBFScheduler.line(40), QStringLiteral("CLASSNAME"));
-    QCOMPARE(column(db.DBFScheduler, "CLASSNAME"), QStringList({"Badania", "Badania"}));
-    QStringList who = column(db.DBFScheduler, "EMPLOYEE");
+    TmyDataBase::TTermFilter filter;
+    QList<TTermRow> rows;
+    auto field = [&rows](const char *name) {
+        QStringList out;
+        for (const TTermRow &r : std::as_const(rows))
+            out << (QLatin1String(name) == QLatin1String("IDTERM") ? QString::number(r.Term.IdTerm)
+                    : QLatin1String(name) == QLatin1String("CLASSNAME") ? r.ClassName
+                                                                       : r.Employee);
+        return out;
+    };
+    QVERIFY(db.ReadTerms(filter, rows));
+    QCOMPARE(filter.SortField, QStringLiteral("DATESINCE"));
+    QCOMPARE(field("IDTERM"), QStringList({"1", "3", "2"}));
+    filter.SortAsc = false;
+    QVERIFY(db.ReadTerms(filter, rows));
+    QCOMPARE(field("IDTERM"), QStringList({"2", "3", "1"}));
+    // A sort column outside the grid's list is never pasted: date order.
+    filter.SortField = QStringLiteral("IDTERM; DROP TABLE SCHEDULER");
+    QVERIFY(db.ReadTerms(filter, rows));
+    QCOMPARE(field("IDTERM"), QStringList({"2", "3", "1"}));
+    filter.SortField = QStringLiteral("CLASSNAME");
+    filter.SortAsc = true;
+    filter.ActiveOnly = true;
+    QVERIFY(db.ReadTerms(filter, rows));
+    QCOMPARE(field("CLASSNAME"), QStringList({"Badania", "Badania"}));
+    QStringList who = field("EMPLOYEE");
     who.sort();
     QCOMPARE(who, QStringList({"Kowalski Jan (P001)", "Nowak Anna (P002)"}));
     QCOMPARE(m_dialogs->seen.size(), 0);
@@ -389,7 +482,7 @@ void TestDataSets::teamAndEmployeeFilterLines()
             for (const TmyDataBase::TPlanEntitlementRow &r : db.ReadPlanEntitlements(2024, team, &ok))
                 read << r.IdEmployee.trimmed();
         else
-            for (const TmyDataBase::TEmployeeChoice &r : db.ReadEmployeesOutsidePlan(2024, team, &ok))
+            for (const TEmployeeChoice &r : db.ReadEmployeesOutsidePlan(2024, team, &ok))
                 read << r.IdEmployee.trimmed();
         QVERIFY(ok);
         QCOMPARE(read, ids);
@@ -409,20 +502,18 @@ void TestDataSets::displayTexts()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    db.EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
-    QVERIFY(db.OpenEmployees());
+    TEmployeesModel employees;
+    QVERIFY(employees.Reload({QStringLiteral("IDEMPLOYEE"), true, false}));
     // Dismissed ('N') shows "T" in the "Zw?" column; employed shows blank.
-    QCOMPARE(displayColumn(db.DBFEmployees, "ACT"), QStringList({"", "", "T", "", "T"}));
-    QCOMPARE(displayColumn(db.DBFEmployees, "FILENAME"),
+    QCOMPARE(modelColumn(employees, TEmployeesModel::ColAct), QStringList({"", "", "T", "", "T"}));
+    QCOMPARE(modelColumn(employees, TEmployeesModel::ColFile),
              QStringList({"kowalski.kxvm", "", "zielinski.kxvm", "adamska.kxvm", ""}));
-    QCOMPARE(db.DBFEmployees.field("ACT").asString(), QStringLiteral("T"));   // stored value unchanged
-    QCOMPARE(column(db.DBFEmployees, "UNIT_O"), QStringList({"Kadry", "Biuro", "Kadry", "Kadry", "Biuro"}));
-    QCOMPARE(column(db.DBFEmployees, "SURNAME")[2], QStringLiteral("Zieliński"));
+    QCOMPARE(employees.index(0, TEmployeesModel::ColAct).data(Qt::EditRole).toString(),
+             QStringLiteral("T"));   // stored value unchanged
+    QCOMPARE(modelColumn(employees, TEmployeesModel::ColUnit),
+             QStringList({"Kadry", "Biuro", "Kadry", "Kadry", "Biuro"}));
+    QCOMPARE(employees.Rows()[2].Surname, QStringLiteral("Zieliński"));
 
-    QVERIFY(db.OpenScheduler());
-    QCOMPARE(displayColumn(db.DBFScheduler, "DATESINCE"),
-             QStringList({"10-01-2024", "15-01-2024", "20-01-2024"}));
-    QCOMPARE(displayColumn(db.DBFScheduler, "SACT"), QStringList({"T", "T", ""}));
 
     QStringList freeDays;
     for (int day : db.ReadFreeDays(2024))
@@ -436,13 +527,20 @@ void TestDataSets::displayTexts()
     QCOMPARE(statuses,
              QStringList({"Utworzony, dodaj pracowników", "Wczytano wypełnione plany", "Grafik zatwierdzony"}));
 
-    QVERIFY(db.OpenDueTerms(20240131, 20240101));
-    QCOMPARE(displayColumn(db.DBFCheckScheduler, "DATESINCE"), QStringList({"15-01-2024", "10-01-2024"}));
-    QCOMPARE(column(db.DBFCheckScheduler, "EMPLOYEE"),
-             QStringList({"Nowak Anna (P002)", "Kowalski Jan (P001)"}));
+    QList<TTermRow> due;
+    auto dueTexts = [&due](bool dates) {
+        QStringList out;
+        for (const TTermRow &r : std::as_const(due))
+            out << (dates ? IntDateToText(r.Term.DateSince, true) : r.Employee);
+        return out;
+    };
+    QVERIFY(db.ReadDueTerms(20240131, 20240101, due));
+    QCOMPARE(dueTexts(true), QStringList({"15-01-2024", "10-01-2024"}));
+    QCOMPARE(dueTexts(false), QStringList({"Nowak Anna (P002)", "Kowalski Jan (P001)"}));
     // The lower bound is exclusive, the upper inclusive.
-    QVERIFY(db.OpenDueTerms(20240115, 20240110));
-    QCOMPARE(column(db.DBFCheckScheduler, "DATESINCE"), QStringList({"20240115"}));
+    QVERIFY(db.ReadDueTerms(20240115, 20240110, due));
+    QCOMPARE(due.size(), 1);
+    QCOMPARE(due.value(0).Term.DateSince, 20240115);
 }
 
 void TestDataSets::weekdayAndStatusTexts_data()
@@ -492,55 +590,53 @@ void TestDataSets::locateFindsOrLeavesNoCurrentRow()
     QFETCH(int, row);
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    db.EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
-    QVERIFY(db.OpenEmployees());
-    QSignalSpy moves(&db.DBFEmployees, &fb::DataSet::currentChanged);
-    const bool found = db.LocateString(db.DBFEmployees, "IDEMPLOYEE", value);
+    // The plan's employees of 2024: P001, P002, P003 by surname.
+    fb::DataSet &set = db.DBFZest;
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QSignalSpy moves(&set, &fb::DataSet::currentChanged);
+    const bool found = db.LocateString(set, "IDEMPLOYEE", value);
     QCOMPARE(found, row >= 0);
     // The lists see one move, to the final position, not every step.
     QVERIFY(moves.size() <= 1);
     if (row >= 0) {
-        QCOMPARE(db.DBFEmployees.recNo(), row);
-        QCOMPARE(db.DBFEmployees.field("IDEMPLOYEE").asString(), value);
+        QCOMPARE(set.recNo(), row);
+        QCOMPARE(set.field("IDEMPLOYEE").asString(), value);
     } else {
-        QVERIFY(db.DBFEmployees.eof());
+        QVERIFY(set.eof());
         // No current row: a caller that reads anyway gets nothing.
-        QVERIFY(db.DBFEmployees.field("IDEMPLOYEE").isNull());
+        QVERIFY(set.field("IDEMPLOYEE").isNull());
     }
-    QVERIFY(!db.DBFEmployees.controlsDisabled());
+    QVERIFY(!set.controlsDisabled());
 
-    QVERIFY(db.OpenScheduler());
-    QVERIFY(db.LocateInteger(db.DBFScheduler, "IDTERM", 2));
-    QCOMPARE(db.DBFScheduler.field("IDTERM").asInt(), 2);
-    QVERIFY(!db.LocateInteger(db.DBFScheduler, "IDTERM", 2030));
-    QVERIFY(db.DBFScheduler.eof());
+    QVERIFY(db.LocateInteger(set, "THISYEARDAYS", 26));
+    QCOMPARE(set.field("THISYEARDAYS").asInt(), 26);
+    QVERIFY(!db.LocateInteger(set, "THISYEARDAYS", 2030));
+    QVERIFY(set.eof());
     QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::locateUnknownFieldIsReported()
 {
     TmyDataBase &db = *myDataBase;
-    QVERIFY(db.OpenScheduler());
-    QVERIFY(!db.LocateInteger(db.DBFScheduler, "NOSUCHFIELD", 1));
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QVERIFY(!db.LocateInteger(db.DBFZest, "NOSUCHFIELD", 1));
     QCOMPARE(m_dialogs->count("info"), 1);
-    QVERIFY(!db.DBFScheduler.controlsDisabled());
+    QVERIFY(!db.DBFZest.controlsDisabled());
     QVERIFY(TestSupport::errorLog(m_userData).contains("[0000002030]"));
 }
 
-void TestDataSets::resetFilters()
+void TestDataSets::listsStartInTheirFirstOrder()
 {
-    TmyDataBase &db = *myDataBase;
-    db.EmployeeQuery = {"a", "b", "c", "", "", "SURNAME", false};
-    db.SchedulerQuery = {"a", "b", "c", "", "", "IDTERM", false};
-    db.ResetFilters();
-    QCOMPARE(db.EmployeeQuery.Filter1, QString());
-    QCOMPARE(db.EmployeeQuery.Filter2, QString());
-    QCOMPARE(db.EmployeeQuery.Filter3, QString());
-    QCOMPARE(db.EmployeeQuery.SortField, QStringLiteral("NAME_O"));
-    QVERIFY(db.EmployeeQuery.SortAsc);
-    QCOMPARE(db.SchedulerQuery.Filter1, QString());
-    QCOMPARE(db.SchedulerQuery.SortField, QStringLiteral("DATESINCE"));
-    QVERIFY(db.SchedulerQuery.SortAsc);
+    // The employee list starts unfiltered, by name, ascending.
+    const TmyDataBase::TEmployeeListQuery employees;
+    QVERIFY(!employees.EmployedOnly);
+    QCOMPARE(employees.SortField, QStringLiteral("NAME_O"));
+    QVERIFY(employees.SortAsc);
+    // The deadline list starts by date, ascending, all of them.
+    const TmyDataBase::TTermFilter terms;
+    QVERIFY(!terms.ActiveOnly);
+    QCOMPARE(terms.SortField, QStringLiteral("DATESINCE"));
+    QVERIFY(terms.SortAsc);
 }
 
 void TestDataSets::recordExists_data()
@@ -745,11 +841,12 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("placeCode");
     const std::pair<const char *, int> ops[] = {
-        {"OpenEmployees", 9001}, {"OpenScheduler", 301910}, {"ReadPlanEntitlements", 42102},
+        {"ReadEmployees", 9001}, {"ReadTerms", 301910}, {"ReadPlanEntitlements", 42102},
         {"ReadEmployeesOutsidePlan", 42057}, {"ReadPlanEmployees", 2142102},
         {"ReadPlanEmployee", 151753}, {"ReadChosenDays", 132034},
         {"ReadFixedDays", 92109}, {"ReadFreeDays", 41701}, {"ReadPlans", 41700},
-        {"OpenDictionary", 36}, {"OpenSummary", 161627}, {"OpenDueTerms", 112058}, {"ReopenUnits", 702011},
+        {"ReadDictionary", 36}, {"OpenSummary", 161627}, {"ReadDueTerms", 112058}, {"ReadTeams", 702011},
+        {"ReadTermKinds", 702011}, {"ReadEmployeeChoices", 702011},
     };
     for (const auto &[op, code] : ops)
         QTest::newRow(op) << QString::fromLatin1(op) << code;
@@ -785,16 +882,29 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
         QCOMPARE(LoggedEmployeeId, QString());
     } else if (op == "SetPlanStatus") {
         QVERIFY(!db.SetPlanStatus(2024, 2));
-    } else if (reads().contains(op)) {
-        QStringList values;
-        QVERIFY(!reads().value(op)(QString(), values));
-        QCOMPARE(values, QStringList());   // a failed read gives nothing
+    } else if (op == "ReadEmployees") {
+        QList<TmyDataBase::TEmployeeRow> rows{{}};
+        QVERIFY(!db.ReadEmployees({}, rows));
+        QVERIFY(rows.isEmpty());
+    } else if (op == "ReadTeams") {
+        QList<TmyDataBase::TTeamRow> teams{{5, "stale"}};
+        QVERIFY(!db.ReadTeams(teams));
+        QVERIFY(teams.isEmpty());
+        QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
+    } else if (op.startsWith("Read")) {
+        QStringList texts;
+        QVERIFY(!runRead(op, QString(), texts));
+        QVERIFY(texts.isEmpty());   // a failed read gives no rows
+        // The deadline dialog's look-ups keep their old names in the error text.
+        const QString oldName = op == "ReadTermKinds"         ? QStringLiteral(" DBFTermClass")
+                                : op == "ReadEmployeeChoices" ? QStringLiteral(" DBFEmployeesPrompt")
+                                                              : QString();
+        if (!oldName.isEmpty())
+            QVERIFY(m_dialogs->seen.value(0).text.endsWith(oldName));
     } else {
         fb::DataSet *ds = nullptr;
         QVERIFY(!runOpen(op, ds));
         QVERIFY(!ds->active());   // a set whose opening failed stays closed
-        if (op == "ReopenUnits")
-            QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
     }
     QCOMPARE(m_dialogs->count("info"), 1);
     QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
@@ -813,62 +923,88 @@ void TestDataSets::modelFollowsCursorBothWays()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    db.EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
+    // The plan summary's set: the one left on the module.
+    fb::DataSet &set = db.DBFZest;
     QTableView view;
-    TDataSetModel *model = db.DSEmployees;
-    model->setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"NAME_O", "Imię i nazwisko"}, {"ACT", "Zw?"},
-                       {"FILENAME", "Plik"}});
+    TDataSetModel own(&set);
+    own.setKeyField(QStringLiteral("IDEMPLOYEE"));
+    TDataSetModel *model = &own;
+    model->setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}});
     model->attachView(&view);
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model->rowCount(), 5);
-    QCOMPARE(model->columnCount(), 4);
-    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Zw?"));
-    QCOMPARE(model->index(2, 2).data().toString(), QStringLiteral("T"));          // display rule
-    QCOMPARE(model->index(2, 2).data(Qt::EditRole).toString(), QStringLiteral("N"));  // stored value
-    QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("kowalski.kxvm"));
-    QCOMPARE(model->index(3, 1).data(Qt::UserRole).toString(), QStringLiteral("P004"));   // key
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->columnCount(), 2);
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Pracownik"));
+    QCOMPARE(model->index(2, 1).data(Qt::UserRole).toString(), QStringLiteral("P003"));   // key
     QCOMPARE(view.currentIndex().row(), 0);
 
     // The data set moves: the grid follows.
-    QVERIFY(db.LocateString(db.DBFEmployees, "IDEMPLOYEE", "P004"));
-    QCOMPARE(view.currentIndex().row(), 3);
+    QVERIFY(db.LocateString(set, "IDEMPLOYEE", "P003"));
+    QCOMPARE(view.currentIndex().row(), 2);
     // The user picks a row: the data set follows.
     view.selectionModel()->setCurrentIndex(model->index(1, 1), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(db.DBFEmployees.recNo(), 1);
-    QCOMPARE(db.DBFEmployees.field("IDEMPLOYEE").asString(), QStringLiteral("P002"));
+    QCOMPARE(set.recNo(), 1);
+    QCOMPARE(set.field("IDEMPLOYEE").asString(), QStringLiteral("P002"));
     // No current row after a failed locate: the grid shows none either.
-    QVERIFY(!db.LocateString(db.DBFEmployees, "IDEMPLOYEE", "P999"));
+    QVERIFY(!db.LocateString(set, "IDEMPLOYEE", "P999"));
     QVERIFY(!view.currentIndex().isValid());
     // Reopening shows the latest rows and stands on the first.
     TestSupport::Sql s(m_sample);
-    s.exec("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, ACT) VALUES ('P000', 'A', 'B', -1, 'T')");
-    QVERIFY(db.OpenEmployees());
-    QCOMPARE(model->rowCount(), 6);
+    s.exec("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS, "
+           "MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
+           "VALUES (2024, 'P004', 4, 26, 0, 0, 0, 0, 0, '', 0)");
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QCOMPARE(model->rowCount(), 4);
     QCOMPARE(view.currentIndex().row(), 0);
-    QCOMPARE(model->rowOfKey(QStringLiteral("P000")), 0);
-    s.exec("DELETE FROM EMPLOYEES WHERE IDEMPLOYEE = 'P000'");
-    db.DBFEmployees.close();
+    QCOMPARE(model->rowOfKey(QStringLiteral("P004")), 0);   // Adamska
+    s.exec("DELETE FROM EMPLOYEESSETTINGS WHERE IDYEAR = 2024 AND IDEMPLOYEE = 'P004'");
+    set.close();
     QCOMPARE(model->rowCount(), 0);
     model->setColumns({});
+}
+
+void TestDataSets::employeeListShowsRows()
+{
+    useDatabase(m_sample);
+    TEmployeesModel model;
+    QTableView view;
+    view.setModel(&model);
+    QVERIFY(model.Reload({QStringLiteral("IDEMPLOYEE"), true, false}));
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.columnCount(), 6);
+    QCOMPARE(model.headerData(TEmployeesModel::ColAct, Qt::Horizontal).toString(), QStringLiteral("Zw?"));
+    QCOMPARE(model.index(2, TEmployeesModel::ColAct).data().toString(), QStringLiteral("T"));          // shown
+    QCOMPARE(model.index(2, TEmployeesModel::ColAct).data(Qt::EditRole).toString(), QStringLiteral("N"));  // stored
+    QCOMPARE(model.index(0, TEmployeesModel::ColFile).data().toString(), QStringLiteral("kowalski.kxvm"));
+    QCOMPARE(model.index(3, TEmployeesModel::ColName).data(Qt::UserRole).toString(), QStringLiteral("P004"));   // key
+    QCOMPARE(model.rowOfKey(QStringLiteral("P999")), -1);
+    // Reading again shows the latest rows.
+    TestSupport::Sql s(m_sample);
+    s.exec("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, ACT) VALUES ('P000', 'A', 'B', -1, 'T')");
+    QVERIFY(model.Reload({QStringLiteral("IDEMPLOYEE"), true, false}));
+    QCOMPARE(model.rowCount(), 6);
+    QCOMPARE(model.rowOfKey(QStringLiteral("P000")), 0);
+    QCOMPARE(model.Rows().first().IdDicUnit, TEmployeeRecord::NoTeam);
+    s.exec("DELETE FROM EMPLOYEES WHERE IDEMPLOYEE = 'P000'");
 }
 
 void TestDataSets::modelFeedsComboWithKeys()
 {
     useDatabase(m_sample);
-    TmyDataBase &db = *myDataBase;
     QComboBox combo;
-    db.DSUnits->attachCombo(&combo, "DESCRIPTION");
-    QVERIFY(db.ReopenDataSet(db.DBFUnits));
+    TTeamsModel teams;
+    teams.Attach(&combo);
+    QVERIFY(teams.Reload());
     QCOMPARE(combo.count(), 2);
     QCOMPARE(combo.itemText(0), QStringLiteral("Biuro"));
     QCOMPARE(combo.itemData(0).toInt(), 6);
-    TDataSetModel::selectKey(&combo, 5);
+    TTeamsModel::SelectKey(&combo, 5);
     QCOMPARE(combo.currentText(), QStringLiteral("Kadry"));
     QCOMPARE(combo.currentData().toInt(), 5);
-    // Picking an item does not move the shared data set.
-    QCOMPARE(db.DBFUnits.recNo(), 0);
-    TDataSetModel::selectKey(&combo, 42);
+    QCOMPARE(TTeamsModel::ChosenKey(&combo, -1), 5);
+    TTeamsModel::SelectKey(&combo, 42);
     QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(TTeamsModel::ChosenKey(&combo, -1), -1);
 }
 
 QTEST_MAIN(TestDataSets)

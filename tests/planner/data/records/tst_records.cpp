@@ -139,8 +139,10 @@ void TestRecords::dictionaryEntryRoundTrip()
     QCOMPARE(back.Description, e.Description);
     QCOMPARE(back.Additional1, e.Additional1);
     QCOMPARE(back.Additional2, QString());
-    QVERIFY(myDataBase->OpenDictionary(QStringLiteral("ZESPO")));
-    QVERIFY(myDataBase->LocateInteger(myDataBase->DBFDictionary, QStringLiteral("IDDICTIONARY"), e.IdDictionary));
+    QList<TDictionaryEntry> listed;
+    QVERIFY(myDataBase->ReadDictionary(QStringLiteral("ZESPO"), listed));
+    QVERIFY(std::any_of(listed.cbegin(), listed.cend(),
+                        [&e](const TDictionaryEntry &l) { return l.IdDictionary == e.IdDictionary; }));
     e.Description = QStringLiteral("Kadry");
     QCOMPARE(myDataBase->UpdateDictionaryEntry(e), WR::Done);
     QVERIFY(myDataBase->ReadDictionaryEntry(e.IdDictionary, back));

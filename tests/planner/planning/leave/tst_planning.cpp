@@ -198,7 +198,8 @@ private slots:
         configPP = TconfigPP{};
         configPP.sprawdzZakresUrlopu = true;
         EmployeeMode = false;
-        MarkUnchangeableMode = false;
+        fCalendar->YearCalendar->SetMarkUnchangeableMode(false);
+        fEditCalendar->YearCalendar->SetMarkUnchangeableMode(false);
         QFile::remove(m_userData + QStringLiteral("/debug/error.log"));
     }
 
@@ -407,10 +408,10 @@ private slots:
     void weekdayAndClearAll()
     {
         addFreeDays(2023, {20230704});
-        MarkUnchangeableMode = true;   // left on by a leave editor
+        fCalendar->YearCalendar->SetMarkUnchangeableMode(true);   // left on by an earlier showing
         Pilot pilot;
         pilot.expect(QStringLiteral("fCalendar"), [&](QWidget *w) {
-            QVERIFY(!MarkUnchangeableMode);
+            QVERIFY(!fCalendar->YearCalendar->MarkUnchangeableMode());
             dayBox(fCalendar->YearCalendar, 2023, 7, 5)->click();
             QCOMPARE(fCalendar->YearData()[7][5].Selected, quint8(1));
             pilot.expectNext(QStringLiteral("questionForm"), yes());
@@ -1084,10 +1085,10 @@ private slots:
         fEditCalendar->EmployeeId = QStringLiteral("A");
 
         // Marking mode left on by an earlier showing is off again.
-        MarkUnchangeableMode = true;
+        fEditCalendar->YearCalendar->SetMarkUnchangeableMode(true);
         Pilot pilot;
         pilot.expect(QStringLiteral("fEditCalendar"), [&](QWidget *w) {
-            QVERIFY(!MarkUnchangeableMode);
+            QVERIFY(!fEditCalendar->YearCalendar->MarkUnchangeableMode());
             QCOMPARE(fEditCalendar->SBNiezmienialne->text(), QStringLiteral("&Włącz tryb oznaczania niezmienialnych dni urlopu"));
             QCOMPARE(fEditCalendar->labelEmployee->text(), QStringLiteral("Jan Adamski (A)"));
             QCOMPARE(fEditCalendar->labelSummary->text(), QStringLiteral("26"));
@@ -1099,7 +1100,7 @@ private slots:
             QVERIFY(w->isVisible());
             // Marking: a chosen day gets its mark, the counter stays.
             click(w, "SBNiezmienialne");
-            QVERIFY(MarkUnchangeableMode);
+            QVERIFY(fEditCalendar->YearCalendar->MarkUnchangeableMode());
             dayBox(fEditCalendar->YearCalendar, 2025, 7, 9)->click();
             dayBox(fEditCalendar->YearCalendar, 2025, 8, 1)->click();   // not chosen: unchangeable only
             QCOMPARE(fEditCalendar->DaysLeft, -2);

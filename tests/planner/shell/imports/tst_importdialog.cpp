@@ -537,15 +537,18 @@ private slots:
     void cancelledImportStoresNothing_data()
     {
         QTest::addColumn<QString>("phase");   // the progress label's beginning when "Anuluj" is pressed
-        QTest::newRow("while hashing") << QString::fromUtf8("Szyfrowanie haseł");
-        QTest::newRow("while storing") << QString::fromUtf8("Zapisywanie");
+        // Hashing long enough to be caught on any machine; the stop leaves
+        // the rest unhashed, so a slow hash costs the first row nothing.
+        QTest::addColumn<int>("iterations");
+        QTest::newRow("while hashing") << QString::fromUtf8("Szyfrowanie haseł") << 200000;
+        QTest::newRow("while storing") << QString::fromUtf8("Zapisywanie") << 5000;
     }
 
     void cancelledImportStoresNothing()
     {
         QFETCH(QString, phase);
-        // Hashing long enough for the progress window to show before it ends.
-        TfImportPracownik::PasswordIterations = 5000;
+        QFETCH(int, iterations);
+        TfImportPracownik::PasswordIterations = iterations;
         const auto restore = qScopeGuard([] { TfImportPracownik::PasswordIterations = 1000; });
         QStringList lines;
         for (int i = 0; i < 6000; ++i)
@@ -563,10 +566,14 @@ private slots:
             QTimer watch;
             connect(&watch, &QTimer::timeout, [&] {
                 auto *p = d->findChild<QProgressDialog *>(QStringLiteral("importProgress"));
-                if (p && p->isVisible() && !cancelled && p->value() > 0 && p->labelText().startsWith(phase)) {
+                if (p && !cancelled && p->value() > 0 && p->labelText().startsWith(phase)) {
                     cancelled = true;
                     valueAtCancel = p->value();
-                    QTest::mouseClick(p->findChild<QPushButton *>(), Qt::LeftButton);
+                    // "Anuluj", also before the window has had its time to show.
+                    if (p->isVisible())
+                        QTest::mouseClick(p->findChild<QPushButton *>(), Qt::LeftButton);
+                    else
+                        p->cancel();
                 }
             });
             watch.start(10);
@@ -579,8 +586,10 @@ private slots:
         });
         QVERIFY(cancelled);
         // The hashed rows count the first half of the way, the stored ones the second.
+        // While hashing, the window keeps answering: "Anuluj" is pressed at
+        // the first rows, not once the hashes are nearly all done.
         if (phase.startsWith(u'S'))
-            QVERIFY2(valueAtCancel < 6000, qPrintable(QString::number(valueAtCancel)));
+            QVERIFY2(valueAtCancel < 1000, qPrintable(QString::number(valueAtCancel)));
         else
             QVERIFY2(valueAtCancel >= 6000, qPrintable(QString::number(valueAtCancel)));
         QCOMPARE(status, QStringLiteral("Wycofano"));

@@ -13,6 +13,7 @@
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uEmployeeRules.h"
+#include "planner/data/uEmployeesModel.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uManageDB.h"
 #include "planner/data/uPasswordRules.h"
@@ -26,10 +27,12 @@
 #include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uRegisterPage.h"
 #include "planner/shell/uSchedulerPage.h"
+#include "planner/shell/uTermsModel.h"
 #include "planner/shell/uRegisterCommands.h"
 #include "planner/shell/uScheduler.h"
 #include "velmora_config.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -44,6 +47,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using TestSupport::ModalDriver;
@@ -228,7 +232,26 @@ private:
                                    "ORDER BY IDEMPLOYEE"));
     }
 
-    QString currentEmployee() { return myDataBase->DBFEmployees.field("IDEMPLOYEE").asString(); }
+    QString currentEmployee()
+    {
+        const TmyDataBase::TEmployeeRow *r = commands()->CurrentEmployee();
+        return r ? r->IdEmployee : QString();
+    }
+
+    TEmployeesModel *employeeList()
+    {
+        return qobject_cast<TEmployeesModel *>(fMain->Register->osobowaGrid->model());
+    }
+
+    // The employee list's grid stands on the employee.
+    bool locateEmployee(const QString &id)
+    {
+        const int row = employeeList()->rowOfKey(id);
+        if (row < 0)
+            return false;
+        fMain->Register->osobowaGrid->setCurrentIndex(employeeList()->index(row, 0));
+        return true;
+    }
 
     void insertEmployee(const QString &id, const QString &surname, const QString &name, const QString &file,
                         const QString &email = QString())
@@ -403,9 +426,10 @@ private slots:
         }
     }
 
-    // A control character in any text of an employee is refused alike by
-    // the rules the sheet import applies (with its remark) and by the
-    // employee dialog (with its message, the focus in the field).
+    // A control character, or a letter the database cannot store, in any
+    // text of an employee is refused alike by the rules the sheet import
+    // applies (with its remark) and by the employee dialog (with its
+    // message, the focus in the field).
     void controlCharactersAreRefused_data()
     {
         QTest::addColumn<int>("field");   // 0 number, 1 surname, 2 name, 3 e-mail, 4 password, 5 file name
@@ -430,6 +454,19 @@ private slots:
                     << f << QChar(code) << int(fields[f].problem)
                     << QString::fromUtf8(fields[f].label) + QString::fromUtf8(" zawiera znak sterujący. Popraw pole")
                     << QString::fromLatin1(fields[f].edit);
+        // A letter Windows-1250 lacks (a sheet read as UTF-8 may hold one)
+        // would be stored as "?"; the password has a message of its own.
+        const TEmployeeProblem foreign[] = {TEmployeeProblem::NumberCodePage, TEmployeeProblem::SurnameCodePage,
+                                            TEmployeeProblem::NameCodePage, TEmployeeProblem::EmailCodePage,
+                                            TEmployeeProblem::FileNameCodePage};
+        const int foreignFields[] = {0, 1, 2, 3, 5};
+        for (int i = 0; i < 5; ++i) {
+            const F &fd = fields[foreignFields[i]];
+            QTest::addRow("Cyrillic letter in the %s", fd.name)
+                << foreignFields[i] << QChar(u'\u0416') << int(foreign[i])
+                << QString::fromUtf8(fd.label) + QString::fromUtf8(" zawiera znaki spoza polskiego alfabetu. Popraw pole")
+                << QString::fromLatin1(fd.edit);
+        }
     }
 
     void controlCharactersAreRefused()
@@ -542,15 +579,15 @@ private slots:
             };
         };
         // The employee with a team first, so that a team is there to stay behind.
-        QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployees, QStringLiteral("IDEMPLOYEE"), QStringLiteral("001")));
+        QVERIFY(locateEmployee(QStringLiteral("001")));
         pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("view 001"), false));
         QTest::mouseClick(fMain->Register->SBPodglad, Qt::LeftButton);
-        QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployees, QStringLiteral("IDEMPLOYEE"), QStringLiteral("007")));
+        QVERIFY(locateEmployee(QStringLiteral("007")));
         pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("view"), false));
         QTest::mouseClick(fMain->Register->SBPodglad, Qt::LeftButton);
         pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("copy"), true));
         QTest::mouseClick(fMain->Register->SBKopiuj, Qt::LeftButton);
-        QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployees, QStringLiteral("IDEMPLOYEE"), QStringLiteral("007")));
+        QVERIFY(locateEmployee(QStringLiteral("007")));
         pilot.expect(QStringLiteral("fOsobowa"), look(QStringLiteral("edit"), true));
         QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
         QCOMPARE(pilot.unexpected, QStringList());
@@ -712,11 +749,30 @@ private slots:
             QCOMPARE(boxes.texts(QStringLiteral("info")), QStringList{QStringLiteral("Podany tekst nie został znaleziony lub dotarto do ostatniej "
                                                              "pozycji tabeli. Spróbuj przeszukać listę od początku.")});
         }
-        QCOMPARE(myDataBase->DBFEmployees.recNo(), 0);
+        QCOMPARE(fMain->Register->osobowaGrid->currentIndex().row(), 0);
         commands()->SBSzukajClick();
         findNext(QString::fromUtf8("Łęcki"));
         QCOMPARE(currentEmployee(), QStringLiteral("20"));
         find->hide();
+    }
+
+    // A search over a long list looks at the rows where they are: the grid's
+    // current row moves once, to the row found, not through every row between.
+    void searchMovesCurrentRowOnce()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        for (int i = 1; i <= 6; ++i)
+            insertEmployee(QString::number(i), QStringLiteral("Nazwisko%1").arg(i), QStringLiteral("Jan"),
+                           QStringLiteral("p%1").arg(i));
+        employeesPage();
+        QTableView *grid = fMain->Register->osobowaGrid;
+        QSignalSpy moves(grid->selectionModel(), &QItemSelectionModel::currentRowChanged);
+        commands()->SBSzukajClick();
+        moves.clear();
+        commands()->FindTextFind(QStringLiteral("nazwisko6"));
+        QCOMPARE(currentEmployee(), QStringLiteral("6"));
+        QCOMPARE(moves.size(), 1);
+        commands()->FindText->hide();
     }
 
     void sortByTitle()
@@ -726,11 +782,10 @@ private slots:
         insertEmployee(QStringLiteral("1"), QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("c"));
         insertEmployee(QStringLiteral("3"), QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("a"));
         employeesPage();
-        auto order = [] {
+        auto order = [this] {
             QStringList ids;
-            const fb::DataSet &ds = myDataBase->DBFEmployees;
-            for (int r = 0; r < ds.recordCount(); ++r)
-                ids << ds.value(r, ds.fieldIndex(QStringLiteral("IDEMPLOYEE"))).asString();
+            for (const TmyDataBase::TEmployeeRow &r : employeeList()->Rows())
+                ids << r.IdEmployee;
             return ids.join(u',');
         };
         QCOMPARE(order(), QStringLiteral("2,1,3"));   // by name and surname
@@ -745,13 +800,13 @@ private slots:
         QCOMPARE(order(), QStringLiteral("1,2,3"));
         clickTitle(1);
         QCOMPARE(order(), QStringLiteral("3,2,1"));
-        QVERIFY(!myDataBase->EmployeeQuery.SortAsc);
+        QVERIFY(!commands()->EmployeeQuery.SortAsc);
         clickTitle(4);   // a new column keeps the direction
         QCOMPARE(order(), QStringLiteral("1,2,3"));
         QAbstractItemModel *m = fMain->Register->osobowaGrid->model();
         QCOMPARE(m->headerData(4, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
-        QCOMPARE(myDataBase->EmployeeQuery.SortField, QStringLiteral("FILENAME"));
+        QCOMPARE(commands()->EmployeeQuery.SortField, QStringLiteral("FILENAME"));
         fMain->hide();
     }
 
@@ -888,7 +943,8 @@ private slots:
         const int key = first.value(0).section(u'|', 0, 0).toInt();
         QVERIFY(key > 0);
         QCOMPARE(first.value(0).section(u'|', 1), QStringLiteral("7|20250317|9|opis| inne |T"));
-        QCOMPARE(myDataBase->DBFScheduler.field("IDTERM").asInt(), key);
+        QVERIFY(fMain->Scheduler->Terms->CurrentTerm());
+        QCOMPARE(fMain->Scheduler->Terms->CurrentTerm()->Term.IdTerm, key);
 
         // Copy: a new key, the copied values; the source unchanged.
         QStringList shown;
@@ -921,7 +977,105 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT IDTERM FROM SCHEDULER")), QStringList{QString::number(key)});
     }
 
+    // The deadline list as the page shows it, searched and exported: display
+    // texts in the grid, stored values in the sheet.
+    void deadlineListSearchAndCsv()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (7,'TERMT','Badanie','','')"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('9','Nowak','Jan',-1,'','jn','','T')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (1,7,20250317,'9','opis \"a\"','x','T')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (2,NULL,20250101,NULL,'b','','N')"),
+                 QStringLiteral("INSERT INTO SCHEDULER VALUES (3,NULL,NULL,NULL,'c','','T')")});
+        deadlinesPage();
+        TTermsModel *terms = fMain->Scheduler->Terms;
+        QAbstractItemModelTester tester(terms, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QCOMPARE(fMain->Scheduler->terminarzGrid->model(), terms);
+        auto shown = [terms](int row) {
+            QStringList cells;
+            for (int c = 0; c < terms->columnCount(); ++c)
+                cells << terms->index(row, c).data().toString();
+            return cells;
+        };
+        // By date: the one without a date first.
+        QCOMPARE(terms->keyOfRow(0).toInt(), 3);
+        QCOMPARE(shown(1), (QStringList{QString(), QStringLiteral("01-01-2025"), QString(), QString(),
+                                        QStringLiteral("b"), QString()}));
+        QCOMPARE(shown(2), (QStringList{QStringLiteral("T"), QStringLiteral("17-03-2025"), QStringLiteral("Badanie"),
+                                        QStringLiteral("Nowak Jan (9)"), QStringLiteral("opis \"a\""),
+                                        QStringLiteral("x")}));
+        QCOMPARE(terms->CurrentTerm()->Term.IdTerm, 3);
+
+        // The search looks at the shown texts, from the first row.
+        QTest::mouseClick(fMain->Register->SBSzukaj, Qt::LeftButton);
+        TFindDialog *find = commands()->FindText;
+        QVERIFY(find->isVisible());
+        auto findNext = [&](const QString &text) {
+            find->FindWhat->setText(text);
+            QTest::mouseClick(find->FindButton, Qt::LeftButton);
+        };
+        findNext(QStringLiteral("badanie"));
+        QCOMPARE(terms->CurrentTerm()->Term.IdTerm, 1);
+        {
+            ModalDriver boxes(ModalDriver::AnswerMessages);
+            findNext(QStringLiteral("badanie"));
+            QCOMPARE(boxes.count(QStringLiteral("info")), 1);
+        }
+        QCOMPARE(terms->currentRow(), 0);
+        find->hide();
+
+        const QString path = m_root.path() + QStringLiteral("/terms%1.csv").arg(m_dirNo);
+        ModalDriver pilot;
+        QString proposed;
+        pilot.expect(QStringLiteral("CSVFileName"), saveAs(path, &proposed));
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        QTest::mouseClick(fMain->Register->SBCsv, Qt::LeftButton);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(proposed, QStringLiteral("Terminy.csv"));
+        QCOMPARE(readBytes(path), cp1250::encode(QString::fromUtf8(
+                                      "\"Akt.\";\"Data od\";\"Rodzaj terminu\";\"Pracownik\";\"Opis\";\"Inne\"\r\n"
+                                      "\"T\";\"\";\"\";\"\";\"c\";\"\"\r\n"
+                                      "\"N\";\"20250101\";\"\";\"\";\"b\";\"\"\r\n"
+                                      "\"T\";\"20250317\";\"Badanie\";\"Nowak Jan (9)\";\"opis `a`\";\"x\"\r\n")));
+        QCOMPARE(terms->currentRow(), 0);   // the export leaves the chosen row
+    }
+
     // ------------------------------------------------------------ dictionaries
+
+    // Each dictionary's grid shows its own entries while the window is open,
+    // the chosen one first; closed, the window holds none.
+    void dictionaryListsFollowChooser()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO DICTIONARY VALUES (901,'ZESPO','Kadry','','')"),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (902,'ZESPO','Biuro','','')"),
+                 QStringLiteral("INSERT INTO DICTIONARY VALUES (903,'TERMT','Badanie','','')")});
+        ModalDriver pilot;
+        QStringList seen;
+        pilot.expect(QStringLiteral("fBiblioteka"), [&](QWidget *w) {
+            auto *b = static_cast<TfBiblioteka *>(w);
+            QAbstractItemModelTester teams(b->GridZESPO->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            QAbstractItemModelTester kinds(b->gridTERMT->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            QAbstractItemModel *m = b->GridZESPO->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                seen << m->index(r, 0).data().toString() + u'=' + m->index(r, 0).data(Qt::UserRole).toString();
+            seen << QString::number(b->CurrentEntry() ? b->CurrentEntry()->IdDictionary : 0);
+            QVERIFY(b->SelectEntry(901));
+            QCOMPARE(b->CurrentEntry()->Description, QStringLiteral("Kadry"));
+            QVERIFY(!b->SelectEntry(903));   // another dictionary's entry
+            QVERIFY(!b->CurrentEntry());
+            b->CBSlownik->setCurrentIndex(1);
+            QCOMPARE(b->gridTERMT->model()->rowCount(), 1);
+            QCOMPARE(b->CurrentEntry()->Description, QStringLiteral("Badanie"));
+            click(w, "SpeedButton3");
+        });
+        fBiblioteka->Execute(0);
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(seen, (QStringList{QStringLiteral("Biuro=902"), QStringLiteral("Kadry=901"), QStringLiteral("902")}));
+        QCOMPARE(fBiblioteka->GridZESPO->model()->rowCount(), 0);
+        QCOMPARE(fBiblioteka->gridTERMT->model()->rowCount(), 0);
+    }
+
 
     void dictionaryEntries()
     {
@@ -951,9 +1105,10 @@ private slots:
                 typeEntry(QStringLiteral(" Kadry 2 "))(e);
             });
             click(w, "KopiujButton");
-            QCOMPARE(myDataBase->DBFDictionary.field("DESCRIPTION").asString(), QStringLiteral(" Kadry 2 "));
+            QVERIFY(b->CurrentEntry());
+            QCOMPARE(b->CurrentEntry()->Description, QStringLiteral(" Kadry 2 "));
             // Edit keeps ADDITIONAL1 and empties ADDITIONAL2.
-            myDataBase->LocateInteger(myDataBase->DBFDictionary, QStringLiteral("IDDICTIONARY"), 900);
+            b->SelectEntry(900);
             pilot.expectNext(QStringLiteral("fEditBibliotekaAll"), typeEntry(QStringLiteral("Księgowość")));
             click(w, "EdytujButton");
             // Three blanks are refused; the dialog stays open until cancelled.
@@ -985,7 +1140,8 @@ private slots:
         all.sort();
         QCOMPARE(all, (QStringList{QStringLiteral("TERMT|Szkolenie||"), QStringLiteral("ZESPO| Kadry 2 |A1|"),
                                    QStringLiteral("ZESPO|Księgowość|A1|")}));
-        QVERIFY(!myDataBase->DBFDictionary.active());
+        QCOMPARE(fBiblioteka->GridZESPO->model()->rowCount(), 0);
+        QCOMPARE(fBiblioteka->gridTERMT->model()->rowCount(), 0);
 
         // Delete, without a question while the option is off.
         pilot.expect(QStringLiteral("fBiblioteka"), [&](QWidget *w) {
@@ -1172,9 +1328,8 @@ private slots:
         deadlinesPage();
         auto order = [] {
             QStringList ids;
-            const fb::DataSet &ds = myDataBase->DBFScheduler;
-            for (int r = 0; r < ds.recordCount(); ++r)
-                ids << ds.value(r, ds.fieldIndex(QStringLiteral("IDTERM"))).asString();
+            for (const TTermRow &r : fMain->Scheduler->Terms->Rows())
+                ids << QString::number(r.Term.IdTerm);
             return ids.join(u',');
         };
         QCOMPARE(order(), QStringLiteral("1,3,2"));
@@ -1251,7 +1406,7 @@ private slots:
         QTest::keyClick(fMain, Qt::Key_F4, Qt::ControlModifier);   // dictionaries
         // Even on the employees page, reached past the section button.
         fMain->zakladki->setCurrentWidget(reg);
-        myDataBase->OpenEmployees();
+        reg->Commands->ShowEmployees(QString());
         fMain->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fMain));
         reg->osobowaGrid->setFocus();
@@ -1270,7 +1425,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(pilot.lines(), QStringList());
         QVERIFY(!reg->Commands->FindText->isVisible());
-        QCOMPARE(myDataBase->EmployeeQuery.SortField, QStringLiteral("NAME_O"));
+        QCOMPARE(commands()->EmployeeQuery.SortField, QStringLiteral("NAME_O"));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES")), QStringList{QStringLiteral("1")});
         fMain->hide();
     }
