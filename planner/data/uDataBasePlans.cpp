@@ -102,26 +102,50 @@ void setOk(bool *Ok, bool value)
         *Ok = value;
 }
 
+// The employees a statement run by run gives (IDEMPLOYEE, EMPLOYEE), as a
+// list of choice; empty when the read failed.
+QList<TEmployeeChoice> readChoices(fb::Transaction &t, fb::Statement &st, int placeCode, bool *Ok,
+                                   const TStatementStep &run)
+{
+    QList<TEmployeeChoice> rows;
+    setOk(Ok, ReadList(t, st, placeCode, rows, [&](fb::Statement &q) {
+        run(q);
+        for (; !q.eof(); q.next())
+            rows.append({q.field("IDEMPLOYEE").asString(), q.field("EMPLOYEE").asString()});
+    }));
+    return rows;
+}
+
+// The days in the first column of the statement run by run; empty when the
+// read failed.
+QList<int> readDays(fb::Transaction &t, fb::Statement &st, int placeCode, bool *Ok, const TStatementStep &run)
+{
+    QList<int> days;
+    setOk(Ok, ReadList(t, st, placeCode, days, [&](fb::Statement &q) {
+        run(q);
+        for (; !q.eof(); q.next())
+            days.append(q.field(0).asInt());
+    }));
+    return days;
+}
+
 } // namespace
 
 QList<TmyDataBase::TPlanRow> TmyDataBase::ReadPlans(bool *Ok)
 {
     QList<TPlanRow> rows;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 41700, [&] {
-        RunQuery(mySQL, QStringLiteral("SELECT IDYEAR, STATUS, PLANDIR FROM HOLIDAYPLANS ORDER BY IDYEAR DESC"));
-        for (; !mySQL.eof(); mySQL.next())
-            rows.append({mySQL.field("IDYEAR").asInt(), mySQL.field("STATUS").asInt(),
-                         mySQL.field("PLANDIR").asString()});
-        return true;
-    });
-    setOk(Ok, read);
-    return read ? rows : QList<TPlanRow>();
+    setOk(Ok, ReadList(DBFMySqlTransaction, mySQL, 41700, rows, [&](fb::Statement &q) {
+        RunQuery(q, QStringLiteral("SELECT IDYEAR, STATUS, PLANDIR FROM HOLIDAYPLANS ORDER BY IDYEAR DESC"));
+        for (; !q.eof(); q.next())
+            rows.append({q.field("IDYEAR").asInt(), q.field("STATUS").asInt(), q.field("PLANDIR").asString()});
+    }));
+    return rows;
 }
 
 QList<TmyDataBase::TPlanEntitlementRow> TmyDataBase::ReadPlanEntitlements(int Year, int Team, bool *Ok)
 {
     QList<TPlanEntitlementRow> rows;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 42102, [&] {
+    setOk(Ok, ReadList(DBFMySqlTransaction, mySQL, 42102, rows, [&](fb::Statement &q) {
         const QStringList sql{
             QStringLiteral("SELECT IDEMPLOYEE, NAME, SURNAME,"),
             QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE,"),
@@ -132,141 +156,108 @@ QList<TmyDataBase::TPlanEntitlementRow> TmyDataBase::ReadPlanEntitlements(int Ye
             Team > 0 ? kTeamFilter : QString(),
             QStringLiteral("ORDER BY SURNAME,NAME,IDEMPLOYEE")};
         if (Team > 0)
-            RunQuery(mySQL, sql, {Year, Team});
+            RunQuery(q, sql, {Year, Team});
         else
-            RunQuery(mySQL, sql, {Year});
-        for (; !mySQL.eof(); mySQL.next()) {
+            RunQuery(q, sql, {Year});
+        for (; !q.eof(); q.next()) {
             TPlanEntitlementRow r;
-            r.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
-            r.Name = mySQL.field("NAME").asString();
-            r.Surname = mySQL.field("SURNAME").asString();
-            r.Employee = mySQL.field("EMPLOYEE").asString();
-            r.FileName = mySQL.field("FILENAME").asString();
-            r.LastYearDays = mySQL.field("LASTYEARDAYS").asInt();
-            r.ThisYearDays = mySQL.field("THISYEARDAYS").asInt();
-            r.CheckSum = mySQL.field("CHECKSUM").asInt();
-            r.NursingDays = mySQL.field("NURSINGDAYS").asInt();
-            r.MaternityDays = mySQL.field("MATERNITYDAYS").asInt();
-            r.SickDays = mySQL.field("SICKDAYS").asInt();
-            r.UnpaidDays = mySQL.field("UNPAIDDAYS").asInt();
-            r.OtherDays = mySQL.field("OTHERDAYS").asInt();
-            r.OtherDescr = mySQL.field("OTHERDESCR").asString();
+            r.IdEmployee = q.field("IDEMPLOYEE").asString();
+            r.Name = q.field("NAME").asString();
+            r.Surname = q.field("SURNAME").asString();
+            r.Employee = q.field("EMPLOYEE").asString();
+            r.FileName = q.field("FILENAME").asString();
+            r.LastYearDays = q.field("LASTYEARDAYS").asInt();
+            r.ThisYearDays = q.field("THISYEARDAYS").asInt();
+            r.CheckSum = q.field("CHECKSUM").asInt();
+            r.NursingDays = q.field("NURSINGDAYS").asInt();
+            r.MaternityDays = q.field("MATERNITYDAYS").asInt();
+            r.SickDays = q.field("SICKDAYS").asInt();
+            r.UnpaidDays = q.field("UNPAIDDAYS").asInt();
+            r.OtherDays = q.field("OTHERDAYS").asInt();
+            r.OtherDescr = q.field("OTHERDESCR").asString();
             rows.append(r);
         }
-        return true;
-    });
-    setOk(Ok, read);
-    return read ? rows : QList<TPlanEntitlementRow>();
+    }));
+    return rows;
 }
 
 QList<TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok)
 {
-    QList<TEmployeeChoice> rows;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 42057, [&] {
-        const QStringList sql{
-            QStringLiteral("SELECT IDEMPLOYEE,"),
-            QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE"),
-            QStringLiteral("FROM EMPLOYEES AS E WHERE"),
-            QStringLiteral("NOT EXISTS ("),
-            QStringLiteral("  SELECT * FROM EMPLOYEESSETTINGS AS S"),
-            QStringLiteral("  WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
-            QStringLiteral(")"),
-            QStringLiteral("AND ACT='T'"),
-            Team > 0 ? kTeamFilter : QString(),
-            QStringLiteral("ORDER BY SURNAME,NAME,IDEMPLOYEE")};
+    const QStringList sql{
+        QStringLiteral("SELECT IDEMPLOYEE,"),
+        QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE"),
+        QStringLiteral("FROM EMPLOYEES AS E WHERE"),
+        QStringLiteral("NOT EXISTS ("),
+        QStringLiteral("  SELECT * FROM EMPLOYEESSETTINGS AS S"),
+        QStringLiteral("  WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
+        QStringLiteral(")"),
+        QStringLiteral("AND ACT='T'"),
+        Team > 0 ? kTeamFilter : QString(),
+        QStringLiteral("ORDER BY SURNAME,NAME,IDEMPLOYEE")};
+    return readChoices(DBFMySqlTransaction, mySQL, 42057, Ok, [&](fb::Statement &q) {
         if (Team > 0)
-            RunQuery(mySQL, sql, {Year, Team});
+            RunQuery(q, sql, {Year, Team});
         else
-            RunQuery(mySQL, sql, {Year});
-        for (; !mySQL.eof(); mySQL.next())
-            rows.append({mySQL.field("IDEMPLOYEE").asString(), mySQL.field("EMPLOYEE").asString()});
-        return true;
+            RunQuery(q, sql, {Year});
     });
-    setOk(Ok, read);
-    return read ? rows : QList<TEmployeeChoice>();
 }
 
 QList<TEmployeeChoice> TmyDataBase::ReadPlanEmployees(int Year, bool *Ok)
 {
-    QList<TEmployeeChoice> rows;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 2142102, [&] {
-        RunQuery(mySQL,
+    return readChoices(DBFMySqlTransaction, mySQL, 2142102, Ok, [&](fb::Statement &q) {
+        RunQuery(q,
                  QStringList{QStringLiteral("SELECT S.IDEMPLOYEE,"),
                              QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE"),
                              QStringLiteral("FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE"),
                              QStringLiteral("WHERE IDYEAR = :IDYEAR"),
                              QStringLiteral("ORDER BY SURNAME, NAME, S.IDEMPLOYEE")},
                  {Year});
-        for (; !mySQL.eof(); mySQL.next())
-            rows.append({mySQL.field("IDEMPLOYEE").asString(), mySQL.field("EMPLOYEE").asString()});
-        return true;
     });
-    setOk(Ok, read);
-    return read ? rows : QList<TEmployeeChoice>();
 }
 
 QList<int> TmyDataBase::ReadFreeDays(int Year, bool *Ok)
 {
-    QList<int> days;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 41701, [&] {
-        RunQuery(mySQL, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR = :IDYEAR ORDER BY FREEDAY"), {Year});
-        for (; !mySQL.eof(); mySQL.next())
-            days.append(mySQL.field(0).asInt());
-        return true;
+    return readDays(DBFMySqlTransaction, mySQL, 41701, Ok, [&](fb::Statement &q) {
+        RunQuery(q, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR = :IDYEAR ORDER BY FREEDAY"), {Year});
     });
-    setOk(Ok, read);
-    return read ? days : QList<int>();
 }
 
 QList<int> TmyDataBase::ReadChosenDays(int Year, const QString &EmployeeId, bool *Ok)
 {
-    QList<int> days;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 132034, [&] {
-        RunQuery(mySQL, employeeDaysText("EMPLOYEEHOLIDAYS"), {Year, EmployeeId});
-        for (; !mySQL.eof(); mySQL.next())
-            days.append(mySQL.field(0).asInt());
-        return true;
+    return readDays(DBFMySqlTransaction, mySQL, 132034, Ok, [&](fb::Statement &q) {
+        RunQuery(q, employeeDaysText("EMPLOYEEHOLIDAYS"), {Year, EmployeeId});
     });
-    setOk(Ok, read);
-    return read ? days : QList<int>();
 }
 
 QList<int> TmyDataBase::ReadFixedDays(int Year, const QString &EmployeeId, bool *Ok)
 {
-    QList<int> days;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 92109, [&] {
-        RunQuery(mySQL, employeeDaysText("EMPLOYEECONSTDAYS"), {Year, EmployeeId});
-        for (; !mySQL.eof(); mySQL.next())
-            days.append(mySQL.field(0).asInt());
-        return true;
+    return readDays(DBFMySqlTransaction, mySQL, 92109, Ok, [&](fb::Statement &q) {
+        RunQuery(q, employeeDaysText("EMPLOYEECONSTDAYS"), {Year, EmployeeId});
     });
-    setOk(Ok, read);
-    return read ? days : QList<int>();
 }
 
 std::optional<TmyDataBase::TPlanEmployee> TmyDataBase::ReadPlanEmployee(int Year, const QString &EmployeeId,
                                                                         bool *Ok)
 {
     std::optional<TPlanEmployee> row;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 151753, [&] {
-        RunQuery(mySQL,
+    const bool read = ReadInTransaction(DBFMySqlTransaction, mySQL, 151753, [&](fb::Statement &q) {
+        RunQuery(q,
                  QStringList{QStringLiteral("SELECT NAME, SURNAME,"),
                              QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,"),
                              QStringLiteral("  LASTYEARDAYS, THISYEARDAYS, CHECKSUM"),
                              QStringLiteral("FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE"),
                              QStringLiteral("WHERE IDYEAR = :IDYEAR AND S.IDEMPLOYEE = :IDEMPLOYEE")},
                  {Year, EmployeeId});
-        if (!mySQL.eof()) {
+        if (!q.eof()) {
             TPlanEmployee r;
-            r.Name = mySQL.field("NAME").asString();
-            r.Surname = mySQL.field("SURNAME").asString();
-            r.Employee = mySQL.field("EMPLOYEE").asString();
-            r.LastYearDays = mySQL.field("LASTYEARDAYS").asInt();
-            r.ThisYearDays = mySQL.field("THISYEARDAYS").asInt();
-            r.CheckSum = mySQL.field("CHECKSUM").asInt();
+            r.Name = q.field("NAME").asString();
+            r.Surname = q.field("SURNAME").asString();
+            r.Employee = q.field("EMPLOYEE").asString();
+            r.LastYearDays = q.field("LASTYEARDAYS").asInt();
+            r.ThisYearDays = q.field("THISYEARDAYS").asInt();
+            r.CheckSum = q.field("CHECKSUM").asInt();
             row = r;
         }
-        return true;
     });
     setOk(Ok, read);
     return read ? row : std::nullopt;
