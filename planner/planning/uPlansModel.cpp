@@ -3,10 +3,25 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 
+namespace {
+
+const QString kPlanName = QStringLiteral("PLANNAME");
+const QString kStatus = QStringLiteral("STATUS");
+const QString kYear = QStringLiteral("IDYEAR");
+
+} // namespace
+
 TPlansModel::TPlansModel(const QList<TColumn> &columns, QObject *parent)
-    : QAbstractTableModel(parent)
-    , FColumns(columns)
+    : TRowsModel(parent)
 {
+    QList<Column> named;
+    for (TColumn c : columns)
+        switch (c) {
+        case PlanName: named << Column{kPlanName, QStringLiteral("Nazwa planu")}; break;
+        case Status: named << Column{kStatus, QStringLiteral("Status")}; break;
+        case Year: named << Column{kYear, QString()}; break;
+        }
+    setColumns(named);
 }
 
 bool TPlansModel::Reload()
@@ -32,44 +47,29 @@ int TPlansModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(FRows.size());
 }
 
-int TPlansModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(FColumns.size());
-}
-
 QVariant TPlansModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= FRows.size() || index.column() >= FColumns.size())
-        return {};
-    const TmyDataBase::TPlanRow &r = FRows[index.row()];
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (FColumns[index.column()]) {
-        case PlanName: return QStringLiteral("Plan urlopowy na rok ") + QString::number(r.Year);
-        case Status: return TmyDataBase::PlanStatusText(r.Status);
-        case Year: return QString::number(r.Year);
-        }
-        return {};
-    case Qt::TextAlignmentRole:
-        // The plans page centres its two columns; the year of a look-up keeps the list's own.
-        return FColumns[index.column()] == Year ? QVariant() : QVariant(int(Qt::AlignCenter));
-    case Qt::UserRole:
-        return r.Year;
-    default:
-        return {};
-    }
+    // The plans page centres its two columns; the year of a look-up keeps the list's own.
+    if (role == Qt::TextAlignmentRole)
+        return !index.isValid() || fieldOfColumn(index.column()) == kYear ? QVariant() : QVariant(int(Qt::AlignCenter));
+    return TRowsModel::data(index, role);
 }
 
-QVariant TPlansModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant TPlansModel::keyOfRow(int row) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= FColumns.size())
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (FColumns[section]) {
-    case PlanName: return QStringLiteral("Nazwa planu");
-    case Status: return QStringLiteral("Status");
-    case Year: return QStringLiteral("IDYEAR");
-    }
-    return {};
+    return row >= 0 && row < FRows.size() ? QVariant(FRows[row].Year) : QVariant();
+}
+
+QString TPlansModel::fieldText(int row, const QString &field, bool) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    const TmyDataBase::TPlanRow &r = FRows[row];
+    if (field == kPlanName)
+        return QStringLiteral("Plan urlopowy na rok ") + QString::number(r.Year);
+    if (field == kStatus)
+        return TmyDataBase::PlanStatusText(r.Status);
+    return QString::number(r.Year);
 }
 
 bool TPlansModel::CurrentOf(const QAbstractItemView *view, TmyDataBase::TPlanRow &row)

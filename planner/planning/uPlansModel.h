@@ -1,15 +1,15 @@
 #pragma once
 
 #include "planner/data/uDataBase.h"
+#include "planner/data/uRowsModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 
 class QAbstractItemView;
 
 // The plans as a list or a look-up shows them, read from the database module
 // by ReadPlans. Qt::UserRole of every cell gives the plan's year.
-class TPlansModel : public QAbstractTableModel
+class TPlansModel : public TRowsModel
 {
     Q_OBJECT
 public:
@@ -24,9 +24,9 @@ public:
     int RowOfYear(int year) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant keyOfRow(int row) const override;
+    QString fieldText(int row, const QString &field, bool Stored) const override;
 
     // The plan of the view's current row; false when it has none.
     static bool CurrentOf(const QAbstractItemView *view, TmyDataBase::TPlanRow &row);
@@ -35,6 +35,5 @@ public:
     static void ShowYear(QAbstractItemView *view, int year);
 
 private:
-    QList<TColumn> FColumns;
     QList<TmyDataBase::TPlanRow> FRows;
 };
