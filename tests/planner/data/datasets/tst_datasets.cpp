@@ -196,9 +196,28 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
 QMap<QString, TestDataSets::TRead> TestDataSets::reads()
 {
     TmyDataBase &db = *myDataBase;
+    // Each read's rows as texts: days as numbers, employees by key or name.
     const auto days = [](const QList<int> &list, QStringList &values) {
         for (int d : list)
             values << QString::number(d);
+    };
+    const auto employees = [](const auto &rows, const QString &field, QStringList &values) {
+        for (const auto &r : rows)
+            values << (field == "IDEMPLOYEE" ? r.IdEmployee : r.Employee);
+    };
+    const auto dayRead = [days](std::function<QList<int>(bool *)> read) {
+        return [read, days](const QString &, QStringList &values) {
+            bool ok = false;
+            days(read(&ok), values);
+            return ok;
+        };
+    };
+    const auto employeeRead = [employees](auto read) {
+        return [read, employees](const QString &field, QStringList &values) {
+            bool ok = false;
+            employees(read(&ok), field, values);
+            return ok;
+        };
     };
     return {
         {"ReadPlanEmployee", [&db](const QString &field, QStringList &values) {
@@ -213,40 +232,18 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
              }
              return ok;
          }},
-        {"ReadChosenDays", [&db, days](const QString &, QStringList &values) {
-             bool ok = false;
-             days(db.ReadChosenDays(2024, QStringLiteral("P001"), &ok), values);
-             return ok;
-         }},
-        {"ReadFixedDays", [&db, days](const QString &, QStringList &values) {
-             bool ok = false;
-             days(db.ReadFixedDays(2024, QStringLiteral("P001"), &ok), values);
-             return ok;
-         }},
-        {"ReadPlanEntitlements", [&db](const QString &field, QStringList &values) {
-             bool ok = false;
-             for (const TmyDataBase::TPlanEntitlementRow &r : db.ReadPlanEntitlements(2024, 0, &ok))
-                 values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
-             return ok;
-         }},
-        {"ReadPlanEntitlementsTeam", [&db](const QString &field, QStringList &values) {
-             bool ok = false;
-             for (const TmyDataBase::TPlanEntitlementRow &r : db.ReadPlanEntitlements(2024, 5, &ok))
-                 values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
-             return ok;
-         }},
-        {"ReadEmployeesOutsidePlan", [&db](const QString &field, QStringList &values) {
-             bool ok = false;
-             for (const TEmployeeChoice &r : db.ReadEmployeesOutsidePlan(2024, 0, &ok))
-                 values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
-             return ok;
-         }},
-        {"ReadPlanEmployees", [&db](const QString &field, QStringList &values) {
-             bool ok = false;
-             for (const TEmployeeChoice &r : db.ReadPlanEmployees(2024, &ok))
-                 values << (field == "EMPLOYEE" ? r.Employee : r.IdEmployee);
-             return ok;
-         }},
+        {"ReadChosenDays", dayRead([&db](bool *ok) { return db.ReadChosenDays(2024, QStringLiteral("P001"), ok); })},
+        {"ReadFixedDays", dayRead([&db](bool *ok) { return db.ReadFixedDays(2024, QStringLiteral("P001"), ok); })},
+        {"ReadFreeDays", dayRead([&db](bool *ok) { return db.ReadFreeDays(2024, ok); })},
+        {"ReadPlanEntitlements", employeeRead([&db](bool *ok) { return db.ReadPlanEntitlements(2024, 0, ok); })},
+        {"ReadPlanEntitlementsTeam", employeeRead([&db](bool *ok) { return db.ReadPlanEntitlements(2024, 5, ok); })},
+        {"ReadEmployeesOutsidePlan", employeeRead([&db](bool *ok) { return db.ReadEmployeesOutsidePlan(2024, 0, ok); })},
+        {"ReadPlanEmployees", employeeRead([&db](bool *ok) { return db.ReadPlanEmployees(2024, ok); })},
+        {"ReadEmployeeChoices", employeeRead([&db](bool *ok) {
+             QList<TEmployeeChoice> rows;
+             *ok = db.ReadEmployeeChoices(rows);
+             return rows;
+         })},
         {"ReadPlans", [&db](const QString &field, QStringList &values) {
              bool ok = false;
              for (const TmyDataBase::TPlanRow &p : db.ReadPlans(&ok))
@@ -254,11 +251,6 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
                             : field == "STATUS" ? QString::number(p.Status)
                             : field == "PLANDIR" ? p.PlanDir
                                                  : QStringLiteral("Plan urlopowy na rok ") + QString::number(p.Year));
-             return ok;
-         }},
-        {"ReadFreeDays", [&db, days](const QString &, QStringList &values) {
-             bool ok = false;
-             days(db.ReadFreeDays(2024, &ok), values);
              return ok;
          }},
     };
@@ -284,11 +276,6 @@ bool TestDataSets::runRead(const QString &op, const QString &field, QStringList 
         read = op == "ReadDictionary" ? db.ReadDictionary("ZESPO", rows) : db.ReadTermKinds(rows);
         for (const TDictionaryEntry &e : std::as_const(rows))
             texts << (field == "IDDICTIONARY" ? QString::number(e.IdDictionary) : e.Description);
-    } else if (op == "ReadEmployeeChoices") {
-        QList<TEmployeeChoice> rows;
-        read = db.ReadEmployeeChoices(rows);
-        for (const TEmployeeChoice &c : std::as_const(rows))
-            texts << (field == "IDEMPLOYEE" ? c.IdEmployee : c.Employee);
     } else if (op == "ReadEmployees") {
         QList<TmyDataBase::TEmployeeRow> rows;
         read = db.ReadEmployees({}, rows);
