@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 // Insert, update and delete texts of one table (a statement holder). A
@@ -201,6 +202,64 @@ public:
     bool ReadEntitlement(int Year, const QString &EmployeeId, TEntitlementRecord &Record,
                          int PlaceCode = 102127);
 
+    // --- plan reads (uDataBasePlans.cpp) ---
+    // Each is one read transaction. A failure is shown with the read's place
+    // code and gives an empty result with *Ok false.
+    struct TPlanRow {
+        int Year = 0;
+        int Status = 0;
+        QString PlanDir;
+    };
+    // Every plan, the latest year first. Place code 41700.
+    QList<TPlanRow> ReadPlans(bool *Ok = nullptr);
+    // One employee of a plan with his day counts, as the plan's configuration
+    // lists him.
+    struct TPlanEntitlementRow {
+        QString IdEmployee;
+        QString Name;
+        QString Surname;
+        QString Employee;   // "NAME SURNAME (IDEMPLOYEE)"
+        QString FileName;
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        int CheckSum = 0;
+        int NursingDays = 0;
+        int MaternityDays = 0;
+        int SickDays = 0;
+        int UnpaidDays = 0;
+        int OtherDays = 0;
+        QString OtherDescr;
+    };
+    // The plan's employees (Team above 0: of that team only) by SURNAME,
+    // NAME, IDEMPLOYEE. Place code 42102.
+    QList<TPlanEntitlementRow> ReadPlanEntitlements(int Year, int Team, bool *Ok = nullptr);
+    // An employee as a choice list shows him.
+    // The employed (ACT 'T') who are not in the plan (Team above 0: of that
+    // team only), by SURNAME, NAME, IDEMPLOYEE. Place code 42057.
+    QList<TEmployeeChoice> ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok = nullptr);
+    // The plan's employees for a change of many at once, by SURNAME, NAME,
+    // IDEMPLOYEE. Place code 2142102.
+    QList<TEmployeeChoice> ReadPlanEmployees(int Year, bool *Ok = nullptr);
+    // The days off of the year (CALENDAR.FREEDAY), ascending. Place code 41701.
+    QList<int> ReadFreeDays(int Year, bool *Ok = nullptr);
+    // The employee's chosen (EMPLOYEEHOLIDAYS) and unchangeable
+    // (EMPLOYEECONSTDAYS) days of the year, ascending, days off of any year
+    // left out. Place codes 132034 and 92109.
+    QList<int> ReadChosenDays(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    QList<int> ReadFixedDays(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    // One employee of the plan as the leave editor and the plan file show him.
+    struct TPlanEmployee {
+        QString Name;
+        QString Surname;
+        QString Employee;   // "NAME SURNAME (IDEMPLOYEE)"
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        int CheckSum = 0;
+    };
+    // Nothing when the employee is not in the plan. Place code 151753.
+    std::optional<TPlanEmployee> ReadPlanEmployee(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    // --- end plan reads ---
+
     // --- program accounts and system parameters (uDataBaseUsers.cpp) ---
     // ALLOWEMPLLOGIN: Allowed is true only for the value 1. False (after the
     // error box, place code 23) when it cannot be read.
@@ -265,37 +324,14 @@ public:
 
     // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
     // Browse data sets, all on FBDataBase and the read-only FBTransaction.
-    fb::DataSet DBFCalendar{FBDataBase, FBTransaction};
-    fb::DataSet DBFHolidayPlans{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeesSettings{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeesSettingsBatch{FBDataBase, FBTransaction};
-    fb::DataSet DBFSingleEmployeeSettings{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmplOutsidePlan{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeeHolidays{FBDataBase, FBTransaction};
-    fb::DataSet DBFEmployeeConstDays{FBDataBase, FBTransaction};
     fb::DataSet DBFZest{FBDataBase, FBTransaction};
 
     // Data sources of the grids and look-up lists (owned by their data sets).
-    class TDataSetModel *DSCalendar = nullptr;
-    class TDataSetModel *DSHolidayPlans = nullptr;
-    class TDataSetModel *DSEmployeesSettings = nullptr;
-    class TDataSetModel *DSEmployeesSettingsBatch = nullptr;
-    class TDataSetModel *DSEmplOutsidePlan = nullptr;
-    class TDataSetModel *DSEmployeeHolidays = nullptr;
-    class TDataSetModel *DSEmployeeConstDays = nullptr;
 
     // Open operations: close the set, write its filter and sort lines, set
     // its parameters, open it and attach its display rules. A caught error is
     // shown with the operation's place code; the result tells whether the set
     // is open. A team above 0 filters, 0 or below means every team.
-    bool OpenEmployeesSettings(int Year, int Team);
-    bool OpenEmplOutsidePlan(int Year, int Team);
-    bool OpenEmployeesSettingsBatch(int Year);
-    bool OpenSingleEmployeeSettings(int Year, const QString &EmployeeId);
-    bool OpenEmployeeHolidays(int Year, const QString &EmployeeId);
-    bool OpenEmployeeConstDays(int Year, const QString &EmployeeId);
-    bool OpenCalendar(int Year);
-    bool OpenHolidayPlans();
     bool OpenSummary(int Year, int Team, const QString &EmployeeId);
     bool ReopenDataSet(fb::DataSet &DataSet);
 

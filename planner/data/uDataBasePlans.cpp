@@ -19,12 +19,6 @@ void setYearAndTeam(fb::DataSet &ds, int Year, int Team)
         ds.param("IDDICUNIT") = Team;
 }
 
-void setYearAndEmployee(fb::DataSet &ds, int Year, const QString &EmployeeId)
-{
-    ds.param("IDYEAR") = Year;
-    ds.param("IDEMPLOYEE") = EmployeeId;
-}
-
 void setEntitlementParams(fb::Statement &q, const TEntitlementRecord &r)
 {
     q.param("IDYEAR") = r.IdYear;
@@ -72,60 +66,6 @@ QString TmyDataBase::FreeDayText(int Value)
 
 // --- open operations ---
 
-bool TmyDataBase::OpenEmployeesSettings(int Year, int Team)
-{
-    return OpenDataSet(
-        DBFEmployeesSettings, 42102,
-        [&](fb::DataSet &ds) { ds.setLine(11, Team > 0 ? kTeamFilter : QString()); },
-        [&](fb::DataSet &ds) { setYearAndTeam(ds, Year, Team); });
-}
-
-bool TmyDataBase::OpenEmplOutsidePlan(int Year, int Team)
-{
-    return OpenDataSet(
-        DBFEmplOutsidePlan, 42057,
-        [&](fb::DataSet &ds) { ds.setLine(14, Team > 0 ? kTeamFilter : QString()); },
-        [&](fb::DataSet &ds) { setYearAndTeam(ds, Year, Team); });
-}
-
-bool TmyDataBase::OpenEmployeesSettingsBatch(int Year)
-{
-    return OpenDataSet(DBFEmployeesSettingsBatch, 2142102, {},
-                       [&](fb::DataSet &ds) { ds.param("IDYEAR") = Year; });
-}
-
-bool TmyDataBase::OpenSingleEmployeeSettings(int Year, const QString &EmployeeId)
-{
-    return OpenDataSet(DBFSingleEmployeeSettings, 151753, {},
-                       [&](fb::DataSet &ds) { setYearAndEmployee(ds, Year, EmployeeId); });
-}
-
-bool TmyDataBase::OpenEmployeeHolidays(int Year, const QString &EmployeeId)
-{
-    return OpenDataSet(DBFEmployeeHolidays, 132034, {},
-                       [&](fb::DataSet &ds) { setYearAndEmployee(ds, Year, EmployeeId); });
-}
-
-bool TmyDataBase::OpenEmployeeConstDays(int Year, const QString &EmployeeId)
-{
-    return OpenDataSet(DBFEmployeeConstDays, 92109, {},
-                       [&](fb::DataSet &ds) { setYearAndEmployee(ds, Year, EmployeeId); });
-}
-
-bool TmyDataBase::OpenCalendar(int Year)
-{
-    DBFCalendar.setDisplayRule(QStringLiteral("FREEDAY"),
-                               [](const fb::Field &f) { return FreeDayText(f.asInt()); });
-    return OpenDataSet(DBFCalendar, 41701, {}, [&](fb::DataSet &ds) { ds.param("IDYEAR") = Year; });
-}
-
-bool TmyDataBase::OpenHolidayPlans()
-{
-    return OpenDataSet(DBFHolidayPlans, 41700, [](fb::DataSet &ds) {
-        ds.setDisplayRule(QStringLiteral("STATUS"), [](const fb::Field &f) { return PlanStatusText(f.asInt()); });
-    });
-}
-
 bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
 {
     const bool oneEmployee = TrimLen(EmployeeId) > 0;
@@ -140,6 +80,187 @@ bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
             if (oneEmployee)
                 ds.param("IDEMPLOYEE") = EmployeeId;
         });
+}
+
+// --- plan reads ---
+
+namespace {
+
+// The employee's days of one of the two day tables, days off of any year
+// left out.
+QString employeeDaysText(const char *table)
+{
+    return QStringLiteral("SELECT SELECTEDDAY FROM ") + QLatin1String(table)
+           + QStringLiteral(" H WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE"
+                            " AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)"
+                            " ORDER BY SELECTEDDAY");
+}
+
+void setOk(bool *Ok, bool value)
+{
+    if (Ok)
+        *Ok = value;
+}
+
+// The employees a statement run by run gives (IDEMPLOYEE, EMPLOYEE), as a
+// list of choice; empty when the read failed.
+QList<TEmployeeChoice> readChoices(fb::Transaction &t, fb::Statement &st, int placeCode, bool *Ok,
+                                   const TStatementStep &run)
+{
+    QList<TEmployeeChoice> rows;
+    setOk(Ok, ReadList(t, st, placeCode, rows, [&](fb::Statement &q) {
+        run(q);
+        for (; !q.eof(); q.next())
+            rows.append({q.field("IDEMPLOYEE").asString(), q.field("EMPLOYEE").asString()});
+    }));
+    return rows;
+}
+
+// The days in the first column of the statement run by run; empty when the
+// read failed.
+QList<int> readDays(fb::Transaction &t, fb::Statement &st, int placeCode, bool *Ok, const TStatementStep &run)
+{
+    QList<int> days;
+    setOk(Ok, ReadList(t, st, placeCode, days, [&](fb::Statement &q) {
+        run(q);
+        for (; !q.eof(); q.next())
+            days.append(q.field(0).asInt());
+    }));
+    return days;
+}
+
+} // namespace
+
+QList<TmyDataBase::TPlanRow> TmyDataBase::ReadPlans(bool *Ok)
+{
+    QList<TPlanRow> rows;
+    setOk(Ok, ReadList(DBFMySqlTransaction, mySQL, 41700, rows, [&](fb::Statement &q) {
+        RunQuery(q, QStringLiteral("SELECT IDYEAR, STATUS, PLANDIR FROM HOLIDAYPLANS ORDER BY IDYEAR DESC"));
+        for (; !q.eof(); q.next())
+            rows.append({q.field("IDYEAR").asInt(), q.field("STATUS").asInt(), q.field("PLANDIR").asString()});
+    }));
+    return rows;
+}
+
+QList<TmyDataBase::TPlanEntitlementRow> TmyDataBase::ReadPlanEntitlements(int Year, int Team, bool *Ok)
+{
+    QList<TPlanEntitlementRow> rows;
+    setOk(Ok, ReadList(DBFMySqlTransaction, mySQL, 42102, rows, [&](fb::Statement &q) {
+        const QStringList sql{
+            QStringLiteral("SELECT IDEMPLOYEE, NAME, SURNAME,"),
+            QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE,"),
+            QStringLiteral("  LASTYEARDAYS, THISYEARDAYS, CHECKSUM, NURSINGDAYS, OTHERDAYS, OTHERDESCR,"),
+            QStringLiteral("  FILENAME, MATERNITYDAYS, SICKDAYS, UNPAIDDAYS"),
+            QStringLiteral("FROM EMPLOYEESSETTINGS AS S, EMPLOYEES AS E"),
+            QStringLiteral("WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
+            Team > 0 ? kTeamFilter : QString(),
+            QStringLiteral("ORDER BY SURNAME,NAME,IDEMPLOYEE")};
+        if (Team > 0)
+            RunQuery(q, sql, {Year, Team});
+        else
+            RunQuery(q, sql, {Year});
+        for (; !q.eof(); q.next()) {
+            TPlanEntitlementRow r;
+            r.IdEmployee = q.field("IDEMPLOYEE").asString();
+            r.Name = q.field("NAME").asString();
+            r.Surname = q.field("SURNAME").asString();
+            r.Employee = q.field("EMPLOYEE").asString();
+            r.FileName = q.field("FILENAME").asString();
+            r.LastYearDays = q.field("LASTYEARDAYS").asInt();
+            r.ThisYearDays = q.field("THISYEARDAYS").asInt();
+            r.CheckSum = q.field("CHECKSUM").asInt();
+            r.NursingDays = q.field("NURSINGDAYS").asInt();
+            r.MaternityDays = q.field("MATERNITYDAYS").asInt();
+            r.SickDays = q.field("SICKDAYS").asInt();
+            r.UnpaidDays = q.field("UNPAIDDAYS").asInt();
+            r.OtherDays = q.field("OTHERDAYS").asInt();
+            r.OtherDescr = q.field("OTHERDESCR").asString();
+            rows.append(r);
+        }
+    }));
+    return rows;
+}
+
+QList<TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok)
+{
+    const QStringList sql{
+        QStringLiteral("SELECT IDEMPLOYEE,"),
+        QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE"),
+        QStringLiteral("FROM EMPLOYEES AS E WHERE"),
+        QStringLiteral("NOT EXISTS ("),
+        QStringLiteral("  SELECT * FROM EMPLOYEESSETTINGS AS S"),
+        QStringLiteral("  WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
+        QStringLiteral(")"),
+        QStringLiteral("AND ACT='T'"),
+        Team > 0 ? kTeamFilter : QString(),
+        QStringLiteral("ORDER BY SURNAME,NAME,IDEMPLOYEE")};
+    return readChoices(DBFMySqlTransaction, mySQL, 42057, Ok, [&](fb::Statement &q) {
+        if (Team > 0)
+            RunQuery(q, sql, {Year, Team});
+        else
+            RunQuery(q, sql, {Year});
+    });
+}
+
+QList<TEmployeeChoice> TmyDataBase::ReadPlanEmployees(int Year, bool *Ok)
+{
+    return readChoices(DBFMySqlTransaction, mySQL, 2142102, Ok, [&](fb::Statement &q) {
+        RunQuery(q,
+                 QStringList{QStringLiteral("SELECT S.IDEMPLOYEE,"),
+                             QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE"),
+                             QStringLiteral("FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE"),
+                             QStringLiteral("WHERE IDYEAR = :IDYEAR"),
+                             QStringLiteral("ORDER BY SURNAME, NAME, S.IDEMPLOYEE")},
+                 {Year});
+    });
+}
+
+QList<int> TmyDataBase::ReadFreeDays(int Year, bool *Ok)
+{
+    return readDays(DBFMySqlTransaction, mySQL, 41701, Ok, [&](fb::Statement &q) {
+        RunQuery(q, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR = :IDYEAR ORDER BY FREEDAY"), {Year});
+    });
+}
+
+QList<int> TmyDataBase::ReadChosenDays(int Year, const QString &EmployeeId, bool *Ok)
+{
+    return readDays(DBFMySqlTransaction, mySQL, 132034, Ok, [&](fb::Statement &q) {
+        RunQuery(q, employeeDaysText("EMPLOYEEHOLIDAYS"), {Year, EmployeeId});
+    });
+}
+
+QList<int> TmyDataBase::ReadFixedDays(int Year, const QString &EmployeeId, bool *Ok)
+{
+    return readDays(DBFMySqlTransaction, mySQL, 92109, Ok, [&](fb::Statement &q) {
+        RunQuery(q, employeeDaysText("EMPLOYEECONSTDAYS"), {Year, EmployeeId});
+    });
+}
+
+std::optional<TmyDataBase::TPlanEmployee> TmyDataBase::ReadPlanEmployee(int Year, const QString &EmployeeId,
+                                                                        bool *Ok)
+{
+    std::optional<TPlanEmployee> row;
+    const bool read = ReadInTransaction(DBFMySqlTransaction, mySQL, 151753, [&](fb::Statement &q) {
+        RunQuery(q,
+                 QStringList{QStringLiteral("SELECT NAME, SURNAME,"),
+                             QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,"),
+                             QStringLiteral("  LASTYEARDAYS, THISYEARDAYS, CHECKSUM"),
+                             QStringLiteral("FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE"),
+                             QStringLiteral("WHERE IDYEAR = :IDYEAR AND S.IDEMPLOYEE = :IDEMPLOYEE")},
+                 {Year, EmployeeId});
+        if (!q.eof()) {
+            TPlanEmployee r;
+            r.Name = q.field("NAME").asString();
+            r.Surname = q.field("SURNAME").asString();
+            r.Employee = q.field("EMPLOYEE").asString();
+            r.LastYearDays = q.field("LASTYEARDAYS").asInt();
+            r.ThisYearDays = q.field("THISYEARDAYS").asInt();
+            r.CheckSum = q.field("CHECKSUM").asInt();
+            row = r;
+        }
+    });
+    setOk(Ok, read);
+    return read ? row : std::nullopt;
 }
 
 // --- look-ups and writes ---

@@ -30,32 +30,6 @@ TmyDataBase::TDataSetsSetup::TDataSetsSetup(TmyDataBase *db)
 
 void TmyDataBase::SetupDataSets()
 {
-    DBFEmployeesSettings.setSql(numberedLines(14, {
-        {0, "SELECT"},
-        {2, "  IDEMPLOYEE,NAME,SURNAME,"},
-        {3, "  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE,"},
-        {4, "  LASTYEARDAYS,"},
-        {5, "  THISYEARDAYS,"},
-        {6, "  CHECKSUM,NURSINGDAYS,OTHERDAYS,OTHERDESCR,"},
-        {7, "  FILENAME,MATERNITYDAYS,SICKDAYS,UNPAIDDAYS"},
-        {8, "FROM EMPLOYEESSETTINGS AS S, EMPLOYEES AS E"},
-        {9, "WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"},
-        {13, "ORDER BY SURNAME,NAME,IDEMPLOYEE"},
-    }));
-
-    DBFEmplOutsidePlan.setSql(numberedLines(17, {
-        {0, "SELECT"},
-        {2, "  IDEMPLOYEE,"},
-        {3, "  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE"},
-        {5, "FROM EMPLOYEES AS E WHERE"},
-        {6, "NOT EXISTS ("},
-        {8, "  SELECT * FROM EMPLOYEESSETTINGS AS S"},
-        {9, "  WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"},
-        {11, ")"},
-        {12, "AND ACT='T'"},
-        {16, "ORDER BY SURNAME,NAME,IDEMPLOYEE"},
-    }));
-
     DBFZest.setSql(numberedLines(27, {
         {0, "SELECT"},
         {2, "  IDEMPLOYEE,LASTYEARDAYS,THISYEARDAYS,"},
@@ -69,64 +43,7 @@ void TmyDataBase::SetupDataSets()
         {22, "ORDER BY"},
         {24, "  SURNAME,NAME,E.IDEMPLOYEE"},
     }));
-
-    DBFCalendar.setSql(SqlLines({
-        "SELECT FREEDAY FROM CALENDAR",
-        "WHERE IDYEAR = :IDYEAR",
-        "ORDER BY FREEDAY"}));
-    DBFHolidayPlans.setSql(SqlLines({
-        "SELECT ('Plan urlopowy na rok ' || IDYEAR) AS PLANNAME, IDYEAR, STATUS, PLANDIR",
-        "FROM HOLIDAYPLANS",
-        "ORDER BY IDYEAR DESC"}));
-    DBFEmployeesSettingsBatch.setSql(SqlLines({
-        "SELECT S.IDEMPLOYEE, NAME, SURNAME,",
-        "  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE",
-        "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE",
-        "WHERE IDYEAR = :IDYEAR",
-        "ORDER BY SURNAME, NAME, S.IDEMPLOYEE"}));
-    DBFSingleEmployeeSettings.setSql(SqlLines({
-        "SELECT NAME, SURNAME,",
-        "  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,",
-        "  LASTYEARDAYS, THISYEARDAYS, CHECKSUM",
-        "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE",
-        "WHERE IDYEAR = :IDYEAR AND S.IDEMPLOYEE = :IDEMPLOYEE"}));
-    DBFEmployeeHolidays.setSql(SqlLines({
-        "SELECT SELECTEDDAY FROM EMPLOYEEHOLIDAYS H",
-        "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE",
-        "  AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)",
-        "ORDER BY SELECTEDDAY"}));
-    DBFEmployeeConstDays.setSql(SqlLines({
-        "SELECT SELECTEDDAY FROM EMPLOYEECONSTDAYS H",
-        "WHERE IDYEAR = :IDYEAR AND IDEMPLOYEE = :IDEMPLOYEE",
-        "  AND NOT EXISTS (SELECT * FROM CALENDAR C WHERE C.FREEDAY = H.SELECTEDDAY)",
-        "ORDER BY SELECTEDDAY"}));
-    const std::pair<fb::DataSet *, const char *> names[] = {
-        {&DBFCalendar, "DBFCalendar"},
-        {&DBFHolidayPlans, "DBFHolidayPlans"},
-        {&DBFEmployeesSettings, "DBFEmployeesSettings"},
-        {&DBFEmployeesSettingsBatch, "DBFEmployeesSettingsBatch"},
-        {&DBFSingleEmployeeSettings, "DBFSingleEmployeeSettings"},
-        {&DBFEmplOutsidePlan, "DBFEmplOutsidePlan"},
-        {&DBFEmployeeHolidays, "DBFEmployeeHolidays"},
-        {&DBFEmployeeConstDays, "DBFEmployeeConstDays"},
-        {&DBFZest, "DBFZest"},
-    };
-    for (const auto &[ds, name] : names)
-        ds->setObjectName(QString::fromLatin1(name));
-
-    auto source = [](fb::DataSet &ds, const char *name, const char *key) {
-        auto *m = new TDataSetModel(&ds, &ds);
-        m->setObjectName(QString::fromLatin1(name));
-        m->setKeyField(QString::fromLatin1(key));
-        return m;
-    };
-    DSCalendar = source(DBFCalendar, "DSCalendar", "FREEDAY");
-    DSHolidayPlans = source(DBFHolidayPlans, "DSHolidayPlans", "IDYEAR");
-    DSEmployeesSettings = source(DBFEmployeesSettings, "DSEmployeesSettings", "IDEMPLOYEE");
-    DSEmployeesSettingsBatch = source(DBFEmployeesSettingsBatch, "DSEmployeesSettingsBatch", "IDEMPLOYEE");
-    DSEmplOutsidePlan = source(DBFEmplOutsidePlan, "DSEmplOutsidePlan", "IDEMPLOYEE");
-    DSEmployeeHolidays = source(DBFEmployeeHolidays, "DSEmployeeHolidays", "SELECTEDDAY");
-    DSEmployeeConstDays = source(DBFEmployeeConstDays, "DSEmployeeConstDays", "SELECTEDDAY");
+    DBFZest.setObjectName(QStringLiteral("DBFZest"));
 }
 
 bool TmyDataBase::ReopenDataSet(fb::DataSet &DataSet)

@@ -40,7 +40,8 @@ struct TTermRow
     QString Employee;            // "SURNAME NAME (IDEMPLOYEE)"; empty for none
 };
 
-// An employee as the lists of choice name him: "SURNAME NAME (IDEMPLOYEE)".
+// An employee as a list of choice names him: "SURNAME NAME (IDEMPLOYEE)", or
+// "NAME SURNAME (IDEMPLOYEE)" in the plan's own lists.
 struct TEmployeeChoice
 {
     QString IdEmployee;

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
+#include <QItemSelectionModel>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 
 class QTableView;
 
@@ -78,4 +81,76 @@ private:
     QList<Column> m_columns;
     QPointer<QTableView> m_view;
     int m_highlighted = -1;
+};
+
+// Rows of one value type with a text per column and a key per row, for the
+// lists that need no field names of their own: the columns are made from
+// their titles, and the row the caller's view stands on is the chosen one.
+template <typename Row>
+class TValueRowsModel : public TRowsModel
+{
+public:
+    using TText = std::function<QString(const Row &)>;
+    struct TextColumn {
+        QString Title;
+        TText Text;
+    };
+
+    TValueRowsModel(QList<TextColumn> columns, TText key, QObject *parent = nullptr)
+        : TRowsModel(parent), FTexts(std::move(columns)), FKey(std::move(key))
+    {
+        // A column's field is its place: two titles may be alike.
+        QList<Column> named;
+        for (int c = 0; c < FTexts.size(); ++c)
+            named << Column{QString::number(c), FTexts[c].Title};
+        setColumns(named);
+    }
+
+    void SetRows(QList<Row> rows)
+    {
+        replaceRows([&] { FRows = std::move(rows); });
+    }
+    const QList<Row> &Rows() const { return FRows; }
+    // The first row with the key, -1 when none.
+    int RowOfKey(const QString &key) const { return rowOfKey(key); }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(FRows.size()); }
+    QVariant keyOfRow(int row) const override
+    {
+        return row >= 0 && row < FRows.size() ? QVariant(FKey(FRows[row])) : QVariant();
+    }
+    QString fieldText(int row, const QString &field, bool) const override
+    {
+        bool ok = false;
+        const int c = field.toInt(&ok);
+        if (!ok || c < 0 || c >= FTexts.size() || row < 0 || row >= FRows.size())
+            return {};
+        return FTexts[c].Text(FRows[row]);
+    }
+
+    // The row the view stands on; nullptr when none.
+    const Row *CurrentOf(const QAbstractItemView *view) const
+    {
+        const QModelIndex i = view->currentIndex();
+        return i.isValid() && i.row() < FRows.size() ? &FRows[i.row()] : nullptr;
+    }
+    // Makes the row current (and the one chosen); -1 or a row past the end
+    // leaves none.
+    void MakeCurrent(QAbstractItemView *view, int row) const
+    {
+        QItemSelectionModel *selection = view->selectionModel();
+        if (row < 0 || row >= FRows.size()) {
+            selection->clearCurrentIndex();
+            selection->clearSelection();
+            return;
+        }
+        const QModelIndex idx = index(row, qMax(0, qMin(view->currentIndex().column(), columnCount() - 1)));
+        selection->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->scrollTo(idx);
+    }
+
+private:
+    QList<TextColumn> FTexts;
+    TText FKey;
+    QList<Row> FRows;
 };

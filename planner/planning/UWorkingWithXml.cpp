@@ -28,14 +28,13 @@ bool TWorkingWithXML::ReadPlanData(const QString &comment, bool checkRange)
     FPlanData.PlanDir.clear();
     try {
         // A failed open has been reported by the data set's own routine.
-        if (myDataBase->OpenHolidayPlans()
-            && myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), FIdYear))
-            FPlanData.PlanDir = myDataBase->DBFHolidayPlans.field(QStringLiteral("PLANDIR")).asString();
-        if (myDataBase->OpenCalendar(FIdYear)) {
-            fb::DataSet &days = myDataBase->DBFCalendar;
-            for (days.first(); !days.eof(); days.next())
-                FPlanData.FreeDays.append(QString::number(days.field(QStringLiteral("FREEDAY")).asInt()));
-        }
+        for (const TmyDataBase::TPlanRow &plan : myDataBase->ReadPlans())
+            if (plan.Year == FIdYear) {
+                FPlanData.PlanDir = plan.PlanDir;
+                break;
+            }
+        for (int day : myDataBase->ReadFreeDays(FIdYear))
+            FPlanData.FreeDays.append(QString::number(day));
     } catch (const fb::Error &e) {
         ShowError(e.message(), true, 61107);
     }
@@ -49,16 +48,14 @@ bool TWorkingWithXML::ReadEmployeeData(const QString &id, bool withDays)
     e.SelectedDays.clear();
     e.UnchangeableDays.clear();
     try {
-        bool found = myDataBase->OpenSingleEmployeeSettings(FIdYear, id);
-        fb::DataSet &settings = myDataBase->DBFSingleEmployeeSettings;
-        if (found && !settings.eof()) {
-            e.CheckSum = settings.field(QStringLiteral("CHECKSUM")).asInt();
-            e.LastYearDays = settings.field(QStringLiteral("LASTYEARDAYS")).asInt();
-            e.ThisYearDays = settings.field(QStringLiteral("THISYEARDAYS")).asInt();
-            e.Name = settings.field(QStringLiteral("NAME")).asString();
-            e.Surname = settings.field(QStringLiteral("SURNAME")).asString();
-        } else {
-            found = false;
+        const std::optional<TmyDataBase::TPlanEmployee> settings = myDataBase->ReadPlanEmployee(FIdYear, id);
+        bool found = settings.has_value();
+        if (found) {
+            e.CheckSum = settings->CheckSum;
+            e.LastYearDays = settings->LastYearDays;
+            e.ThisYearDays = settings->ThisYearDays;
+            e.Name = settings->Name;
+            e.Surname = settings->Surname;
         }
         // Another row's file name and password must never stand in for a
         // missing employee's. One row is read, not the whole register: an
@@ -76,16 +73,10 @@ bool TWorkingWithXML::ReadEmployeeData(const QString &id, bool withDays)
         e.Password = reg.Pwd;
 
         if (withDays) {
-            if (myDataBase->OpenEmployeeHolidays(FIdYear, id)) {
-                fb::DataSet &days = myDataBase->DBFEmployeeHolidays;
-                for (days.first(); !days.eof(); days.next())
-                    AppendDayOfYear(e.SelectedDays, days.field(QStringLiteral("SELECTEDDAY")).asInt(), FIdYear);
-            }
-            if (myDataBase->OpenEmployeeConstDays(FIdYear, id)) {
-                fb::DataSet &days = myDataBase->DBFEmployeeConstDays;
-                for (days.first(); !days.eof(); days.next())
-                    AppendDayOfYear(e.UnchangeableDays, days.field(QStringLiteral("SELECTEDDAY")).asInt(), FIdYear);
-            }
+            for (int day : myDataBase->ReadChosenDays(FIdYear, id))
+                AppendDayOfYear(e.SelectedDays, day, FIdYear);
+            for (int day : myDataBase->ReadFixedDays(FIdYear, id))
+                AppendDayOfYear(e.UnchangeableDays, day, FIdYear);
         }
     } catch (const fb::Error &err) {
         ShowError(err.message(), true, 61107);

@@ -4,7 +4,7 @@
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
+#include "foundation/KXDialogLook.h"
 #include "planner/planning/uNumberBox.h"
 
 #include <QBoxLayout>
@@ -55,9 +55,10 @@ TfBatchEdit::TfBatchEdit(QWidget *parent) : QDialog(parent)
     // commands act on the current record, not on the rows in sight.
     TKXUtilities::GridMouseWheel(employeesGrid);
     if (myDataBase) {
-        TDataSetModel *m = myDataBase->DSEmployeesSettingsBatch;
-        m->setColumns({{QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")}});
-        m->attachView(employeesGrid);
+        using Row = TEmployeeChoice;
+        FEmployees = new TValueRowsModel<Row>({{QStringLiteral("Pracownik"), [](const Row &r) { return r.Employee; }}},
+                                         [](const Row &r) { return r.IdEmployee; }, employeesGrid);
+        employeesGrid->setModel(FEmployees);
         // Several rows are marked with Ctrl.
         employeesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
         kxw::SetColumnWidth(employeesGrid, 0, 400);
@@ -73,6 +74,18 @@ TfBatchEdit::TfBatchEdit(QWidget *parent) : QDialog(parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &QDialog::reject);
 }
 
+void TfBatchEdit::ShowFor(int year)
+{
+    FYear = year;
+    Applied = false;
+    if (FEmployees) {
+        FEmployees->SetRows(myDataBase->ReadPlanEmployees(year));
+        FEmployees->MakeCurrent(employeesGrid, 0);
+    }
+    kxlook::Centre(this);
+    exec();
+}
+
 void TfBatchEdit::showEvent(QShowEvent *e)
 {
     if (!e->spontaneous() && fSERIA->currentIndex() < 0)
@@ -82,8 +95,7 @@ void TfBatchEdit::showEvent(QShowEvent *e)
 
 void TfBatchEdit::DBZastosujClick()
 {
-    fb::DataSet &ds = myDataBase->DBFEmployeesSettingsBatch;
-    if (!ds.active() || ds.isEmpty())
+    if (!FEmployees || FEmployees->Rows().isEmpty())
         return;
     const int days = fDAYS->TypedValue();
     if (days < 0) {
@@ -95,13 +107,14 @@ void TfBatchEdit::DBZastosujClick()
     for (const QModelIndex &i : employeesGrid->selectionModel()->selectedRows())
         rows << i.row();
     std::sort(rows.begin(), rows.end());
-    const int col = ds.fieldIndex(QStringLiteral("IDEMPLOYEE"));
     for (int r : rows)
-        ids << ds.value(r, col).asString();
-    if (ids.isEmpty() && !ds.eof())
-        ids << ds.field("IDEMPLOYEE").asString();
-    if (!myDataBase->BatchSetDays(PlanYear, fSERIA->currentIndex(), days, ids))
+        ids << FEmployees->Rows().at(r).IdEmployee;
+    // Nothing marked: the row the grid stands on.
+    if (ids.isEmpty())
+        if (const TEmployeeChoice *current = FEmployees->CurrentOf(employeesGrid))
+            ids << current->IdEmployee;
+    if (!myDataBase->BatchSetDays(FYear, fSERIA->currentIndex(), days, ids))
         return;
-    myDataBase->OpenEmployeesSettings(PlanYear, 0);
+    Applied = true;
     infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Gotowe!"));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "planner/data/uDataBase.h"
+#include "planner/data/uRowsModel.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -15,7 +18,11 @@ class TfBatchEdit : public QDialog
 public:
     explicit TfBatchEdit(QWidget *parent = nullptr);
 
-    int PlanYear = 0;
+    // Shows the plan's employees of the year and runs the window; Applied
+    // tells afterwards whether a change was stored.
+    void ShowFor(int year);
+    bool Applied = false;
+
     QComboBox *fSERIA = nullptr;
     TNumberBox *fDAYS = nullptr;
     QToolButton *DBZastosuj = nullptr;
@@ -26,6 +33,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    int FYear = 0;
+    TValueRowsModel<TEmployeeChoice> *FEmployees = nullptr;
 };
 
 extern TfBatchEdit *fBatchEdit;

@@ -182,6 +182,12 @@ void TfCalendar::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
 }
 
+int TfCalendar::ShowFor(int year)
+{
+    PlanYear = year;
+    return exec();
+}
+
 void TfCalendar::FormShow()
 {
     cbWeekDay->setCurrentIndex(0);
@@ -196,15 +202,10 @@ void TfCalendar::FormShow()
             year[m][d] = TDayState{quint8(d), 1, 0, 0};
     // A year that could not be read cannot be saved: saving replaces every
     // stored day off of the year with what is shown.
-    m_loaded = myDataBase->OpenCalendar(PlanYear);
-    if (m_loaded) {
-        fb::DataSet &ds = myDataBase->DBFCalendar;
-        for (int r = 0; r < ds.recordCount(); ++r) {
-            const int day = ds.value(r, 0).asInt();
-            if (IntDateYear(day) == PlanYear)
-                year[IntDateMonth(day)][IntDateDay(day)].Selected = 1;
-        }
-    }
+    const QList<int> freeDays = myDataBase->ReadFreeDays(PlanYear, &m_loaded);
+    for (int day : freeDays)
+        if (IntDateYear(day) == PlanYear)
+            year[IntDateMonth(day)][IntDateDay(day)].Selected = 1;
     SpeedButton1->setEnabled(m_loaded);
     YearCalendar->SetYearData(PlanYear, year);
     YearCalendar->ShowYear(false);

@@ -36,7 +36,9 @@ public:
     explicit TfCalendar(QWidget *parent = nullptr);
     ~TfCalendar() override;
 
-    int PlanYear = 0;
+    // Shows the days off of the year and runs the window.
+    int ShowFor(int year);
+    int Year() const { return PlanYear; }
     bool Saved = false;
     TYearCalendarSelector *YearCalendar = nullptr;
 
@@ -72,6 +74,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    int PlanYear = 0;
     void SetYear(const TYearDays &year);
 
     bool m_loaded = false;

@@ -1,5 +1,7 @@
 #include "planner/planning/uEditCalendar.h"
 
+#include <algorithm>
+
 #include "foundation/KXDialogLook.h"
 #include "dates/uDefinicje.h"
 #include "foundation/KXWidgets.h"
@@ -54,13 +56,13 @@ void TfEditCalendar::LoadYear(TYearDays &year)
 {
     // Whatever could not be read leaves the form unable to save: saving would
     // replace the stored days with the part that was shown.
-    bool loaded = myDataBase->OpenSingleEmployeeSettings(PlanYear, EmployeeId);
-    fb::DataSet &emp = myDataBase->DBFSingleEmployeeSettings;
+    const std::optional<TmyDataBase::TPlanEmployee> emp = myDataBase->ReadPlanEmployee(PlanYear, EmployeeId);
+    bool loaded = emp.has_value();
     int lastYear = 0, thisYear = 0;
-    if (loaded && !emp.isEmpty()) {
-        labelEmployee->setText(emp.field("EMPLOYEE").asString());
-        lastYear = emp.field("LASTYEARDAYS").asInt();
-        thisYear = emp.field("THISYEARDAYS").asInt();
+    if (loaded) {
+        labelEmployee->setText(emp->Employee);
+        lastYear = emp->LastYearDays;
+        thisYear = emp->ThisYearDays;
     } else {
         labelEmployee->setText(QString());
         loaded = false;
@@ -71,34 +73,23 @@ void TfEditCalendar::LoadYear(TYearDays &year)
     labelSummary->setText(QString::number(DaysLeft));
 
     int m = 0, d = 0;
-    if (myDataBase->OpenCalendar(PlanYear)) {
-        fb::DataSet &ds = myDataBase->DBFCalendar;
-        for (int r = 0; r < ds.recordCount(); ++r)
-            if (dayOf(ds.value(r, 0).asInt(), PlanYear, m, d)) {
-                year[m][d].Active = 0;
-                year[m][d].Fixed = 0;
-            }
-    } else {
-        loaded = false;
-    }
-    if (myDataBase->OpenEmployeeHolidays(PlanYear, EmployeeId)) {
-        fb::DataSet &ds = myDataBase->DBFEmployeeHolidays;
-        for (int r = 0; r < ds.recordCount(); ++r)
-            if (dayOf(ds.value(r, 0).asInt(), PlanYear, m, d)) {
-                year[m][d].Selected = 1;
-                --DaysLeft;
-            }
-    } else {
-        loaded = false;
-    }
-    if (myDataBase->OpenEmployeeConstDays(PlanYear, EmployeeId)) {
-        fb::DataSet &ds = myDataBase->DBFEmployeeConstDays;
-        for (int r = 0; r < ds.recordCount(); ++r)
-            if (dayOf(ds.value(r, 0).asInt(), PlanYear, m, d))
-                year[m][d].Fixed = 1;
-    } else {
-        loaded = false;
-    }
+    bool read = false;
+    for (int day : myDataBase->ReadFreeDays(PlanYear, &read))
+        if (dayOf(day, PlanYear, m, d)) {
+            year[m][d].Active = 0;
+            year[m][d].Fixed = 0;
+        }
+    loaded = loaded && read;
+    for (int day : myDataBase->ReadChosenDays(PlanYear, EmployeeId, &read))
+        if (dayOf(day, PlanYear, m, d)) {
+            year[m][d].Selected = 1;
+            --DaysLeft;
+        }
+    loaded = loaded && read;
+    for (int day : myDataBase->ReadFixedDays(PlanYear, EmployeeId, &read))
+        if (dayOf(day, PlanYear, m, d))
+            year[m][d].Fixed = 1;
+    loaded = loaded && read;
     m_loaded = loaded;
 }
 
@@ -134,11 +125,13 @@ void TfEditCalendar::SBNiezmienialneClick()
 
 void TfEditCalendar::SpeedButton7Click()
 {
-    if (!myDataBase->OpenEmployeesSettings(PlanYear, 0))
+    bool read = false;
+    const QList<TmyDataBase::TPlanEntitlementRow> rows = myDataBase->ReadPlanEntitlements(PlanYear, 0, &read);
+    const auto row = std::find_if(rows.cbegin(), rows.cend(),
+                                  [this](const TmyDataBase::TPlanEntitlementRow &r) { return r.IdEmployee == EmployeeId; });
+    if (!read || row == rows.cend())
         return;
-    if (!myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), EmployeeId))
-        return;
-    fEditHolidayDays->setData();
+    fEditHolidayDays->setData(*row);
     SetFormEditable(fEditHolidayDays, false);
     kxlook::Centre(fEditHolidayDays);
     fEditHolidayDays->exec();

@@ -76,22 +76,18 @@ QList<TNumberBox *> TfEditHolidayDays::boxes() const
     return {fLASTYEARDAYS, fTHISYEARDAYS, fNURSINGDAYS, fMATERNITYDAYS, fUNPAIDDAYS, fSICKDAYS, fOTHERDAYS};
 }
 
-void TfEditHolidayDays::setData()
+void TfEditHolidayDays::setData(const TmyDataBase::TPlanEntitlementRow &row)
 {
-    fb::DataSet &ds = myDataBase->DBFEmployeesSettings;
-    if (!ds.active() || ds.isEmpty() || ds.eof())
-        return;
-    fEMPLOYEE->setText(ds.field("EMPLOYEE").asString());
-    const std::pair<TNumberBox *, const char *> fields[] = {
-        {fLASTYEARDAYS, "LASTYEARDAYS"}, {fTHISYEARDAYS, "THISYEARDAYS"}, {fNURSINGDAYS, "NURSINGDAYS"},
-        {fMATERNITYDAYS, "MATERNITYDAYS"}, {fUNPAIDDAYS, "UNPAIDDAYS"}, {fSICKDAYS, "SICKDAYS"},
-        {fOTHERDAYS, "OTHERDAYS"}};
-    for (const auto &[box, field] : fields) {
-        const int v = ds.field(field).asInt();
+    fEMPLOYEE->setText(row.Employee);
+    const std::pair<TNumberBox *, int> fields[] = {
+        {fLASTYEARDAYS, row.LastYearDays}, {fTHISYEARDAYS, row.ThisYearDays}, {fNURSINGDAYS, row.NursingDays},
+        {fMATERNITYDAYS, row.MaternityDays}, {fUNPAIDDAYS, row.UnpaidDays}, {fSICKDAYS, row.SickDays},
+        {fOTHERDAYS, row.OtherDays}};
+    for (const auto &[box, v] : fields) {
         box->SetNumber(v);
         box->setProperty(kStored, v);
     }
-    fOTHERDESCR->setText(ds.field("OTHERDESCR").asString());
+    fOTHERDESCR->setText(row.OtherDescr);
 }
 
 bool TfEditHolidayDays::IsInRange(const TNumberBox *box) const

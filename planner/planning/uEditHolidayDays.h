@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/data/uDataBase.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -29,8 +31,8 @@ public:
     QToolButton *SpeedButton4 = nullptr;   // "Zapisz"
     QToolButton *SpeedButton6 = nullptr;   // "Anuluj"
 
-    // Fills the boxes from the current row of DBFEmployeesSettings.
-    void setData();
+    // Fills the boxes from the employee's row of the plan.
+    void setData(const TmyDataBase::TPlanEntitlementRow &row);
     // A box's value is within 0..365, or is the stored value left untouched.
     bool IsInRange(const TNumberBox *box) const;
     void SpeedButton4Click();

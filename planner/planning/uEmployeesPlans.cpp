@@ -520,6 +520,18 @@ TfEmployeesPlans::TfEmployeesPlans(QWidget *parent) : QDialog(parent)
     connect(fIDDICUNIT, &QComboBox::activated, this, &TfEmployeesPlans::fIDDICUNITCloseUp);
 }
 
+void TfEmployeesPlans::SetPlan(int year, int team)
+{
+    SetTeamKey(team);
+    PlanYear = year;
+}
+
+int TfEmployeesPlans::ShowFor(int year, int team)
+{
+    SetPlan(year, team);
+    return exec();
+}
+
 void TfEmployeesPlans::SetTeamKey(int key)
 {
     TeamKey = key;
@@ -669,8 +681,6 @@ void TfEmployeesPlans::SBZatwierdzClick()
         SBZatwierdz->setEnabled(false);
         PlanApproved = true;
     }
-    if (myDataBase->OpenHolidayPlans())
-        myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), PlanYear);
 }
 
 void TfEmployeesPlans::SpeedButton2Click()

@@ -129,7 +129,12 @@ class TfEmployeesPlans : public QDialog
 public:
     explicit TfEmployeesPlans(QWidget *parent = nullptr);
 
-    int PlanYear = 0;
+    // The plan of the year and the team choice (0: none chosen), before
+    // showing; ShowFor also runs the window.
+    void SetPlan(int year, int team);
+    int ShowFor(int year, int team);
+    int Year() const { return PlanYear; }
+
     THolidayPlans Plans;
     bool PlanApproved = false;
     std::array<quint8, 367> DayTable{};
@@ -176,6 +181,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int PlanYear = 0;
     void ScrollToToday();
     class TTeamsModel *Teams = nullptr;
 };

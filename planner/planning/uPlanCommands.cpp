@@ -11,6 +11,7 @@
 #include "planner/planning/uNewPlan.h"
 #include "planner/planning/uNumberBox.h"
 #include "planner/planning/uPlanConfig.h"
+#include "planner/planning/uPlansModel.h"
 
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -30,15 +31,9 @@ void restoreSize(QWidget *w, int width, int height)
 
 } // namespace
 
-bool TPlanCommands::CurrentPlan(TPlanRow &row)
+bool TPlanCommands::CurrentPlan(TPlanRow &row) const
 {
-    fb::DataSet &ds = myDataBase->DBFHolidayPlans;
-    if (!ds.active() || ds.isEmpty() || ds.eof())
-        return false;
-    row.Year = ds.field("IDYEAR").asInt();
-    row.Status = ds.field("STATUS").asInt();
-    row.PlanDir = ds.field("PLANDIR").asString();
-    return true;
+    return TPlansModel::CurrentOf(FList, row);
 }
 
 bool TPlanCommands::MayChangeApproved(const TPlanRow &row)
@@ -50,8 +45,7 @@ bool TPlanCommands::MayChangeApproved(const TPlanRow &row)
 
 void TPlanCommands::Refresh(int year)
 {
-    if (myDataBase->OpenHolidayPlans())
-        myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), year);
+    TPlansModel::ShowYear(FList, year);
 }
 
 void TPlanCommands::Create()
@@ -102,10 +96,9 @@ void TPlanCommands::EditDaysOff()
     TPlanRow row;
     if (!CurrentPlan(row) || !MayChangeApproved(row))
         return;
-    fCalendar->PlanYear = row.Year;
     restoreSize(fCalendar, configPP.CalendarWinWidth, configPP.CalendarWinHeight);
     kxlook::Centre(fCalendar);
-    fCalendar->exec();
+    fCalendar->ShowFor(row.Year);
     configPP.CalendarWinWidth = fCalendar->width();
     configPP.CalendarWinHeight = fCalendar->height();
     SaveSettings(true);
@@ -122,12 +115,9 @@ void TPlanCommands::Configure()
     TPlanRow row;
     if (!CurrentPlan(row) || !MayChangeApproved(row))
         return;
-    fPlanConfig->SetTeam(0);
-    fPlanConfig->PlanYear = row.Year;
-    fPlanConfig->PlanDir = row.PlanDir;
     restoreSize(fPlanConfig, configPP.PlanConfWinWidth, configPP.PlanConfWinHeight);
     kxlook::Centre(fPlanConfig);
-    fPlanConfig->exec();
+    fPlanConfig->ShowFor(row.Year, row.PlanDir, 0);
     configPP.PlanConfWinWidth = fPlanConfig->width();
     configPP.PlanConfWinHeight = fPlanConfig->height();
     SaveSettings(true);
@@ -172,7 +162,7 @@ void TPlanCommands::Delete()
                               QStringLiteral("Czy na pewno usunąć wkazany plan? Operacja nie będzie mogła być cofnięta!")))
         return;
     if (myDataBase->DeleteHolidayPlan(row.Year))
-        myDataBase->OpenHolidayPlans();
+        Refresh(0);
 }
 
 void CreatePlanningWindows()

@@ -113,17 +113,22 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     // commands act on the current record, not on the rows in sight.
     TKXUtilities::GridMouseWheel(calendarGrid);
     if (myDataBase) {
-        TDataSetModel *m = myDataBase->DSEmployeesSettings;
-        m->setColumns({{QStringLiteral("EMPLOYEE"), QStringLiteral("Pracownik")},
-                       {QStringLiteral("LASTYEARDAYS"), QStringLiteral("Zaległy")},
-                       {QStringLiteral("THISYEARDAYS"), QStringLiteral("Wymiar urlopu")},
-                       {QStringLiteral("NURSINGDAYS"), QStringLiteral("Opieka")},
-                       {QStringLiteral("MATERNITYDAYS"), QStringLiteral("Macierz.")},
-                       {QStringLiteral("UNPAIDDAYS"), QStringLiteral("Bezpłat.")},
-                       {QStringLiteral("SICKDAYS"), QStringLiteral("Choroba")},
-                       {QStringLiteral("OTHERDAYS"), QStringLiteral("Inne")},
-                       {QStringLiteral("OTHERDESCR"), QStringLiteral("Inne: opis")}});
-        m->attachView(calendarGrid);
+        using Row = TmyDataBase::TPlanEntitlementRow;
+        const auto count = [](int Row::*field) {
+            return [field](const Row &r) { return QString::number(r.*field); };
+        };
+        FEntitlements = new TValueRowsModel<Row>(
+            {{QStringLiteral("Pracownik"), [](const Row &r) { return r.Employee; }},
+             {QStringLiteral("Zaległy"), count(&Row::LastYearDays)},
+             {QStringLiteral("Wymiar urlopu"), count(&Row::ThisYearDays)},
+             {QStringLiteral("Opieka"), count(&Row::NursingDays)},
+             {QStringLiteral("Macierz."), count(&Row::MaternityDays)},
+             {QStringLiteral("Bezpłat."), count(&Row::UnpaidDays)},
+             {QStringLiteral("Choroba"), count(&Row::SickDays)},
+             {QStringLiteral("Inne"), count(&Row::OtherDays)},
+             {QStringLiteral("Inne: opis"), [](const Row &r) { return r.OtherDescr; }}},
+            [](const Row &r) { return r.IdEmployee; }, calendarGrid);
+        calendarGrid->setModel(FEntitlements);
         const int widths[] = {218, 68, 126, 60};
         for (int c = 0; c < 4; ++c)
             kxw::SetColumnWidth(calendarGrid, c, widths[c]);
@@ -184,6 +189,14 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &QDialog::accept);
 }
 
+int TfPlanConfig::ShowFor(int year, const QString &planDir, int team)
+{
+    SetTeam(team);
+    PlanYear = year;
+    PlanDir = planDir;
+    return exec();
+}
+
 void TfPlanConfig::SetTeam(int team)
 {
     m_team = team;
@@ -215,26 +228,30 @@ void TfPlanConfig::FormShow()
 
 void TfPlanConfig::Refill()
 {
-    myDataBase->OpenEmplOutsidePlan(PlanYear, m_team);
-    myDataBase->OpenEmployeesSettings(PlanYear, 0);
+    bool read = false;
+    const QList<TEmployeeChoice> outside = myDataBase->ReadEmployeesOutsidePlan(PlanYear, m_team, &read);
+    showEntitlements();
     emploreeToAdd->clear();
-    fb::DataSet &ds = myDataBase->DBFEmplOutsidePlan;
-    if (!ds.active())
+    if (!read)
         return;
-    const int id = ds.fieldIndex(QStringLiteral("IDEMPLOYEE"));
-    const int name = ds.fieldIndex(QStringLiteral("EMPLOYEE"));
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        auto *item = new QListWidgetItem(ds.value(r, name).asString(), emploreeToAdd);
-        item->setData(Qt::UserRole, ds.value(r, id).asString());
+    for (const TEmployeeChoice &e : outside) {
+        auto *item = new QListWidgetItem(e.Employee, emploreeToAdd);
+        item->setData(Qt::UserRole, e.IdEmployee);
     }
+}
+
+void TfPlanConfig::showEntitlements(const QString &id)
+{
+    if (!FEntitlements)
+        return;
+    FEntitlements->SetRows(myDataBase->ReadPlanEntitlements(PlanYear, 0));
+    FEntitlements->MakeCurrent(calendarGrid, id.isEmpty() ? 0 : FEntitlements->RowOfKey(id));
 }
 
 QString TfPlanConfig::currentEmployee() const
 {
-    fb::DataSet &ds = myDataBase->DBFEmployeesSettings;
-    if (!ds.active() || ds.isEmpty() || ds.eof())
-        return QString();
-    return ds.field("IDEMPLOYEE").asString();
+    const TmyDataBase::TPlanEntitlementRow *row = FEntitlements ? FEntitlements->CurrentOf(calendarGrid) : nullptr;
+    return row ? row->IdEmployee : QString();
 }
 
 void TfPlanConfig::fIDDICUNITCloseUp()
@@ -289,7 +306,7 @@ void TfPlanConfig::SpeedButton9Click()
     const QString id = currentEmployee();
     if (id.isEmpty())
         return;
-    fEditHolidayDays->setData();
+    fEditHolidayDays->setData(*FEntitlements->CurrentOf(calendarGrid));
     kxlook::Centre(fEditHolidayDays);
     fEditHolidayDays->exec();
     if (!fEditHolidayDays->Accepted)
@@ -307,17 +324,15 @@ void TfPlanConfig::SpeedButton9Click()
     e.OtherDescr = fEditHolidayDays->fOTHERDESCR->text();
     if (!myDataBase->UpdateEmployeeEntitlement(e))
         return;
-    myDataBase->OpenEmployeesSettings(PlanYear, 0);
-    myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), id);
+    showEntitlements(id);
     Changed = true;
 }
 
 void TfPlanConfig::SpeedButton3Click()
 {
-    myDataBase->OpenEmployeesSettingsBatch(PlanYear);
-    fBatchEdit->PlanYear = PlanYear;
-    kxlook::Centre(fBatchEdit);
-    fBatchEdit->exec();
+    fBatchEdit->ShowFor(PlanYear);
+    if (fBatchEdit->Applied)
+        showEntitlements();
 }
 
 void TfPlanConfig::OpenSlowniki1Click()

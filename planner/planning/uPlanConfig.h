@@ -14,7 +14,9 @@ class QToolButton;
 class QWidget;
 class TNumberBox;
 
+#include "planner/data/uDataBase.h"
 #include "planner/planning/uBatchEdit.h"
+#include "planner/data/uRowsModel.h"
 #include "planner/planning/uEditHolidayDays.h"
 #include "planner/planning/uSelectDir.h"
 
@@ -26,8 +28,10 @@ class TfPlanConfig : public QDialog
 public:
     explicit TfPlanConfig(QWidget *parent = nullptr);
 
-    int PlanYear = 0;
-    QString PlanDir;
+    // Shows the plan of the year with its folder and the team choice (0 or
+    // below: everybody) and runs the window.
+    int ShowFor(int year, const QString &planDir, int team);
+    int Year() const { return PlanYear; }
     bool Changed = false;
 
     QLabel *nameYear = nullptr;
@@ -70,8 +74,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int PlanYear = 0;
+    QString PlanDir;
     QString currentEmployee() const;
+    // Rereads the plan's employees and stands on the employee (the first row
+    // when none is named; no row when the named one is gone).
+    void showEntitlements(const QString &id = QString());
     int m_team = 0;
+    TValueRowsModel<TmyDataBase::TPlanEntitlementRow> *FEntitlements = nullptr;
     class TTeamsModel *FTeams = nullptr;
 };
 

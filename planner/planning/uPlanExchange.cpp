@@ -119,6 +119,18 @@ void TPlanEmployeesDialog::reject()
     QDialog::reject();
 }
 
+void TPlanEmployeesDialog::SetPlan(int year, int team)
+{
+    PlanYear = year;
+    SetTeamKey(team);
+}
+
+int TPlanEmployeesDialog::ShowFor(int year, int team)
+{
+    SetPlan(year, team);
+    return exec();
+}
+
 void TPlanEmployeesDialog::SetTeamKey(int key)
 {
     TeamKey = key;
@@ -148,12 +160,11 @@ void TPlanEmployeesDialog::FormShow()
 void TPlanEmployeesDialog::buildList()
 {
     fEMPLOYEES->clear();
-    if (!myDataBase || !myDataBase->OpenEmployeesSettings(PlanYear, TeamKey))
+    if (!myDataBase)
         return;
-    fb::DataSet &ds = myDataBase->DBFEmployeesSettings;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        auto *item = new QListWidgetItem(ds.field("EMPLOYEE").asString(), fEMPLOYEES);
-        item->setData(IdRole, ds.field("IDEMPLOYEE").asString());
+    for (const TmyDataBase::TPlanEntitlementRow &r : myDataBase->ReadPlanEntitlements(PlanYear, TeamKey)) {
+        auto *item = new QListWidgetItem(r.Employee, fEMPLOYEES);
+        item->setData(IdRole, r.IdEmployee);
     }
 }
 

@@ -20,7 +20,11 @@ class TPlanEmployeesDialog : public QDialog
 {
     Q_OBJECT
 public:
-    int PlanYear = 0;
+    // The plan of the year and the team choice (0: none chosen), before
+    // showing; ShowFor also runs the window.
+    void SetPlan(int year, int team);
+    int ShowFor(int year, int team);
+    int Year() const { return PlanYear; }
     // True after a run that succeeded; false at every showing.
     bool Done = false;
     // Team key: 0 or below lists every employee of the plan.
@@ -57,6 +61,7 @@ public slots:
     void fIDDICUNITCloseUp(int index);
 
 protected:
+    int PlanYear = 0;
     TPlanEmployeesDialog(const char *name, const QString &caption, const QString &header, const QString &question,
                          QWidget *parent);
     void showEvent(QShowEvent *event) override;

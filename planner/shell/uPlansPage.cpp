@@ -2,12 +2,12 @@
 #include "foundation/KXWidgets.h"
 
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
 #include "planner/shell/uAdminCommands.h"
 #include "planner/shell/uShellTools.h"
 #include "planner/planning/uEditCalendar.h"
 #include "planner/planning/uEmployeesPlans.h"
 #include "planner/planning/uPlanExchange.h"
+#include "planner/planning/uPlansModel.h"
 #include "planner/data/uSettings.h"
 #include "foundation/uInfoForm.h"
 
@@ -63,6 +63,7 @@ TPlansPage::TPlansPage(const TAdminCommands &admin, QWidget *parent)
     planGrid->setObjectName(QStringLiteral("planGrid"));
     shelltools::SetupGrid(planGrid);
     lay->addWidget(planGrid, 1);
+    Commands.SetList(planGrid);
 
     connect(SBStworz, &QToolButton::clicked, this, &TPlansPage::SBStworzClick);
     connect(SBSkopiuj, &QToolButton::clicked, this, &TPlansPage::SBSkopiujClick);
@@ -99,18 +100,22 @@ TPlansPage::TPlansPage(const TAdminCommands &admin, QWidget *parent)
 
 namespace {
 
-// Runs a plan-exchange window on the plan of the year; a run that went
-// through every chosen employee moves the plan to DoneStatus.
+// The export or import window, made at its first use.
 template <typename T>
-void runExchange(T *&dialog, QWidget *parent, int year, int doneStatus, const std::function<void(int)> &refresh)
+T *exchangeWindow(T *&dialog, QWidget *parent)
 {
     if (!dialog) {
         dialog = new T(parent);
         QObject::connect(dialog, &QObject::destroyed, [&dialog] { dialog = nullptr; });
     }
-    dialog->PlanYear = year;
-    dialog->SetTeamKey(0);
-    dialog->exec();
+    return dialog;
+}
+
+// Runs a plan-exchange window on the plan of the year; a run that went
+// through every chosen employee moves the plan to DoneStatus.
+void runExchange(TPlanEmployeesDialog *dialog, int year, int doneStatus, const std::function<void(int)> &refresh)
+{
+    dialog->ShowFor(year, 0);
     if (dialog->Done) {
         myDataBase->SetPlanStatus(year, doneStatus);
         refresh(year);
@@ -121,19 +126,16 @@ void runExchange(T *&dialog, QWidget *parent, int year, int doneStatus, const st
 
 void TPlansPage::Activate()
 {
-    myDataBase->OpenHolidayPlans();
+    TPlansModel::ShowYear(planGrid, 0);
 }
 
 void TPlansPage::AttachGrid()
 {
-    auto *model = new TDataSetModel(&myDataBase->DBFHolidayPlans, planGrid);
-    model->setObjectName(planGrid->objectName() + QStringLiteral("Source"));
-    model->setKeyField(QStringLiteral("IDYEAR"));
-    model->setColumns({{QStringLiteral("PLANNAME"), QStringLiteral("Nazwa planu")},
-                       {QStringLiteral("STATUS"), QStringLiteral("Status")}});
-    for (int c = 0; c < 2; ++c)
-        model->setColumnAlignment(c, Qt::AlignCenter);
-    model->attachView(planGrid);
+    if (FPlans)
+        return;
+    FPlans = new TPlansModel({TPlansModel::PlanName, TPlansModel::Status}, planGrid);
+    FPlans->setObjectName(planGrid->objectName() + QStringLiteral("Source"));
+    planGrid->setModel(FPlans);
     kxw::SetColumnWidth(planGrid, 0, 215);
     kxw::SetColumnWidth(planGrid, 1, 251);
 }
@@ -158,18 +160,17 @@ void TPlansPage::SBSkopiujClick()
 
 bool TPlansPage::CurrentPlan(int &Year, int &Status) const
 {
-    fb::DataSet &plans = myDataBase->DBFHolidayPlans;
-    if (!plans.active() || plans.eof())
+    TmyDataBase::TPlanRow row;
+    if (!TPlansModel::CurrentOf(planGrid, row))
         return false;
-    Year = plans.field("IDYEAR").asInt();
-    Status = plans.field("STATUS").asInt();
+    Year = row.Year;
+    Status = row.Status;
     return Year > 0;
 }
 
 void TPlansPage::RefreshPlans(int Year)
 {
-    if (myDataBase->OpenHolidayPlans())
-        myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), Year);
+    Commands.Refresh(Year);
 }
 
 void TPlansPage::SBOtworzClick()
@@ -183,9 +184,9 @@ void TPlansPage::SBOtworzClick()
         connect(fEmployeesPlans, &QObject::destroyed, [] { fEmployeesPlans = nullptr; });
         shelltools::ApplyStoredSize(fEmployeesPlans, configPP.EmplPlanWinWidth, configPP.EmplPlanWinHeight);
     }
-    fEmployeesPlans->SetTeamKey(0);
-    fEmployeesPlans->PlanYear = year;
-    fEmployeesPlans->exec();
+    fEmployeesPlans->ShowFor(year, 0);
+    // The preview may have approved the plan.
+    RefreshPlans(year);
     configPP.EmplPlanWinWidth = fEmployeesPlans->width();
     configPP.EmplPlanWinHeight = fEmployeesPlans->height();
     if (fEditCalendar) {
@@ -221,7 +222,7 @@ void TPlansPage::SBEksportujClick()
         infoForm->ShowInfo(QStringLiteral("Informacja"), QStringLiteral("Musisz uprzednio dodać pracowników do planu."));
         return;
     }
-    runExchange(fExportPlan, window(), year, 3, [this](int y) { RefreshPlans(y); });
+    runExchange(exchangeWindow(fExportPlan, window()), year, 3, [this](int y) { RefreshPlans(y); });
 }
 
 void TPlansPage::SBImportujClick()
@@ -240,7 +241,7 @@ void TPlansPage::SBImportujClick()
     }
     // Stored days show in the list's status only after a run that read
     // every chosen plan.
-    runExchange(fImportPlan, window(), year, 4, [this](int y) { RefreshPlans(y); });
+    runExchange(exchangeWindow(fImportPlan, window()), year, 4, [this](int y) { RefreshPlans(y); });
 }
 
 void TPlansPage::SBOpenDirClick()

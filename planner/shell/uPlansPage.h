@@ -21,7 +21,7 @@ public:
 
     // Shows the page's data (the page has just been brought forward).
     void Activate();
-    // Puts the plans list of the database module behind the grid.
+    // Puts the page's own plans list behind the grid.
     void AttachGrid();
 
     // The plan commands; they carry the copy source (FCopySourceYear,
@@ -57,9 +57,10 @@ public slots:
     void SBSkasujPlanClick();
 
 private:
-    // IDYEAR and STATUS of the list's current row; false when it has none.
+    // IDYEAR and STATUS of the grid's current row; false when it has none.
     bool CurrentPlan(int &Year, int &Status) const;
-    // Reopens the list on the plan's year.
+    // Rereads the list and makes the plan's year current.
     void RefreshPlans(int Year);
+    class TPlansModel *FPlans = nullptr;
     const TAdminCommands &FAdmin;
 };

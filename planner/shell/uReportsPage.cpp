@@ -1,4 +1,5 @@
 #include "planner/shell/uReportsPage.h"
+#include "planner/planning/uPlansModel.h"
 
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
@@ -225,7 +226,8 @@ TReportsPage::TReportsPage(QWidget *parent)
 
 void TReportsPage::AttachLookups()
 {
-    FPlanKey->attach(myDataBase->DSHolidayPlans, QStringLiteral("IDYEAR"));
+    FPlans = new TPlansModel({TPlansModel::Year}, this);
+    FPlanKey->attach(FPlans, QString());
     FTeamKey->attach(FTeams, QStringLiteral("DESCRIPTION"));
     FEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
     FFormEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
@@ -253,7 +255,8 @@ QString TReportsPage::FormEmployeeKey() const
 
 void TReportsPage::Activate()
 {
-    myDataBase->OpenHolidayPlans();
+    if (FPlans)
+        FPlans->Reload();
     FEmployees->Reload();
     FTeams->Reload();
 }

@@ -6,6 +6,7 @@ class QComboBox;
 class QDate;
 class QDateEdit;
 class TLookupKey;
+class TPlansModel;
 namespace rpt { class Report; }
 class QLineEdit;
 class QTextEdit;
@@ -78,6 +79,7 @@ private:
     void showReport(rpt::Report &report, const QString &templateName);
 
     TLookupKey *FPlanKey = nullptr;
+    TPlansModel *FPlans = nullptr;   // the plan filter's own list
     TLookupKey *FTeamKey = nullptr;
     class TTeamsModel *FTeams = nullptr;   // the teams behind filtrZespol
     // The employees behind filtrPracownik and filtrDlaPracownika, by name.

@@ -46,15 +46,6 @@ QString employeeIds(TmyDataBase &db)
     return out.join(u',');
 }
 
-QString column(fb::DataSet &ds, const char *name)
-{
-    QStringList out;
-    for (; !ds.eof(); ds.next())
-        out << ds.field(name).asString().trimmed();
-    out.sort();
-    return out.join(u',');
-}
-
 // A planner process: the database module on the server location, driven by
 // one command a line on standard input, one answer a line on standard output.
 int runPlanner(const QString &location)
@@ -113,7 +104,12 @@ int runPlanner(const QString &location)
         } else if (cmd == QLatin1String("employees")) {
             answer = employeeIds(db);
         } else if (cmd == QLatin1String("plans")) {
-            answer = db.OpenHolidayPlans() ? column(db.DBFHolidayPlans, "IDYEAR") : QStringLiteral("Failed");
+            bool ok = false;
+            QStringList years;
+            for (const TmyDataBase::TPlanRow &plan : db.ReadPlans(&ok))
+                years << QString::number(plan.Year);
+            years.sort();
+            answer = ok ? years.join(u',') : QStringLiteral("Failed");
         } else if (cmd == QLatin1String("days")) {
             answer = db.GetEmployeeDayList(a.value(1).toInt(), a.value(2), 0).replace(u'\r', u',');
         } else if (cmd == QLatin1String("hold") || cmd == QLatin1String("holdparam")

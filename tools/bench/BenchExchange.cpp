@@ -339,8 +339,7 @@ Pair previewPair(const std::shared_ptr<PlainDb> &plain)
     p.note = QStringLiteral("offscreen");
     p.ours = [shown](int) {
         auto w = std::make_unique<TfEmployeesPlans>();
-        w->PlanYear = kPlanYear;
-        w->SetTeamKey(0);
+        w->SetPlan(kPlanYear, 0);
         PaintWait pw(w->DrawGrid->viewport());
         w->show();
         pw.wait();

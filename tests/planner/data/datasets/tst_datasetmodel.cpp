@@ -115,22 +115,8 @@ QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
 {
     TmyDataBase &db = *myDataBase;
     return {
-        {"DSCalendar", {db.DSCalendar, &db.DBFCalendar, [&] { return db.OpenCalendar(2024); }, 3}},
-        {"DSHolidayPlans", {db.DSHolidayPlans, &db.DBFHolidayPlans, [&] { return db.OpenHolidayPlans(); }, 3}},
-        {"DSEmployeesSettings", {db.DSEmployeesSettings, &db.DBFEmployeesSettings,
-                                 [&] { return db.OpenEmployeesSettings(2024, 0); }, 3}},
-        {"DSEmployeesSettingsBatch", {db.DSEmployeesSettingsBatch, &db.DBFEmployeesSettingsBatch,
-                                      [&] { return db.OpenEmployeesSettingsBatch(2024); }, 3}},
-        {"DSEmplOutsidePlan", {db.DSEmplOutsidePlan, &db.DBFEmplOutsidePlan,
-                               [&] { return db.OpenEmplOutsidePlan(2024, 0); }, 1}},
-        {"DSEmployeeHolidays", {db.DSEmployeeHolidays, &db.DBFEmployeeHolidays,
-                                [&] { return db.OpenEmployeeHolidays(2024, "P001"); }, 3}},
-        {"DSEmployeeConstDays", {db.DSEmployeeConstDays, &db.DBFEmployeeConstDays,
-                                 [&] { return db.OpenEmployeeConstDays(2024, "P001"); }, 1}},
         // Sets the module gives no model of its own: the reports' grids make one.
         {"DBFZest", {nullptr, &db.DBFZest, [&] { return db.OpenSummary(2024, 0, "  "); }, 3}},
-        {"DBFSingleEmployeeSettings", {nullptr, &db.DBFSingleEmployeeSettings,
-                                       [&] { return db.OpenSingleEmployeeSettings(2024, "P001"); }, 1}},
     };
 }
 
@@ -210,7 +196,7 @@ void TestDataSetModel::chosenColumnsGridAndList()
     QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
     TmyDataBase &db = *myDataBase;
-    TDataSetModel model(&db.DBFEmployeesSettings);
+    TDataSetModel model(&db.DBFZest);
     model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}, {"THISYEARDAYS", "Należny"}});
     model.setKeyField(QStringLiteral("IDEMPLOYEE"));
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
@@ -220,21 +206,21 @@ void TestDataSetModel::chosenColumnsGridAndList()
     QComboBox combo;
     model.attachCombo(&combo, QStringLiteral("EMPLOYEE"));
 
-    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(combo.count(), 3);
     view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(db.DBFEmployeesSettings.recNo(), 2);
+    QCOMPARE(db.DBFZest.recNo(), 2);
     TDataSetModel::selectKey(&combo, model.keyOfRow(1));
     QCOMPARE(combo.currentIndex(), 1);
 
     // A filter narrows the rows; clearing it brings them back.
-    QVERIFY(db.OpenEmployeesSettings(2024, 5));
+    QVERIFY(db.OpenSummary(2024, 5, QStringLiteral("  ")));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(combo.count(), 2);
-    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
     QCOMPARE(model.rowCount(), 3);
-    db.DBFEmployeesSettings.close();
+    db.DBFZest.close();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(combo.count(), 0);
 }

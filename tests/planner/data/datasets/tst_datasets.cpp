@@ -34,15 +34,6 @@ QStringList column(fb::DataSet &ds, const QString &field)
     return out;
 }
 
-QStringList displayColumn(fb::DataSet &ds, const QString &field)
-{
-    QStringList out;
-    const int c = ds.fieldIndex(field);
-    for (int r = 0; r < ds.recordCount(); ++r)
-        out << ds.displayText(r, c);
-    return out;
-}
-
 // One field of the employee rows, one text per row.
 QStringList employeeColumn(const QList<TmyDataBase::TEmployeeRow> &rows, QString TmyDataBase::TEmployeeRow::*field)
 {
@@ -131,6 +122,10 @@ private slots:
 private:
     void useDatabase(const QString &path);
     bool runOpen(const QString &op, fb::DataSet *&ds);
+    // The typed reads by name: each gives the named field of every row as
+    // text; false when the read failed.
+    using TRead = std::function<bool(const QString &field, QStringList &values)>;
+    QMap<QString, TRead> reads();
     bool runRead(const QString &op, const QString &field, QStringList &texts);
 
     QTemporaryDir m_dir;
@@ -192,19 +187,73 @@ bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
 {
     TmyDataBase &db = *myDataBase;
     const QMap<QString, std::function<bool()>> ops = {
-        {"OpenEmployeesSettings", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 0); }},
-        {"OpenEmployeesSettingsTeam", [&] { ds = &db.DBFEmployeesSettings; return db.OpenEmployeesSettings(2024, 5); }},
-        {"OpenEmplOutsidePlan", [&] { ds = &db.DBFEmplOutsidePlan; return db.OpenEmplOutsidePlan(2024, 0); }},
-        {"OpenEmployeesSettingsBatch", [&] { ds = &db.DBFEmployeesSettingsBatch; return db.OpenEmployeesSettingsBatch(2024); }},
-        {"OpenSingleEmployeeSettings", [&] { ds = &db.DBFSingleEmployeeSettings; return db.OpenSingleEmployeeSettings(2024, "P001"); }},
-        {"OpenEmployeeHolidays", [&] { ds = &db.DBFEmployeeHolidays; return db.OpenEmployeeHolidays(2024, "P001"); }},
-        {"OpenEmployeeConstDays", [&] { ds = &db.DBFEmployeeConstDays; return db.OpenEmployeeConstDays(2024, "P001"); }},
-        {"OpenCalendar", [&] { ds = &db.DBFCalendar; return db.OpenCalendar(2024); }},
-        {"OpenHolidayPlans", [&] { ds = &db.DBFHolidayPlans; return db.OpenHolidayPlans(); }},
         {"OpenSummary", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 0, "  "); }},
         {"OpenSummaryTeamEmployee", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 5, "P001"); }},
     };
     return ops.value(op)();
+}
+
+QMap<QString, TestDataSets::TRead> TestDataSets::reads()
+{
+    TmyDataBase &db = *myDataBase;
+    // Each read's rows as texts: days as numbers, employees by key or name.
+    const auto days = [](const QList<int> &list, QStringList &values) {
+        for (int d : list)
+            values << QString::number(d);
+    };
+    const auto employees = [](const auto &rows, const QString &field, QStringList &values) {
+        for (const auto &r : rows)
+            values << (field == "IDEMPLOYEE" ? r.IdEmployee : r.Employee);
+    };
+    const auto dayRead = [days](std::function<QList<int>(bool *)> read) {
+        return [read, days](const QString &, QStringList &values) {
+            bool ok = false;
+            days(read(&ok), values);
+            return ok;
+        };
+    };
+    const auto employeeRead = [employees](auto read) {
+        return [read, employees](const QString &field, QStringList &values) {
+            bool ok = false;
+            employees(read(&ok), field, values);
+            return ok;
+        };
+    };
+    return {
+        {"ReadPlanEmployee", [&db](const QString &field, QStringList &values) {
+             bool ok = false;
+             const auto r = db.ReadPlanEmployee(2024, QStringLiteral("P001"), &ok);
+             if (r) {
+                 const QHash<QString, QString> f{{"NAME", r->Name}, {"SURNAME", r->Surname}, {"EMPLOYEE", r->Employee},
+                                                 {"LASTYEARDAYS", QString::number(r->LastYearDays)},
+                                                 {"THISYEARDAYS", QString::number(r->ThisYearDays)},
+                                                 {"CHECKSUM", QString::number(r->CheckSum)}};
+                 values << f.value(field);
+             }
+             return ok;
+         }},
+        {"ReadChosenDays", dayRead([&db](bool *ok) { return db.ReadChosenDays(2024, QStringLiteral("P001"), ok); })},
+        {"ReadFixedDays", dayRead([&db](bool *ok) { return db.ReadFixedDays(2024, QStringLiteral("P001"), ok); })},
+        {"ReadFreeDays", dayRead([&db](bool *ok) { return db.ReadFreeDays(2024, ok); })},
+        {"ReadPlanEntitlements", employeeRead([&db](bool *ok) { return db.ReadPlanEntitlements(2024, 0, ok); })},
+        {"ReadPlanEntitlementsTeam", employeeRead([&db](bool *ok) { return db.ReadPlanEntitlements(2024, 5, ok); })},
+        {"ReadEmployeesOutsidePlan", employeeRead([&db](bool *ok) { return db.ReadEmployeesOutsidePlan(2024, 0, ok); })},
+        {"ReadPlanEmployees", employeeRead([&db](bool *ok) { return db.ReadPlanEmployees(2024, ok); })},
+        {"ReadEmployeeChoices", employeeRead([&db](bool *ok) {
+             QList<TEmployeeChoice> rows;
+             *ok = db.ReadEmployeeChoices(rows);
+             return rows;
+         })},
+        {"ReadPlans", [&db](const QString &field, QStringList &values) {
+             bool ok = false;
+             for (const TmyDataBase::TPlanRow &p : db.ReadPlans(&ok))
+                 values << (field == "IDYEAR" ? QString::number(p.Year)
+                            : field == "STATUS" ? QString::number(p.Status)
+                            : field == "PLANDIR" ? p.PlanDir
+                                                 : QStringLiteral("Plan urlopowy na rok ") + QString::number(p.Year));
+             return ok;
+         }},
+    };
 }
 
 // The lists read as values: whether the read succeeded, and each row's
@@ -227,11 +276,6 @@ bool TestDataSets::runRead(const QString &op, const QString &field, QStringList 
         read = op == "ReadDictionary" ? db.ReadDictionary("ZESPO", rows) : db.ReadTermKinds(rows);
         for (const TDictionaryEntry &e : std::as_const(rows))
             texts << (field == "IDDICTIONARY" ? QString::number(e.IdDictionary) : e.Description);
-    } else if (op == "ReadEmployeeChoices") {
-        QList<TEmployeeChoice> rows;
-        read = db.ReadEmployeeChoices(rows);
-        for (const TEmployeeChoice &c : std::as_const(rows))
-            texts << (field == "IDEMPLOYEE" ? c.IdEmployee : c.Employee);
     } else if (op == "ReadEmployees") {
         QList<TmyDataBase::TEmployeeRow> rows;
         read = db.ReadEmployees({}, rows);
@@ -242,6 +286,8 @@ bool TestDataSets::runRead(const QString &op, const QString &field, QStringList 
         read = db.ReadTeams(teams);
         for (const TmyDataBase::TTeamRow &t : std::as_const(teams))
             texts << (field == "IDDICTIONARY" ? QString::number(t.Id) : t.Name);
+    } else if (reads().contains(op)) {
+        read = reads().value(op)(field, texts);
     }
     return read;
 }
@@ -256,6 +302,15 @@ void TestDataSets::everyListReads_data()
         {"ReadEmployeeChoices", 5, "EMPLOYEE", "Adamska Ewa (P004)"},
         {"ReadEmployees", 5, "NAME_O", "Anna Nowak"},
         {"ReadTeams", 2, "DESCRIPTION", "Biuro"},
+        {"ReadPlanEntitlements", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
+        {"ReadPlanEntitlementsTeam", 2, "IDEMPLOYEE", "P001"},
+        {"ReadEmployeesOutsidePlan", 1, "IDEMPLOYEE", "P004"},
+        {"ReadPlanEmployees", 3, "IDEMPLOYEE", "P001"},
+        {"ReadPlanEmployee", 1, "THISYEARDAYS", "26"},
+        {"ReadChosenDays", 3, "SELECTEDDAY", "20240105"},
+        {"ReadFixedDays", 1, "SELECTEDDAY", "20240210"},
+        {"ReadFreeDays", 3, "FREEDAY", "20240101"},
+        {"ReadPlans", 3, "PLANNAME", "Plan urlopowy na rok 2024"},
     });
 }
 
@@ -279,15 +334,6 @@ void TestDataSets::everyListReads()
 void TestDataSets::everySetOpens_data()
 {
     addReadCases({
-        {"OpenEmployeesSettings", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
-        {"OpenEmployeesSettingsTeam", 2, "IDEMPLOYEE", "P001"},
-        {"OpenEmplOutsidePlan", 1, "IDEMPLOYEE", "P004"},
-        {"OpenEmployeesSettingsBatch", 3, "IDEMPLOYEE", "P001"},
-        {"OpenSingleEmployeeSettings", 1, "THISYEARDAYS", "26"},
-        {"OpenEmployeeHolidays", 3, "SELECTEDDAY", "20240105"},
-        {"OpenEmployeeConstDays", 1, "SELECTEDDAY", "20240210"},
-        {"OpenCalendar", 3, "FREEDAY", "20240101"},
-        {"OpenHolidayPlans", 3, "PLANNAME", "Plan urlopowy na rok 2024"},
         {"OpenSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"OpenSummaryTeamEmployee", 1, "IDEMPLOYEE", "P001"},
     });
@@ -416,14 +462,19 @@ void TestDataSets::teamAndEmployeeFilterLines()
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
     fb::DataSet *ds = nullptr;
-    if (set == "settings") {
-        QVERIFY(db.OpenEmployeesSettings(2024, team));
-        ds = &db.DBFEmployeesSettings;
-        QCOMPARE(ds->line(11), team > 0 ? QStringLiteral("AND IDDICUNIT=:IDDICUNIT") : QString());
-    } else if (set == "outside") {
-        QVERIFY(db.OpenEmplOutsidePlan(2024, team));
-        ds = &db.DBFEmplOutsidePlan;
-        QCOMPARE(ds->line(14), team > 0 ? QStringLiteral("AND IDDICUNIT=:IDDICUNIT") : QString());
+    if (set == "settings" || set == "outside") {
+        bool ok = false;
+        QStringList read;
+        if (set == "settings")
+            for (const TmyDataBase::TPlanEntitlementRow &r : db.ReadPlanEntitlements(2024, team, &ok))
+                read << r.IdEmployee.trimmed();
+        else
+            for (const TEmployeeChoice &r : db.ReadEmployeesOutsidePlan(2024, team, &ok))
+                read << r.IdEmployee.trimmed();
+        QVERIFY(ok);
+        QCOMPARE(read, ids);
+        QCOMPARE(m_dialogs->seen.size(), 0);
+        return;
     } else {
         QVERIFY(db.OpenSummary(2024, team, employee));
         ds = &db.DBFZest;
@@ -451,12 +502,16 @@ void TestDataSets::displayTexts()
     QCOMPARE(employees.Rows()[2].Surname, QStringLiteral("Zieliński"));
 
 
-    QVERIFY(db.OpenCalendar(2024));
-    QCOMPARE(displayColumn(db.DBFCalendar, "FREEDAY"),
+    QStringList freeDays;
+    for (int day : db.ReadFreeDays(2024))
+        freeDays << TmyDataBase::FreeDayText(day);
+    QCOMPARE(freeDays,
              QStringList({"01-01-2024 Pn", "01-05-2024 Śr", "06-05-2024 Pn"}));
 
-    QVERIFY(db.OpenHolidayPlans());
-    QCOMPARE(displayColumn(db.DBFHolidayPlans, "STATUS"),
+    QStringList statuses;
+    for (const TmyDataBase::TPlanRow &p : db.ReadPlans())
+        statuses << TmyDataBase::PlanStatusText(p.Status);
+    QCOMPARE(statuses,
              QStringList({"Utworzony, dodaj pracowników", "Wczytano wypełnione plany", "Grafik zatwierdzony"}));
 
     QList<TTermRow> due;
@@ -523,8 +578,8 @@ void TestDataSets::locateFindsOrLeavesNoCurrentRow()
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
     // The plan's employees of 2024: P001, P002, P003 by surname.
-    fb::DataSet &set = db.DBFEmployeesSettings;
-    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    fb::DataSet &set = db.DBFZest;
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
     QSignalSpy moves(&set, &fb::DataSet::currentChanged);
     const bool found = db.LocateString(set, "IDEMPLOYEE", value);
     QCOMPARE(found, row >= 0);
@@ -540,21 +595,20 @@ void TestDataSets::locateFindsOrLeavesNoCurrentRow()
     }
     QVERIFY(!set.controlsDisabled());
 
-    QVERIFY(db.OpenHolidayPlans());
-    QVERIFY(db.LocateInteger(db.DBFHolidayPlans, "IDYEAR", 2022));
-    QCOMPARE(db.DBFHolidayPlans.field("STATUS").asInt(), 5);
-    QVERIFY(!db.LocateInteger(db.DBFHolidayPlans, "IDYEAR", 2030));
-    QVERIFY(db.DBFHolidayPlans.eof());
+    QVERIFY(db.LocateInteger(set, "THISYEARDAYS", 26));
+    QCOMPARE(set.field("THISYEARDAYS").asInt(), 26);
+    QVERIFY(!db.LocateInteger(set, "THISYEARDAYS", 2030));
+    QVERIFY(set.eof());
     QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::locateUnknownFieldIsReported()
 {
     TmyDataBase &db = *myDataBase;
-    QVERIFY(db.OpenHolidayPlans());
-    QVERIFY(!db.LocateInteger(db.DBFHolidayPlans, "NOSUCHFIELD", 1));
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QVERIFY(!db.LocateInteger(db.DBFZest, "NOSUCHFIELD", 1));
     QCOMPARE(m_dialogs->count("info"), 1);
-    QVERIFY(!db.DBFHolidayPlans.controlsDisabled());
+    QVERIFY(!db.DBFZest.controlsDisabled());
     QVERIFY(TestSupport::errorLog(m_userData).contains("[0000002030]"));
 }
 
@@ -774,10 +828,10 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("placeCode");
     const std::pair<const char *, int> ops[] = {
-        {"ReadEmployees", 9001}, {"ReadTerms", 301910}, {"OpenEmployeesSettings", 42102},
-        {"OpenEmplOutsidePlan", 42057}, {"OpenEmployeesSettingsBatch", 2142102},
-        {"OpenSingleEmployeeSettings", 151753}, {"OpenEmployeeHolidays", 132034},
-        {"OpenEmployeeConstDays", 92109}, {"OpenCalendar", 41701}, {"OpenHolidayPlans", 41700},
+        {"ReadEmployees", 9001}, {"ReadTerms", 301910}, {"ReadPlanEntitlements", 42102},
+        {"ReadEmployeesOutsidePlan", 42057}, {"ReadPlanEmployees", 2142102},
+        {"ReadPlanEmployee", 151753}, {"ReadChosenDays", 132034},
+        {"ReadFixedDays", 92109}, {"ReadFreeDays", 41701}, {"ReadPlans", 41700},
         {"ReadDictionary", 36}, {"OpenSummary", 161627}, {"ReadDueTerms", 112058}, {"ReadTeams", 702011},
         {"ReadTermKinds", 702011}, {"ReadEmployeeChoices", 702011},
     };
@@ -856,12 +910,15 @@ void TestDataSets::modelFollowsCursorBothWays()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    fb::DataSet &set = db.DBFEmployeesSettings;
+    // The plan summary's set: the one left on the module.
+    fb::DataSet &set = db.DBFZest;
     QTableView view;
-    TDataSetModel *model = db.DSEmployeesSettings;
+    TDataSetModel own(&set);
+    own.setKeyField(QStringLiteral("IDEMPLOYEE"));
+    TDataSetModel *model = &own;
     model->setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}});
     model->attachView(&view);
-    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
     QCOMPARE(model->rowCount(), 3);
     QCOMPARE(model->columnCount(), 2);
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Pracownik"));
@@ -883,7 +940,7 @@ void TestDataSets::modelFollowsCursorBothWays()
     s.exec("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS, "
            "MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
            "VALUES (2024, 'P004', 4, 26, 0, 0, 0, 0, 0, '', 0)");
-    QVERIFY(db.OpenEmployeesSettings(2024, 0));
+    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
     QCOMPARE(model->rowCount(), 4);
     QCOMPARE(view.currentIndex().row(), 0);
     QCOMPARE(model->rowOfKey(QStringLiteral("P004")), 0);   // Adamska

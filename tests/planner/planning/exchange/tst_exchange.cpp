@@ -16,6 +16,7 @@
 #include "planner/planning/uPlanExchange.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uPlansPage.h"
+#include "planner/planning/uPlansModel.h"
 #include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uVelmoraApp.h"
 #include "tests/support/DbFixture.h"
@@ -199,7 +200,15 @@ class TestExchange : public QObject
     void selectPlan(int year)
     {
         fMain->Plans->Activate();
-        QVERIFY(myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), year));
+        TPlansModel::ShowYear(fMain->Plans->planGrid, year);
+        QCOMPARE(currentPlan().Year, year);
+    }
+    // The plan of the plans list's current row (zeros when it has none).
+    static TmyDataBase::TPlanRow currentPlan()
+    {
+        TmyDataBase::TPlanRow row;
+        TPlansModel::CurrentOf(fMain->Plans->planGrid, row);
+        return row;
     }
     int status(int year) { return rows(QStringLiteral("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR=%1").arg(year)).value(0).toInt(); }
     QStringList days(const char *table, const char *id)
@@ -320,16 +329,14 @@ void TestExchange::previewModelPassesTheModelTester()
 {
     TfEmployeesPlans form;
     QAbstractItemModelTester tester(form.Model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    form.PlanYear = 2025;
-    form.SetTeamKey(0);
+    form.SetPlan(2025, 0);
     form.BuildList();
     QCOMPARE(form.Model->rowCount(), 4);
     QCOMPARE(form.Model->columnCount(), 365 + 4);
-    form.PlanYear = 2024;   // a leap year
+    form.SetPlan(2024, 0);   // a leap year
     form.BuildList();
     QCOMPARE(form.Model->columnCount(), 366 + 4);
-    form.SetTeamKey(5);
-    form.PlanYear = 2025;
+    form.SetPlan(2025, 5);
     form.BuildList();
     QCOMPARE(form.Model->rowCount(), 2);
     // Both views show the one model.
@@ -417,7 +424,7 @@ void TestExchange::previewOpensFastForThousandEmployees()
     }
     TfEmployeesPlans form;
     form.resize(1200, 700);
-    form.PlanYear = 2025;
+    form.SetPlan(2025, 0);
     QElapsedTimer t;
     t.start();
     form.show();
@@ -566,8 +573,8 @@ void TestExchange::approvalSetsStatusFive()
     QCOMPARE(driver.unexpected, QStringList());
     QCOMPARE(driver.names(), (QStringList{QStringLiteral("fEmployeesPlans"), QStringLiteral("questionForm")}));
     // The list stands on the approved plan.
-    QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 2025);
-    QCOMPARE(myDataBase->DBFHolidayPlans.field("STATUS").asInt(), 5);
+    QCOMPARE(currentPlan().Year, 2025);
+    QCOMPARE(currentPlan().Status, 5);
 }
 
 void TestExchange::leaveEditorEmployeeMode_data()
@@ -600,7 +607,7 @@ void TestExchange::leaveEditorEmployeeMode()
     LoggedEmployeeId = logged;
     configPP.DisallowEditApproved = lock;
     TfEmployeesPlans form;
-    form.PlanYear = 2025;
+    form.SetPlan(2025, 0);
     form.BuildList();
     // Only the unrestricted user may approve, and only an unapproved plan.
     QCOMPARE(form.SBZatwierdz->isEnabled(), !modeBefore && !approved);
@@ -866,8 +873,7 @@ void TestExchange::scanMarksExactlyTheChangedFiles()
     sql(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET CHECKSUM=1 WHERE IDYEAR=2025 AND IDEMPLOYEE='0002'"));
     sql(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET CHECKSUM=2 WHERE IDYEAR=2025 AND IDEMPLOYEE='0004'"));
     TfImportPlan dialog;
-    dialog.PlanYear = 2025;
-    dialog.SetTeamKey(0);
+    dialog.SetPlan(2025, 0);
     dialog.FormShow();
     driver.expect(QStringLiteral("infoForm"), okInfo(&info));
     click(&dialog, "SpeedButton1");
@@ -1105,8 +1111,7 @@ void TestExchange::hostileFileIsSkippedAndNamed()
         QVERIFY(QFileInfo(planted).isSymLink());
     // The scan through the dialog names it as well.
     TfImportPlan dialog;
-    dialog.PlanYear = 2025;
-    dialog.SetTeamKey(0);
+    dialog.SetPlan(2025, 0);
     dialog.FormShow();
     driver.clear();
     click(&dialog, "SpeedButton1");

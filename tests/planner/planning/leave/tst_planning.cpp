@@ -14,7 +14,9 @@
 #include "planner/planning/uNumberBox.h"
 #include "planner/planning/uPlanCommands.h"
 #include "planner/planning/uPlanConfig.h"
+#include "planner/planning/uPlansModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -76,6 +78,8 @@ private:
     QString m_model;
     int m_no = 0;
     std::unique_ptr<Db> m_db;
+    // The plans list the commands work on, as the plans page's grid.
+    std::unique_ptr<QTableView> m_list;
     std::unique_ptr<TestSupport::Sql> m_sql;
     // A case whose check failed inside a dialog leaves it open: closed here
     // after a while, so the run goes on to report the failure.
@@ -121,8 +125,25 @@ private:
     // The plan list, standing on the year.
     void listOn(int year)
     {
-        QVERIFY(myDataBase->OpenHolidayPlans());
-        QVERIFY(myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), year));
+        TPlansModel::ShowYear(m_list.get(), year);
+        QCOMPARE(currentPlan().Year, year);
+    }
+    // Makes the employee's row of a window's list the current one.
+    static bool standOn(QTableView *grid, const QString &id)
+    {
+        const QModelIndexList found =
+            grid->model()->match(grid->model()->index(0, 0), Qt::UserRole, id, 1, Qt::MatchExactly);
+        if (found.isEmpty())
+            return false;
+        grid->setCurrentIndex(found.constFirst());
+        return grid->currentIndex().data(Qt::UserRole).toString() == id;
+    }
+    // The plan of the list's current row (zeros when it has none).
+    TmyDataBase::TPlanRow currentPlan() const
+    {
+        TmyDataBase::TPlanRow row;
+        TPlansModel::CurrentOf(m_list.get(), row);
+        return row;
     }
     static QList<int> range(int from, int to)
     {
@@ -145,6 +166,8 @@ private slots:
         CreateMessageDialogs();
         myDataBase = new TmyDataBase;
         CreatePlanningWindows();
+        m_list = std::make_unique<QTableView>();
+        m_list->setModel(new TPlansModel({TPlansModel::PlanName, TPlansModel::Status}, m_list.get()));
         TPlanCommands::OpenUrl = [](const QUrl &) {};
         m_reaper.setInterval(200);
         connect(&m_reaper, &QTimer::timeout, this, [this] {
@@ -159,6 +182,7 @@ private slots:
     void cleanupTestCase()
     {
         FreePlanningWindows();
+        m_list.reset();
         delete myDataBase;
         myDataBase = nullptr;
         FreeMessageDialogs();
@@ -211,8 +235,7 @@ private slots:
             click(w, "SpeedButton4");
             click(w, "SpeedButton1");
         });
-        fCalendar->PlanYear = year;
-        fCalendar->exec();
+        fCalendar->ShowFor(year);
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QVERIFY(fCalendar->Saved);
         const QStringList stored = rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=%1 ORDER BY FREEDAY").arg(year));
@@ -231,7 +254,6 @@ private slots:
         addPlan(2025, 1);
         addFreeDays(2025, {20250101, 20250506});
         sql().exec(QStringLiteral("ALTER TABLE CALENDAR ALTER FREEDAY TO FREEDAY_GONE"));
-        fCalendar->PlanYear = 2025;
         {
             Pilot pilot;
             pilot.expect(QStringLiteral("infoForm"), ok());   // the failed load
@@ -244,7 +266,7 @@ private slots:
                 QVERIFY(w->isVisible());
                 click(w, "SpeedButton6");
             });
-            fCalendar->exec();
+            fCalendar->ShowFor(2025);
             QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         }
         QVERIFY(!fCalendar->Saved);
@@ -280,8 +302,7 @@ private slots:
             click(w, "SpeedButton7");
             click(w, "SpeedButton6");
         });
-        fCalendar->PlanYear = 2025;
-        fCalendar->exec();
+        fCalendar->ShowFor(2025);
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
     }
 
@@ -320,8 +341,7 @@ private slots:
             click(w, "SpeedButton5");
             click(w, "SpeedButton1");
         });
-        fCalendar->PlanYear = 2025;
-        fCalendar->exec();
+        fCalendar->ShowFor(2025);
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QList<int> expected = marked;
         expected << 20250704;   // a day already marked stays
@@ -372,7 +392,7 @@ private slots:
             click(w, "SpeedButton6");
         });
         listOn(2025);
-        TPlanCommands().EditDaysOff();
+        TPlanCommands(m_list.get()).EditDaysOff();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         const QString text = QStringLiteral("Wystąpił błąd podczas odczytu pliku. Powód: ") + reason + u'.';
         QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")
@@ -401,8 +421,7 @@ private slots:
             click(w, "SpeedButton2");
             click(w, "SpeedButton1");
         });
-        fCalendar->PlanYear = 2023;
-        fCalendar->exec();
+        fCalendar->ShowFor(2023);
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QVERIFY(pilot.lines().contains(QStringLiteral("questionForm: Czy zaznaczyć wszyskie wybrane dni tygodnia (Niedziela) ?")));
         const QStringList stored = rows(QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=2023 ORDER BY FREEDAY"));
@@ -439,7 +458,7 @@ private slots:
         Pilot pilot;
         if (status == 5)
             pilot.expect(QStringLiteral("questionForm"), event == QStringLiteral("approvedNo") ? no() : yes());
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         if (event.startsWith(QStringLiteral("daysOff"))) {
             const bool save = event == QStringLiteral("daysOff");
             pilot.expect(QStringLiteral("fCalendar"), press(save ? "SpeedButton1" : "SpeedButton6"));
@@ -463,15 +482,61 @@ private slots:
         const QString dir = event == QStringLiteral("folder") ? m_dir.path() : QStringLiteral("/old");
         QCOMPARE(planRow(2025), QString::number(expected) + u'|' + dir);
         // The list was reread and stands on the plan.
-        QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 2025);
-        QCOMPARE(myDataBase->DBFHolidayPlans.field("STATUS").asInt(), expected);
+        QCOMPARE(currentPlan().Year, 2025);
+        QCOMPARE(currentPlan().Status, expected);
+    }
+
+    // The plans list and the configuration's list of the plan's employees
+    // are the windows' own models over rows read as values.
+    void planListsAreWellFormedModels()
+    {
+        addPlan(2024, 5);
+        addPlan(2025, 1);
+        addEmployee(QStringLiteral("E1"), QStringLiteral("Adamski"));
+        addEmployee(QStringLiteral("E2"), QStringLiteral("Bielski"));
+        addSettings(2025, QStringLiteral("E2"), 3, 26);
+        addSettings(2025, QStringLiteral("E1"), 0, 20);
+
+        TPlansModel plans({TPlansModel::PlanName, TPlansModel::Status, TPlansModel::Year});
+        QAbstractItemModelTester plansTester(&plans, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(plans.Reload());
+        QCOMPARE(plans.rowCount(), 2);
+        QCOMPARE(plans.columnCount(), 3);
+        QCOMPARE(plans.index(0, 0).data().toString(), QStringLiteral("Plan urlopowy na rok 2025"));
+        QCOMPARE(plans.index(0, 1).data().toString(), QStringLiteral("Utworzony, dodaj pracowników"));
+        QCOMPARE(plans.index(1, 1).data().toString(), QStringLiteral("Grafik zatwierdzony"));
+        QCOMPARE(plans.index(1, 2).data().toString(), QStringLiteral("2024"));
+        QCOMPARE(plans.index(1, 0).data(Qt::UserRole).toInt(), 2024);
+        QCOMPARE(plans.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nazwa planu"));
+        QCOMPARE(plans.RowOfYear(2024), 1);
+        QCOMPARE(plans.RowOfYear(2030), -1);
+
+        QAbstractItemModel *employees = fPlanConfig->calendarGrid->model();
+        QAbstractItemModelTester employeesTester(employees, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        listOn(2025);
+        Pilot pilot;
+        pilot.expect(QStringLiteral("fPlanConfig"), [&](QWidget *w) {
+            QCOMPARE(employees->rowCount(), 2);
+            QCOMPARE(employees->columnCount(), 9);
+            QCOMPARE(employees->index(0, 0).data().toString(), QStringLiteral("Jan Adamski (E1)"));
+            QCOMPARE(employees->index(1, 1).data().toString(), QStringLiteral("3"));
+            QCOMPARE(employees->index(1, 2).data().toString(), QStringLiteral("26"));
+            QCOMPARE(employees->index(1, 0).data(Qt::UserRole).toString(), QStringLiteral("E2"));
+            QCOMPARE(employees->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Wymiar urlopu"));
+            // The window opens on the first of them.
+            QCOMPARE(fPlanConfig->calendarGrid->currentIndex().row(), 0);
+            click(w, "SpeedButton1");
+        });
+        TPlanCommands(m_list.get()).Configure();
+        QCOMPARE(pilot.unexpected.join(u'\n'), QString());
+        QCOMPARE(pilot.pending(), 0);
     }
 
     void createAndDelete()
     {
         configPP.pytajPrzedKasowaniem = true;
         const QString thisYear = QString::number(CurrentDate().year());
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         {
             Pilot pilot;
             pilot.expect(QStringLiteral("fNewPlan"), [&](QWidget *w) {
@@ -490,7 +555,7 @@ private slots:
             QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawny rok.")), 4);
         }
         QCOMPARE(planRow(1999), QStringLiteral("1|"));
-        QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 1999);
+        QCOMPARE(currentPlan().Year, 1999);
         {
             // The same year again: the message and the dialog once more,
             // preset to the current year; Anuluj ends it.
@@ -549,7 +614,7 @@ private slots:
         }
         QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM HOLIDAYPLANS")), QStringLiteral("0"));
         // An empty list: every command but create does nothing.
-        QVERIFY(myDataBase->OpenHolidayPlans());
+        QVERIFY(static_cast<TPlansModel *>(m_list->model())->Reload());
         {
             Pilot pilot;
             commands.CreateFromExisting();
@@ -569,7 +634,7 @@ private slots:
         EmployeeMode = true;
         configPP.pytajPrzedKasowaniem = false;
         Pilot pilot;
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         commands.Create();
         commands.CreateFromExisting();
         commands.EditDaysOff();
@@ -586,7 +651,7 @@ private slots:
         TPlanCommands::OpenUrl = [&](const QUrl &u) { opened << u; };
         addPlan(2024, 2);
         addPlan(2025, 2, QStringLiteral("/srv/plany 2025"));
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         listOn(2024);
         {
             Pilot pilot;
@@ -617,7 +682,7 @@ private slots:
         // B: 50 chosen working days.
         addDays("EMPLOYEEHOLIDAYS", 2024, QStringLiteral("B"), range(20240201, 20240229) + range(20240301, 20240321));
         listOn(2024);
-        TPlanCommands commands;
+        TPlanCommands commands(m_list.get());
         {
             Pilot pilot;
             pilot.expect(QStringLiteral("fNewPlan"), [](QWidget *w) {
@@ -636,7 +701,7 @@ private slots:
         for (const char *t : {"EMPLOYEEHOLIDAYS", "EMPLOYEECONSTDAYS", "CALENDAR"})
             QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDYEAR=2025").arg(QLatin1String(t))),
                      QStringLiteral("0"));
-        QCOMPARE(myDataBase->DBFHolidayPlans.field("IDYEAR").asInt(), 2025);
+        QCOMPARE(currentPlan().Year, 2025);
 
         // A copy that fails half-way (B still has a row in 2026) leaves no plan.
         addSettings(2026, QStringLiteral("B"), 9, 9);
@@ -712,14 +777,14 @@ private slots:
 
             // Remove E3 (asks nothing).
             configPP.pytajPrzedKasowaniem = true;
-            QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), QStringLiteral("E3")));
+            QVERIFY(standOn(fPlanConfig->calendarGrid, QStringLiteral("E3")));
             click(w, "SpeedButton8");
             QCOMPARE(list->count(), 1);
 
             // Edit E1: a stored -4 kept, CHECKSUM left as the file's.
             sql().exec(QStringLiteral("UPDATE EMPLOYEESSETTINGS SET LASTYEARDAYS=-4, CHECKSUM=3 WHERE IDEMPLOYEE='E1'"));
-            QVERIFY(myDataBase->OpenEmployeesSettings(2025, 0));
-            QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployeesSettings, QStringLiteral("IDEMPLOYEE"), QStringLiteral("E1")));
+            fPlanConfig->Refill();
+            QVERIFY(standOn(fPlanConfig->calendarGrid, QStringLiteral("E1")));
             pilot.expectNext(QStringLiteral("fEditHolidayDays"), [&](QWidget *d) {
                 QCOMPARE(fEditHolidayDays->fLASTYEARDAYS->text(), QStringLiteral("-4"));
                 QCOMPARE(fEditHolidayDays->fTHISYEARDAYS->text(), QStringLiteral("26"));
@@ -756,7 +821,7 @@ private slots:
             click(w, "SpeedButton3");
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawna ilość dni urlopu.")), 1);
         QCOMPARE(pilot.lines().count(QStringLiteral("infoForm: Niepoprawna ilość dni urlopu. Sprawdź pola.")), 3);
@@ -780,8 +845,7 @@ private slots:
         pilot.expect(QStringLiteral("fPlanConfig"), [&](QWidget *w) {
             pilot.expectNext(QStringLiteral("fBatchEdit"), [&](QWidget *d) {
                 fBatchEdit->fSERIA->setCurrentIndex(1);
-                QVERIFY(myDataBase->LocateString(myDataBase->DBFEmployeesSettingsBatch, QStringLiteral("IDEMPLOYEE"),
-                                                 QStringLiteral("E2")));
+                QVERIFY(standOn(fBatchEdit->employeesGrid, QStringLiteral("E2")));
                 fBatchEdit->employeesGrid->clearSelection();
                 setText(d, "fDAYS", QStringLiteral("0"));
                 pilot.expectNext(QStringLiteral("infoForm"), ok());
@@ -792,7 +856,7 @@ private slots:
             click(w, "SpeedButton3");
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE, LASTYEARDAYS FROM EMPLOYEESSETTINGS ORDER BY IDEMPLOYEE")),
                  (QStringList{QStringLiteral("E1|5"), QStringLiteral("E2|0")}));
@@ -834,7 +898,7 @@ private slots:
             QVERIFY(fPlanConfig->Changed);
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QVERIFY(pilot.lines().contains(QStringLiteral("infoForm: Nie można utworzyć katalogu ") + file.fileName()
                                     + QStringLiteral("/x")));
@@ -871,7 +935,7 @@ private slots:
             QCOMPARE(list->count(), 2);
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QCOMPARE(sql().value(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEESSETTINGS")), QStringLiteral("0"));
         QCOMPARE(planRow(2025), QStringLiteral("2|"));
@@ -915,7 +979,7 @@ private slots:
             click(w, "SpeedButton3");
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QCOMPARE(rows(QStringLiteral("SELECT IDEMPLOYEE FROM EMPLOYEESSETTINGS ORDER BY IDEMPLOYEE")),
                  (QStringList{QStringLiteral("E1"), QStringLiteral("E3")}));
@@ -948,7 +1012,7 @@ private slots:
             QCOMPARE(fPlanConfig->fPLANDIR->text(), base);
             click(w, "SpeedButton1");
         });
-        TPlanCommands().Configure();
+        TPlanCommands(m_list.get()).Configure();
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         QVERIFY(QFileInfo(base + QStringLiteral("/2026")).isDir());
         QVERIFY(!QFileInfo::exists(base + QStringLiteral("/2025/2026")));
@@ -993,7 +1057,7 @@ private slots:
                 pilot.expectNext(QStringLiteral("infoForm"), ok());
                 click(w, "SpeedButton1");
             });
-            TPlanCommands().EditDaysOff();
+            TPlanCommands(m_list.get()).EditDaysOff();
             QCOMPARE(pilot.unexpected.join(u'\n'), QString());
         }
         QVERIFY(!fCalendar->Saved);

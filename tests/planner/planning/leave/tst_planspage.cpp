@@ -12,6 +12,7 @@
 #include "planner/planning/uNewPlan.h"
 #include "planner/planning/uNumberBox.h"
 #include "planner/planning/uPlanCommands.h"
+#include "planner/planning/uPlansModel.h"
 #include "planner/planning/uPlanConfig.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uPlansPage.h"
@@ -220,7 +221,8 @@ private slots:
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
 
         // Del on the list deletes the current plan after the question.
-        QVERIFY(myDataBase->LocateInteger(myDataBase->DBFHolidayPlans, QStringLiteral("IDYEAR"), 2026));
+        page->planGrid->setCurrentIndex(list->index(static_cast<TPlansModel *>(list)->RowOfYear(2026), 0));
+        QCOMPARE(page->planGrid->currentIndex().data(Qt::UserRole).toInt(), 2026);
         fMain->activateWindow();
         QTRY_VERIFY(fMain->isActiveWindow());
         page->planGrid->setFocus();
