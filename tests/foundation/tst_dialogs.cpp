@@ -345,6 +345,9 @@ void TestDialogs::promptConfirmsAndCancels()
     TestSupport::ModalDriver drv;
     drv.add([&](QWidget *w) {
         auto *edit = w->findChild<QLineEdit *>("wynik");
+        // The window gets the focus once it is activated, which may come a
+        // little after it shows on a slow machine.
+        (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
         focused = QApplication::focusWidget();
         edit->setText(QString());
         QTest::keyClicks(edit, QStringLiteral("nowy"));
