@@ -4,7 +4,7 @@
 #include "foundation/KXPasswordHash.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uEmployeeRules.h"
-#include "planner/shell/uImportSheet.h"
+#include "planner/registers/uImportSheet.h"
 
 #include <QDir>
 #include <QSet>

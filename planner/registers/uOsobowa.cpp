@@ -1,14 +1,14 @@
-#include "planner/shell/uOsobowa.h"
+#include "planner/registers/uOsobowa.h"
 
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
+#include "foundation/uShellTools.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uEmployeeRules.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
 #include "planner/data/uTeamsModel.h"
-#include "planner/shell/uBiblioteka.h"
-#include "planner/shell/uShellTools.h"
+#include "planner/registers/uBiblioteka.h"
 
 #include <QCheckBox>
 #include <QComboBox>
