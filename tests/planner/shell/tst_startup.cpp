@@ -1,8 +1,9 @@
 // The planner's start-up, login, restrictions, reminders and closing, driven
 // through the real windows on fresh embedded databases. Built twice: the
 // login and options cases (SHELL_TEST_LOGIN) apart, so that both run at once.
-#include "tests/support/ModalDriver.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 
 #include "platform/fb/FbError.h"
 #include "foundation/KXApplication.h"
@@ -154,13 +155,8 @@ private:
 
     void resetState()
     {
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
-        LoggedEmployeeId.clear();
-        FirstShowPending = false;
+        TestSupport::ShellFixture::resetGlobals();
         TfMain::ExitProcess = [this](int code) { m_exits << QString::number(code); };
-        TfMain::SystemMessage = [](const QString &, const QString &) {};
     }
 
     void createWindows(const QStringList &args = {})

@@ -3,6 +3,7 @@
 // databases made by the creation script.
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include "dates/uDefinicje.h"
@@ -285,12 +286,7 @@ private slots:
 
     void init()
     {
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
-        LoggedEmployeeId.clear();
-        FirstShowPending = false;
-        TfMain::SystemMessage = [](const QString &, const QString &) {};
+        TestSupport::ShellFixture::resetGlobals();
         freshUserData();
         databaseInSettings();
     }
