@@ -3,6 +3,32 @@
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uPasswordRules.h"
 
+TEmployeeTextFault CheckEmployeeText(const QString &text)
+{
+    if (HasControlCharacter(text))
+        return TEmployeeTextFault::Control;
+    if (!EncodesInCp1250(text))
+        return TEmployeeTextFault::CodePage;
+    return TEmployeeTextFault::None;
+}
+
+namespace {
+
+TEmployeeProblem textProblem(const QString &text, TEmployeeProblem control, TEmployeeProblem codePage)
+{
+    switch (CheckEmployeeText(text)) {
+    case TEmployeeTextFault::Control:
+        return control;
+    case TEmployeeTextFault::CodePage:
+        return codePage;
+    case TEmployeeTextFault::None:
+        break;
+    }
+    return TEmployeeProblem::None;
+}
+
+} // namespace
+
 TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &r, const QString &typedPassword, bool passwordRequired)
 {
     namespace L = employeelimits;
@@ -10,38 +36,33 @@ TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &r, const QString &ty
         return TEmployeeProblem::NumberBlank;
     if (r.IdEmployee.contains(u'"'))
         return TEmployeeProblem::NumberQuote;
-    if (HasControlCharacter(r.IdEmployee))
-        return TEmployeeProblem::NumberControl;
-    if (!EncodesInCp1250(r.IdEmployee))
-        return TEmployeeProblem::NumberCodePage;
+    if (const TEmployeeProblem p = textProblem(r.IdEmployee, TEmployeeProblem::NumberControl, TEmployeeProblem::NumberCodePage);
+        p != TEmployeeProblem::None)
+        return p;
     if (r.IdEmployee.size() > L::Number)
         return TEmployeeProblem::NumberTooLong;
     if (r.Surname.trimmed().isEmpty())
         return TEmployeeProblem::SurnameBlank;
-    if (HasControlCharacter(r.Surname))
-        return TEmployeeProblem::SurnameControl;
-    if (!EncodesInCp1250(r.Surname))
-        return TEmployeeProblem::SurnameCodePage;
+    if (const TEmployeeProblem p = textProblem(r.Surname, TEmployeeProblem::SurnameControl, TEmployeeProblem::SurnameCodePage);
+        p != TEmployeeProblem::None)
+        return p;
     if (r.Surname.size() > L::Surname)
         return TEmployeeProblem::SurnameTooLong;
-    if (HasControlCharacter(r.Name))
-        return TEmployeeProblem::NameControl;
-    if (!EncodesInCp1250(r.Name))
-        return TEmployeeProblem::NameCodePage;
+    if (const TEmployeeProblem p = textProblem(r.Name, TEmployeeProblem::NameControl, TEmployeeProblem::NameCodePage);
+        p != TEmployeeProblem::None)
+        return p;
     if (r.Name.size() > L::Name)
         return TEmployeeProblem::NameTooLong;
-    if (HasControlCharacter(r.Email))
-        return TEmployeeProblem::EmailControl;
-    if (!EncodesInCp1250(r.Email))
-        return TEmployeeProblem::EmailCodePage;
+    if (const TEmployeeProblem p = textProblem(r.Email, TEmployeeProblem::EmailControl, TEmployeeProblem::EmailCodePage);
+        p != TEmployeeProblem::None)
+        return p;
     if (r.Email.size() > L::Email)
         return TEmployeeProblem::EmailTooLong;
     if (passwordRequired && typedPassword.trimmed().isEmpty())
         return TEmployeeProblem::PasswordBlank;
-    if (HasControlCharacter(typedPassword))
-        return TEmployeeProblem::PasswordControl;
-    if (!EncodesInCp1250(typedPassword))
-        return TEmployeeProblem::PasswordCodePage;
+    if (const TEmployeeProblem p = textProblem(typedPassword, TEmployeeProblem::PasswordControl, TEmployeeProblem::PasswordCodePage);
+        p != TEmployeeProblem::None)
+        return p;
     if (typedPassword.size() > L::Password)
         return TEmployeeProblem::PasswordTooLong;
     if (r.FileName.trimmed().isEmpty())

@@ -52,6 +52,12 @@ enum class TEmployeeProblem {
 TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &record, const QString &typedPassword,
                                      bool passwordRequired);
 
+// What is wrong with one text of an employee, the first of: a control
+// character, a letter Windows-1250 lacks. The record check and the employee
+// dialog both judge each text by it.
+enum class TEmployeeTextFault { None, Control, CodePage };
+TEmployeeTextFault CheckEmployeeText(const QString &text);
+
 // The remark of a problem, as the import shows it in its grid; empty for None.
 QString EmployeeProblemText(TEmployeeProblem problem);
 

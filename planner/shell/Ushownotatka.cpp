@@ -1,12 +1,12 @@
 #include "planner/shell/Ushownotatka.h"
 
 #include "foundation/KXWidgets.h"
-#include "planner/data/uDataBase.h"
-#include "planner/shell/uNotatki.h"
 #include "foundation/uQuestionForm.h"
+#include "foundation/uShellTools.h"
+#include "planner/data/uDataBase.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
-#include "planner/shell/uShellTools.h"
+#include "planner/shell/uNotatki.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "platform/fb/FbPrivateRoot.h"
-#include "platform/fb/FbTermination.h"
 #include "foundation/KXApplication.h"
 #include "foundation/KXTranslations.h"
+#include "foundation/uShellTools.h"
 #include "planner/data/uDBWarmUp.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uProgramBlock.h"
-#include "planner/shell/uShellTools.h"
 #include "planner/shell/uSplashScreen.h"
 #include "planner/shell/uVelmoraApp.h"
+#include "platform/fb/FbTermination.h"
 
 int main(int argc, char **argv)
 {

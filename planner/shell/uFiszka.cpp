@@ -1,6 +1,6 @@
 #include "planner/shell/uFiszka.h"
 
-#include "planner/shell/uShellTools.h"
+#include "foundation/uShellTools.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

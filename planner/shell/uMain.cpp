@@ -1,38 +1,38 @@
 #include "planner/shell/uMain.h"
 #include "planner/shell/uProgramBlock.h"
 
+#include "dates/uDefinicje.h"
 #include "foundation/KXApplication.h"
 #include "foundation/KXDialogLook.h"
-#include "platform/os/KXSingleInstance.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/UKXGridStorage.h"
 #include "foundation/UKXUtilities.h"
+#include "foundation/uFileOperations.h"
+#include "foundation/uInfoForm.h"
+#include "foundation/uQuestionForm.h"
+#include "foundation/uShellTools.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
-#include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
-#include "foundation/uFileOperations.h"
-#include "planner/shell/uFiszka.h"
-#include "foundation/uInfoForm.h"
 #include "planner/data/uLogin.h"
 #include "planner/data/uManageDB.h"
-#include "planner/shell/uPoradaDnia.h"
-#include "foundation/uQuestionForm.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/data/uVersionGate.h"
 #include "planner/planning/uCalendar.h"
 #include "planner/planning/uEditCalendar.h"
 #include "planner/planning/uPlanConfig.h"
-#include "planner/shell/uPlansPage.h"
-#include "planner/shell/uRegisterCommands.h"
-#include "planner/shell/uRegisterPage.h"
-#include "planner/shell/uReportsPage.h"
-#include "planner/shell/uSchedulerPage.h"
-#include "planner/shell/uShellTools.h"
-#include "planner/shell/uSplashScreen.h"
-#include "planner/data/uVersionGate.h"
+#include "planner/registers/uRegisterCommands.h"
+#include "planner/registers/uRegisterPage.h"
+#include "planner/registers/uSchedulerPage.h"
 #include "planner/shell/Ushownotatka.h"
+#include "planner/shell/uFiszka.h"
+#include "planner/shell/uPlansPage.h"
+#include "planner/shell/uPoradaDnia.h"
+#include "planner/shell/uReportsPage.h"
+#include "planner/shell/uSplashScreen.h"
 #include "planner/shell/uabout.h"
+#include "platform/os/KXSingleInstance.h"
 
 #include <QAction>
 #include <QApplication>
@@ -304,6 +304,7 @@ void TfMain::buildStartPage()
 void TfMain::buildPages()
 {
     Register = new TRegisterPage(FAdmin, zakladki);
+    Register->ShowEmployees = [this] { SBOsobowaClick(); };
     zakladki->addWidget(Register);
 }
 

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "planner/shell/uAdminCommands.h"
+#include "planner/registers/uAdminCommands.h"
 
 #include <functional>
 #include <memory>

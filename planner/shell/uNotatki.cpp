@@ -2,11 +2,11 @@
 
 #include "foundation/KXWidgets.h"
 #include "foundation/UKXUtilities.h"
-#include "planner/data/uDataBase.h"
 #include "foundation/uQuestionForm.h"
+#include "foundation/uShellTools.h"
+#include "planner/data/uDataBase.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
-#include "planner/shell/uShellTools.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

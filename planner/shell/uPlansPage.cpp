@@ -1,15 +1,15 @@
 #include "planner/shell/uPlansPage.h"
 #include "foundation/KXWidgets.h"
 
+#include "foundation/uInfoForm.h"
+#include "foundation/uShellTools.h"
 #include "planner/data/uDataBase.h"
-#include "planner/shell/uAdminCommands.h"
-#include "planner/shell/uShellTools.h"
+#include "planner/data/uSettings.h"
 #include "planner/planning/uEditCalendar.h"
 #include "planner/planning/uEmployeesPlans.h"
 #include "planner/planning/uPlanExchange.h"
 #include "planner/planning/uPlansModel.h"
-#include "planner/data/uSettings.h"
-#include "foundation/uInfoForm.h"
+#include "planner/registers/uAdminCommands.h"
 
 #include <QAction>
 #include <QDialog>

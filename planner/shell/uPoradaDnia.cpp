@@ -3,7 +3,7 @@
 #include "foundation/KXCodec.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uKXTools.h"
-#include "planner/shell/uShellTools.h"
+#include "foundation/uShellTools.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

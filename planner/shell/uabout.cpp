@@ -1,7 +1,7 @@
 #include "planner/shell/uabout.h"
 
 #include "foundation/KXWidgets.h"
-#include "planner/shell/uShellTools.h"
+#include "foundation/uShellTools.h"
 
 #include <QDesktopServices>
 #include <QEvent>

@@ -14,10 +14,10 @@
 #include "planner/data/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/registers/uOsobowa.h"
+#include "planner/registers/uRegisterPage.h"
 #include "planner/shell/uMain.h"
-#include "planner/shell/uOsobowa.h"
 #include "planner/shell/uProgramBlock.h"
-#include "planner/shell/uRegisterPage.h"
 #include "velmora_config.h"
 
 #include <QApplication>

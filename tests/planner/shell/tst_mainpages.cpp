@@ -1,12 +1,12 @@
 // The main window's pages and its table of administrator-only commands.
 #include "foundation/UKXUtilities.h"
+#include "planner/registers/uAdminCommands.h"
+#include "planner/registers/uRegisterPage.h"
+#include "planner/registers/uSchedulerPage.h"
 #include "planner/shell/Ushownotatka.h"
-#include "planner/shell/uAdminCommands.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uPlansPage.h"
-#include "planner/shell/uRegisterPage.h"
 #include "planner/shell/uReportsPage.h"
-#include "planner/shell/uSchedulerPage.h"
 #include "planner/shell/uVelmoraApp.h"
 
 #include <QAction>

@@ -1,8 +1,9 @@
 // The planner's start-up, login, restrictions, reminders and closing, driven
 // through the real windows on fresh embedded databases. Built twice: the
 // login and options cases (SHELL_TEST_LOGIN) apart, so that both run at once.
-#include "tests/support/ModalDriver.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 
 #include "platform/fb/FbError.h"
 #include "foundation/KXApplication.h"
@@ -12,29 +13,29 @@
 #include "foundation/KXIniFile.h"
 #include "platform/os/KXSingleInstance.h"
 #include "foundation/UKXUtilities.h"
-#include "planner/shell/Ushownotatka.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDBWarmUp.h"
-#include "planner/shell/uImportPracownik.h"
 #include "planner/data/uDataBase.h"
+#include "planner/registers/uImportPracownik.h"
+#include "planner/shell/Ushownotatka.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
-#include "planner/shell/uFiszka.h"
 #include "planner/data/uLogin.h"
-#include "planner/shell/uMain.h"
-#include "planner/planning/uPlanConfig.h"
-#include "planner/planning/uEditCalendar.h"
-#include "planner/planning/uCalendar.h"
-#include "planner/shell/uPlansPage.h"
-#include "planner/shell/uRegisterPage.h"
-#include "planner/shell/uSchedulerPage.h"
 #include "planner/data/uManageDB.h"
-#include "planner/shell/uNotatki.h"
 #include "planner/data/uOpcjeProgramu.h"
-#include "planner/shell/uPoradaDnia.h"
-#include "planner/shell/uProgramBlock.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/planning/uCalendar.h"
+#include "planner/planning/uEditCalendar.h"
+#include "planner/planning/uPlanConfig.h"
+#include "planner/registers/uRegisterPage.h"
+#include "planner/registers/uSchedulerPage.h"
+#include "planner/shell/uFiszka.h"
+#include "planner/shell/uMain.h"
+#include "planner/shell/uNotatki.h"
+#include "planner/shell/uPlansPage.h"
+#include "planner/shell/uPoradaDnia.h"
+#include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uVelmoraApp.h"
 #include "velmora_config.h"
 
@@ -154,13 +155,8 @@ private:
 
     void resetState()
     {
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
-        LoggedEmployeeId.clear();
-        FirstShowPending = false;
+        TestSupport::ShellFixture::resetGlobals();
         TfMain::ExitProcess = [this](int code) { m_exits << QString::number(code); };
-        TfMain::SystemMessage = [](const QString &, const QString &) {};
     }
 
     void createWindows(const QStringList &args = {})

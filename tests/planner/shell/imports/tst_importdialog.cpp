@@ -12,10 +12,10 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
-#include "planner/shell/uImportPracownik.h"
+#include "planner/registers/uImportPracownik.h"
+#include "planner/registers/uRegisterPage.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uProgramBlock.h"
-#include "planner/shell/uRegisterPage.h"
 
 #include <QAction>
 #include <QCheckBox>

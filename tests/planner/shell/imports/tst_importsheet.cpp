@@ -4,7 +4,7 @@
 #include "foundation/KXPasswordHash.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uEmployeeRules.h"
-#include "planner/shell/uImportSheet.h"
+#include "planner/registers/uImportSheet.h"
 
 #include <QDir>
 #include <QSet>
@@ -183,6 +183,29 @@ private slots:
         r.FileName = file;
         QCOMPARE(int(CheckEmployeeRecord(r, password, true)), problem);
         QCOMPARE(EmployeeProblemText(TEmployeeProblem(problem)).isEmpty(), problem == int(TEmployeeProblem::None));
+    }
+
+    // How the record check and the employee dialog judge one text: a control
+    // character before a letter the code page lacks.
+    void judgesEmployeeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fault");
+        QTest::newRow("plain") << QStringLiteral("Nowak") << int(TEmployeeTextFault::None);
+        QTest::newRow("Polish letters") << QStringLiteral("Łódź żółć") << int(TEmployeeTextFault::None);
+        QTest::newRow("empty") << QString() << int(TEmployeeTextFault::None);
+        QTest::newRow("tab") << QStringLiteral("a\tb") << int(TEmployeeTextFault::Control);
+        QTest::newRow("C1 control") << (QStringLiteral("a") + QChar(0x85)) << int(TEmployeeTextFault::Control);
+        QTest::newRow("outside the code page") << QString::fromUtf8("密码") << int(TEmployeeTextFault::CodePage);
+        QTest::newRow("control and outside the code page")
+            << (QString::fromUtf8("密") + QChar(0x7F)) << int(TEmployeeTextFault::Control);
+    }
+
+    void judgesEmployeeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, fault);
+        QCOMPARE(int(CheckEmployeeText(text)), fault);
     }
 
     // A sheet file's bytes: UTF-8 when it carries the mark or is valid UTF-8

@@ -3,6 +3,7 @@
 // databases made by the creation script.
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include "dates/uDefinicje.h"
@@ -19,17 +20,17 @@
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
-#include "planner/shell/uBiblioteka.h"
-#include "planner/shell/uEditBibliotekaAll.h"
-#include "planner/shell/uImportSheet.h"
+#include "planner/registers/uBiblioteka.h"
+#include "planner/registers/uEditBibliotekaAll.h"
+#include "planner/registers/uImportSheet.h"
+#include "planner/registers/uOsobowa.h"
+#include "planner/registers/uRegisterCommands.h"
+#include "planner/registers/uRegisterPage.h"
+#include "planner/registers/uScheduler.h"
+#include "planner/registers/uSchedulerPage.h"
+#include "planner/registers/uTermsModel.h"
 #include "planner/shell/uMain.h"
-#include "planner/shell/uOsobowa.h"
 #include "planner/shell/uProgramBlock.h"
-#include "planner/shell/uRegisterPage.h"
-#include "planner/shell/uSchedulerPage.h"
-#include "planner/shell/uTermsModel.h"
-#include "planner/shell/uRegisterCommands.h"
-#include "planner/shell/uScheduler.h"
 #include "velmora_config.h"
 
 #include <QAbstractItemModelTester>
@@ -285,12 +286,7 @@ private slots:
 
     void init()
     {
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
-        LoggedEmployeeId.clear();
-        FirstShowPending = false;
-        TfMain::SystemMessage = [](const QString &, const QString &) {};
+        TestSupport::ShellFixture::resetGlobals();
         freshUserData();
         databaseInSettings();
     }

@@ -1,13 +1,13 @@
-#include "planner/shell/uBiblioteka.h"
+#include "planner/registers/uBiblioteka.h"
 
 #include "foundation/KXDialogLook.h"
 #include "foundation/UKXUtilities.h"
 #include "foundation/uQuestionForm.h"
+#include "foundation/uShellTools.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrorBox.h"
 #include "planner/data/uSettings.h"
-#include "planner/shell/uEditBibliotekaAll.h"
-#include "planner/shell/uShellTools.h"
+#include "planner/registers/uEditBibliotekaAll.h"
 
 #include <QAction>
 #include <QComboBox>

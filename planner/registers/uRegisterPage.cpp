@@ -1,14 +1,13 @@
-#include "planner/shell/uRegisterPage.h"
+#include "planner/registers/uRegisterPage.h"
 #include "foundation/KXWidgets.h"
 
+#include "foundation/KXDialogLook.h"
+#include "foundation/uShellTools.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uEmployeesModel.h"
-#include "planner/shell/uAdminCommands.h"
-#include "foundation/KXDialogLook.h"
-#include "planner/shell/uImportPracownik.h"
-#include "planner/shell/uMain.h"
-#include "planner/shell/uRegisterCommands.h"
-#include "planner/shell/uShellTools.h"
+#include "planner/registers/uAdminCommands.h"
+#include "planner/registers/uImportPracownik.h"
+#include "planner/registers/uRegisterCommands.h"
 
 #include <QAction>
 #include <QFrame>
@@ -193,6 +192,6 @@ void TRegisterPage::ImportujpracownikowClick()
         return;
     kxlook::RunModal(fImportPracownik);
     // The employee page shows what was added.
-    if (fMain)
-        fMain->SBOsobowaClick();
+    if (ShowEmployees)
+        ShowEmployees();
 }

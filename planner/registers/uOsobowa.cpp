@@ -1,14 +1,14 @@
-#include "planner/shell/uOsobowa.h"
+#include "planner/registers/uOsobowa.h"
 
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
+#include "foundation/uShellTools.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uEmployeeRules.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
 #include "planner/data/uTeamsModel.h"
-#include "planner/shell/uBiblioteka.h"
-#include "planner/shell/uShellTools.h"
+#include "planner/registers/uBiblioteka.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,13 +171,15 @@ void TfOsobowa::SpeedButton4Click()
         {fNAME, QStringLiteral("Imię")},                    {fPWD, QStringLiteral("Hasło")},
         {fEMAIL, QStringLiteral("Email")},                  {fFILENAME, QStringLiteral("Nazwa pliku planu")}};
     for (const auto &[edit, label] : texts) {
-        if (HasControlCharacter(edit->text())) {
+        switch (CheckEmployeeText(edit->text())) {
+        case TEmployeeTextFault::Control:
             refuse(label + QStringLiteral(" zawiera znak sterujący. Popraw pole"), edit);
             return;
-        }
-        if (!EncodesInCp1250(edit->text())) {
+        case TEmployeeTextFault::CodePage:
             refuse(label + QStringLiteral(" zawiera znaki spoza polskiego alfabetu. Popraw pole"), edit);
             return;
+        case TEmployeeTextFault::None:
+            break;
         }
     }
     fIDEMPLOYEE->setText(fIDEMPLOYEE->text().trimmed());

@@ -1,4 +1,4 @@
-#include "planner/shell/uAdminCommands.h"
+#include "planner/registers/uAdminCommands.h"
 
 #include <QAction>
 #include <QMenu>

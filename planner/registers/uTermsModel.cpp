@@ -1,4 +1,4 @@
-#include "planner/shell/uTermsModel.h"
+#include "planner/registers/uTermsModel.h"
 
 #include "dates/uDefinicje.h"
 

@@ -1,8 +1,8 @@
-#include "planner/shell/uEditBibliotekaAll.h"
+#include "planner/registers/uEditBibliotekaAll.h"
 
 #include "dates/uDefinicje.h"
 #include "foundation/uInfoForm.h"
-#include "planner/shell/uShellTools.h"
+#include "foundation/uShellTools.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QFrame;
 class QMenu;
@@ -29,6 +31,9 @@ public:
 
     // The commands' routines and state (copy mode, search position).
     TRegisterCommands *Commands = nullptr;
+    // Brings the employees page up to date (set by the main window); run
+    // after an import.
+    std::function<void()> ShowEmployees;
 
     QTableView *osobowaGrid = nullptr;
     QMenu *PopupMenu1 = nullptr;

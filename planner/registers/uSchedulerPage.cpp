@@ -1,10 +1,10 @@
-#include "planner/shell/uSchedulerPage.h"
+#include "planner/registers/uSchedulerPage.h"
 #include "foundation/KXWidgets.h"
 
-#include "planner/shell/uAdminCommands.h"
-#include "planner/shell/uRegisterCommands.h"
-#include "planner/shell/uShellTools.h"
-#include "planner/shell/uTermsModel.h"
+#include "foundation/uShellTools.h"
+#include "planner/registers/uAdminCommands.h"
+#include "planner/registers/uRegisterCommands.h"
+#include "planner/registers/uTermsModel.h"
 
 #include <QTableView>
 #include <QVBoxLayout>

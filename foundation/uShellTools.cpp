@@ -1,4 +1,4 @@
-#include "planner/shell/uShellTools.h"
+#include "foundation/uShellTools.h"
 
 #include "foundation/KXWidgets.h"
 

@@ -1,4 +1,4 @@
-#include "planner/shell/uScheduler.h"
+#include "planner/registers/uScheduler.h"
 
 #include "dates/uDefinicje.h"
 #include "foundation/KXCodec.h"
@@ -6,11 +6,11 @@
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "foundation/uKXTools.h"
+#include "foundation/uShellTools.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uRecords.h"
-#include "planner/shell/uBiblioteka.h"
-#include "planner/shell/uShellTools.h"
 #include "planner/data/uFormTools.h"
+#include "planner/data/uRecords.h"
+#include "planner/registers/uBiblioteka.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "planner/shell/uImportSheet.h"
+#include "planner/registers/uImportSheet.h"
 
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uEmployeeRules.h"

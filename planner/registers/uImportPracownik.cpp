@@ -1,4 +1,4 @@
-#include "planner/shell/uImportPracownik.h"
+#include "planner/registers/uImportPracownik.h"
 
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogLook.h"
@@ -12,7 +12,7 @@
 #include "planner/data/uErrors.h"
 #include "planner/data/uFormTools.h"
 #include "planner/data/uSettings.h"
-#include "planner/shell/uImportSheet.h"
+#include "planner/registers/uImportSheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
