@@ -258,6 +258,28 @@ public:
     };
     // Nothing when the employee is not in the plan. Place code 151753.
     std::optional<TPlanEmployee> ReadPlanEmployee(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    // The summary the printouts list: the plan's employees (Team above 0: of
+    // that team only; a non-blank EmployeeId: that one only) by SURNAME,
+    // NAME, IDEMPLOYEE.
+    struct TSummaryQuery {
+        int Year = 0;
+        int Team = 0;
+        QString EmployeeId;
+    };
+    struct TSummaryRow {
+        QString IdEmployee;
+        QString Employee;   // "NAME SURNAME (IDEMPLOYEE)"
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        int MaternityDays = 0;
+        int SickDays = 0;
+        int UnpaidDays = 0;
+        int NursingDays = 0;
+        int OtherDays = 0;
+        QString OtherDescr;
+    };
+    // False, with Rows empty, after the error box (place code 161627).
+    bool ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Rows);
     // --- end plan reads ---
 
     // --- program accounts and system parameters (uDataBaseUsers.cpp) ---

@@ -82,6 +82,49 @@ bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
         });
 }
 
+bool TmyDataBase::ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Rows)
+{
+    const bool oneEmployee = TrimLen(Query.EmployeeId) > 0;
+    const QStringList sql{
+        QStringLiteral("SELECT"),
+        QStringLiteral("  IDEMPLOYEE,LASTYEARDAYS,THISYEARDAYS,"),
+        QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,"),
+        QStringLiteral("  MATERNITYDAYS,SICKDAYS,UNPAIDDAYS,NURSINGDAYS,OTHERDAYS,OTHERDESCR"),
+        QStringLiteral("FROM"),
+        QStringLiteral("  EMPLOYEESSETTINGS AS S, EMPLOYEES AS E"),
+        QStringLiteral("WHERE"),
+        QStringLiteral("  IDYEAR=:IDYEAR"),
+        QStringLiteral("  AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
+        Query.Team > 0 ? kTeamFilter : QString(),
+        oneEmployee ? QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE") : QString(),
+        QStringLiteral("ORDER BY"),
+        QStringLiteral("  SURNAME,NAME,E.IDEMPLOYEE")};
+    return ReadList(DBFMySqlTransaction, mySQL, 161627, Rows, [&](fb::Statement &q) {
+        if (Query.Team > 0 && oneEmployee)
+            RunQuery(q, sql, {Query.Year, Query.Team, Query.EmployeeId});
+        else if (Query.Team > 0)
+            RunQuery(q, sql, {Query.Year, Query.Team});
+        else if (oneEmployee)
+            RunQuery(q, sql, {Query.Year, Query.EmployeeId});
+        else
+            RunQuery(q, sql, {Query.Year});
+        for (; !q.eof(); q.next()) {
+            TSummaryRow r;
+            r.IdEmployee = q.field("IDEMPLOYEE").asString();
+            r.Employee = q.field("EMPLOYEE").asString();
+            r.LastYearDays = q.field("LASTYEARDAYS").asInt();
+            r.ThisYearDays = q.field("THISYEARDAYS").asInt();
+            r.MaternityDays = q.field("MATERNITYDAYS").asInt();
+            r.SickDays = q.field("SICKDAYS").asInt();
+            r.UnpaidDays = q.field("UNPAIDDAYS").asInt();
+            r.NursingDays = q.field("NURSINGDAYS").asInt();
+            r.OtherDays = q.field("OTHERDAYS").asInt();
+            r.OtherDescr = q.field("OTHERDESCR").asString();
+            Rows.append(r);
+        }
+    });
+}
+
 // --- plan reads ---
 
 namespace {
