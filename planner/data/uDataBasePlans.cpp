@@ -11,14 +11,6 @@ namespace {
 
 const QString kTeamFilter = QStringLiteral("AND IDDICUNIT=:IDDICUNIT");
 
-// The year and, when one is chosen, the team.
-void setYearAndTeam(fb::DataSet &ds, int Year, int Team)
-{
-    ds.param("IDYEAR") = Year;
-    if (Team > 0)
-        ds.param("IDDICUNIT") = Team;
-}
-
 void setEntitlementParams(fb::Statement &q, const TEntitlementRecord &r)
 {
     q.param("IDYEAR") = r.IdYear;
@@ -64,23 +56,7 @@ QString TmyDataBase::FreeDayText(int Value)
     return IntDateToText(Value, true) + QLatin1Char(' ') + WeekdayAbbreviation(IsoDayOfWeek(Value));
 }
 
-// --- open operations ---
-
-bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
-{
-    const bool oneEmployee = TrimLen(EmployeeId) > 0;
-    return OpenDataSet(
-        DBFZest, 161627,
-        [&](fb::DataSet &ds) {
-            ds.setLine(15, Team > 0 ? kTeamFilter : QString());
-            ds.setLine(16, oneEmployee ? QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE") : QString());
-        },
-        [&](fb::DataSet &ds) {
-            setYearAndTeam(ds, Year, Team);
-            if (oneEmployee)
-                ds.param("IDEMPLOYEE") = EmployeeId;
-        });
-}
+// --- the printouts' summary ---
 
 bool TmyDataBase::ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Rows)
 {
