@@ -92,8 +92,6 @@ public:
     // team for the printout. A failed read has been shown (place code
     // 161627); the printout then lists nobody.
     void Load(const TReportRequest &Request);
-    // The rows a printout goes through.
-    const QList<TmyDataBase::TSummaryRow> &Rows() const { return FRows; }
 
     // Value requests.
     QString GetCommonVariable(const QString &Name) const;
