@@ -258,6 +258,28 @@ public:
     };
     // Nothing when the employee is not in the plan. Place code 151753.
     std::optional<TPlanEmployee> ReadPlanEmployee(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    // The summary the printouts list: the plan's employees (Team above 0: of
+    // that team only; a non-blank EmployeeId: that one only) by SURNAME,
+    // NAME, IDEMPLOYEE.
+    struct TSummaryQuery {
+        int Year = 0;
+        int Team = 0;
+        QString EmployeeId;
+    };
+    struct TSummaryRow {
+        QString IdEmployee;
+        QString Employee;   // "NAME SURNAME (IDEMPLOYEE)"
+        int LastYearDays = 0;
+        int ThisYearDays = 0;
+        int MaternityDays = 0;
+        int SickDays = 0;
+        int UnpaidDays = 0;
+        int NursingDays = 0;
+        int OtherDays = 0;
+        QString OtherDescr;
+    };
+    // False, with Rows empty, after the error box (place code 161627).
+    bool ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Rows);
     // --- end plan reads ---
 
     // --- program accounts and system parameters (uDataBaseUsers.cpp) ---
@@ -322,17 +344,9 @@ public:
     enum class TLoginKind { None, Administrator, Staff, Employee };
     TLoginKind LoginKind = TLoginKind::None;
 
-    // --- browse data sets (uDataBaseSets.cpp) and their open operations ---
-    // Browse data sets, all on FBDataBase and the read-only FBTransaction.
-    fb::DataSet DBFZest{FBDataBase, FBTransaction};
-
-    // Data sources of the grids and look-up lists (owned by their data sets).
-
-    // Open operations: close the set, write its filter and sort lines, set
-    // its parameters, open it and attach its display rules. A caught error is
-    // shown with the operation's place code; the result tells whether the set
-    // is open. A team above 0 filters, 0 or below means every team.
-    bool OpenSummary(int Year, int Team, const QString &EmployeeId);
+    // --- browse data sets (uDataBaseSets.cpp) ---
+    // Reopens a data set on the module's connection; a caught error is shown
+    // with place code 702011 and the set's name.
     bool ReopenDataSet(fb::DataSet &DataSet);
 
     // Move the set to the first row whose field equals the value (text
@@ -486,14 +500,6 @@ private:
     QString FAheadUser;
     QString FAheadPassword;
 
-    struct TDataSetsSetup {
-        explicit TDataSetsSetup(TmyDataBase *db);
-    };
-    friend struct TDataSetsSetup;
-    void SetupDataSets();
-    TDataSetsSetup FDataSetsSetup{this};
-
-public:
     // --- end browse data sets ---
 };
 

@@ -11,14 +11,6 @@ namespace {
 
 const QString kTeamFilter = QStringLiteral("AND IDDICUNIT=:IDDICUNIT");
 
-// The year and, when one is chosen, the team.
-void setYearAndTeam(fb::DataSet &ds, int Year, int Team)
-{
-    ds.param("IDYEAR") = Year;
-    if (Team > 0)
-        ds.param("IDDICUNIT") = Team;
-}
-
 void setEntitlementParams(fb::Statement &q, const TEntitlementRecord &r)
 {
     q.param("IDYEAR") = r.IdYear;
@@ -64,22 +56,49 @@ QString TmyDataBase::FreeDayText(int Value)
     return IntDateToText(Value, true) + QLatin1Char(' ') + WeekdayAbbreviation(IsoDayOfWeek(Value));
 }
 
-// --- open operations ---
+// --- the printouts' summary ---
 
-bool TmyDataBase::OpenSummary(int Year, int Team, const QString &EmployeeId)
+bool TmyDataBase::ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Rows)
 {
-    const bool oneEmployee = TrimLen(EmployeeId) > 0;
-    return OpenDataSet(
-        DBFZest, 161627,
-        [&](fb::DataSet &ds) {
-            ds.setLine(15, Team > 0 ? kTeamFilter : QString());
-            ds.setLine(16, oneEmployee ? QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE") : QString());
-        },
-        [&](fb::DataSet &ds) {
-            setYearAndTeam(ds, Year, Team);
-            if (oneEmployee)
-                ds.param("IDEMPLOYEE") = EmployeeId;
-        });
+    const bool oneEmployee = TrimLen(Query.EmployeeId) > 0;
+    const QStringList sql{
+        QStringLiteral("SELECT"),
+        QStringLiteral("  IDEMPLOYEE,LASTYEARDAYS,THISYEARDAYS,"),
+        QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,"),
+        QStringLiteral("  MATERNITYDAYS,SICKDAYS,UNPAIDDAYS,NURSINGDAYS,OTHERDAYS,OTHERDESCR"),
+        QStringLiteral("FROM"),
+        QStringLiteral("  EMPLOYEESSETTINGS AS S, EMPLOYEES AS E"),
+        QStringLiteral("WHERE"),
+        QStringLiteral("  IDYEAR=:IDYEAR"),
+        QStringLiteral("  AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
+        Query.Team > 0 ? kTeamFilter : QString(),
+        oneEmployee ? QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE") : QString(),
+        QStringLiteral("ORDER BY"),
+        QStringLiteral("  SURNAME,NAME,E.IDEMPLOYEE")};
+    return ReadList(DBFMySqlTransaction, mySQL, 161627, Rows, [&](fb::Statement &q) {
+        if (Query.Team > 0 && oneEmployee)
+            RunQuery(q, sql, {Query.Year, Query.Team, Query.EmployeeId});
+        else if (Query.Team > 0)
+            RunQuery(q, sql, {Query.Year, Query.Team});
+        else if (oneEmployee)
+            RunQuery(q, sql, {Query.Year, Query.EmployeeId});
+        else
+            RunQuery(q, sql, {Query.Year});
+        for (; !q.eof(); q.next()) {
+            TSummaryRow r;
+            r.IdEmployee = q.field("IDEMPLOYEE").asString();
+            r.Employee = q.field("EMPLOYEE").asString();
+            r.LastYearDays = q.field("LASTYEARDAYS").asInt();
+            r.ThisYearDays = q.field("THISYEARDAYS").asInt();
+            r.MaternityDays = q.field("MATERNITYDAYS").asInt();
+            r.SickDays = q.field("SICKDAYS").asInt();
+            r.UnpaidDays = q.field("UNPAIDDAYS").asInt();
+            r.NursingDays = q.field("NURSINGDAYS").asInt();
+            r.OtherDays = q.field("OTHERDAYS").asInt();
+            r.OtherDescr = q.field("OTHERDESCR").asString();
+            Rows.append(r);
+        }
+    });
 }
 
 // --- plan reads ---

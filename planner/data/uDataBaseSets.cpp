@@ -8,44 +8,6 @@
 #include "planner/data/uErrors.h"
 #include "planner/data/uDataBaseQuery.h"
 
-namespace {
-
-// A statement text of n lines, all empty but the listed ones.
-QStringList numberedLines(int count, std::initializer_list<std::pair<int, const char *>> set)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out << QString();
-    for (const auto &[i, text] : set)
-        out[i] = QString::fromLatin1(text);
-    return out;
-}
-
-} // namespace
-
-TmyDataBase::TDataSetsSetup::TDataSetsSetup(TmyDataBase *db)
-{
-    db->SetupDataSets();
-}
-
-void TmyDataBase::SetupDataSets()
-{
-    DBFZest.setSql(numberedLines(27, {
-        {0, "SELECT"},
-        {2, "  IDEMPLOYEE,LASTYEARDAYS,THISYEARDAYS,"},
-        {3, "  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,"},
-        {4, "  MATERNITYDAYS,SICKDAYS,UNPAIDDAYS,NURSINGDAYS,OTHERDAYS,OTHERDESCR"},
-        {5, "FROM"},
-        {7, "  EMPLOYEESSETTINGS AS S, EMPLOYEES AS E"},
-        {9, "WHERE"},
-        {11, "  IDYEAR=:IDYEAR"},
-        {12, "  AND S.IDEMPLOYEE=E.IDEMPLOYEE"},
-        {22, "ORDER BY"},
-        {24, "  SURNAME,NAME,E.IDEMPLOYEE"},
-    }));
-    DBFZest.setObjectName(QStringLiteral("DBFZest"));
-}
-
 bool TmyDataBase::ReopenDataSet(fb::DataSet &DataSet)
 {
     return OpenDataSet(DataSet, 702011, {}, {}, DataSet.objectName());

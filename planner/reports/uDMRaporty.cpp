@@ -57,15 +57,15 @@ TDMRaporty::TDMRaporty()
     rZestawienie.setDataSet(QStringLiteral("dsZestawienie"), &dsZestawienie);
     rZestawienie.OnGetValue = [this](const QString &name, QVariant &v) { v = rZestawienieGetValue(name); };
     dsZestawienie.OnFirst = [this] { dsZestawienieFirst(); };
-    dsZestawienie.OnNext = [] { myDataBase->DBFZest.next(); };
-    dsZestawienie.OnCheckEOF = [] { return myDataBase->DBFZest.eof(); };
+    dsZestawienie.OnNext = [this] { ++FRow; };
+    dsZestawienie.OnCheckEOF = [this] { return rowsEnd(); };
 
     fGrafik.setDataSet(QStringLiteral("dsGrafik"), &dsGrafik);
     fGrafik.OnGetValue = [this](const QString &name, QVariant &v) { v = fGrafikGetValue(name); };
     fGrafik.OnBeforePrint = [this](rpt::CellEvent &c) { fGrafikEnterRect(c); };
     dsGrafik.OnFirst = [this] { dsGrafikFirst(); };
     dsGrafik.OnNext = [this] { dsGrafikNext(); };
-    dsGrafik.OnCheckEOF = [] { return myDataBase->DBFZest.eof(); };
+    dsGrafik.OnCheckEOF = [this] { return rowsEnd(); };
 
     // The yearly template's band of month M takes the rows of dsGrafikRok<M>.
     for (int m = 1; m <= 12; ++m) {
@@ -108,19 +108,27 @@ QString TDMRaporty::GetCommonVariable(const QString &Name) const
     return result;
 }
 
-QString TDMRaporty::rowText(const QString &Field) const
+void TDMRaporty::Load(const TReportRequest &Request)
 {
-    return myDataBase->DBFZest.field(Field).asString();
+    TmyDataBase::TSummaryQuery query;
+    query.Year = Request.Year;
+    query.Team = Request.Team;
+    query.EmployeeId = Request.EmployeeId;
+    myDataBase->ReadSummary(query, FRows);
+    FRow = 0;
+    EmployeeCount = int(FRows.size());
+    ReportYear = Request.Year;
+    TeamName = Request.TeamName;
+    if (Request.Month) {
+        ReportMonth = *Request.Month;
+        MonthName = Request.MonthName;
+    }
 }
 
-int TDMRaporty::rowInt(const QString &Field) const
+const TmyDataBase::TSummaryRow &TDMRaporty::row() const
 {
-    return myDataBase->DBFZest.field(Field).asInt();
-}
-
-QString TDMRaporty::rowEmployeeId() const
-{
-    return rowText(QStringLiteral("IDEMPLOYEE"));
+    static const TmyDataBase::TSummaryRow none;
+    return rowsEnd() ? none : FRows.at(FRow);
 }
 
 QString TDMRaporty::detailsText() const
@@ -130,14 +138,14 @@ QString TDMRaporty::detailsText() const
         if (value > 0)
             s += u'\r' + label + QString::number(value);
     };
-    add(rowInt(QStringLiteral("NURSINGDAYS")), QStringLiteral("    Opieka nad dzieckiem: "));
-    add(rowInt(QStringLiteral("MATERNITYDAYS")), QStringLiteral("    Macierzyńskie / urlop ojcowski: "));
-    add(rowInt(QStringLiteral("UNPAIDDAYS")), QStringLiteral("    Urlop bezpłatny: "));
-    add(rowInt(QStringLiteral("SICKDAYS")), QStringLiteral("    Pobyt w szpitalu / choroba: "));
-    const int other = rowInt(QStringLiteral("OTHERDAYS"));
-    if (other > 0)
-        s += QStringLiteral("\r    Inne: ") + QString::number(other) + QStringLiteral(" (")
-             + rowText(QStringLiteral("OTHERDESCR")) + u')';
+    const TmyDataBase::TSummaryRow &r = row();
+    add(r.NursingDays, QStringLiteral("    Opieka nad dzieckiem: "));
+    add(r.MaternityDays, QStringLiteral("    Macierzyńskie / urlop ojcowski: "));
+    add(r.UnpaidDays, QStringLiteral("    Urlop bezpłatny: "));
+    add(r.SickDays, QStringLiteral("    Pobyt w szpitalu / choroba: "));
+    if (r.OtherDays > 0)
+        s += QStringLiteral("\r    Inne: ") + QString::number(r.OtherDays) + QStringLiteral(" (")
+             + r.OtherDescr + u')';
     if (!s.isEmpty())
         s = QStringLiteral("\r\r    Opis dodatkowych dni urlopu:") + s;
     return s;
@@ -146,23 +154,23 @@ QString TDMRaporty::detailsText() const
 QString TDMRaporty::rZestawienieGetValue(const QString &Name)
 {
     if (Name == u"EMPLOYEE")
-        return rowText(Name);
+        return row().Employee;
     if (Name == u"DETALE")
         return detailsText();
     if (Name == u"THISYEARDAYS") {
-        const int v = rowInt(Name);
+        const int v = row().ThisYearDays;
         SumThisYear += v;
         return QString::number(v);
     }
     if (Name == u"LASTYEARDAYS") {
-        const int v = rowInt(Name);
+        const int v = row().LastYearDays;
         SumLastYear += v;
         return QString::number(v);
     }
     if (Name == u"DAYSLEFT") {
         // Every chosen day counts, days off included.
-        const int taken = int(yearDays().LeaveDays.value(rowEmployeeId()).size());
-        const int v = rowInt(QStringLiteral("THISYEARDAYS")) + rowInt(QStringLiteral("LASTYEARDAYS")) - taken;
+        const int taken = int(yearDays().LeaveDays.value(row().IdEmployee).size());
+        const int v = row().ThisYearDays + row().LastYearDays - taken;
         SumDaysLeft += v;
         return QString::number(v);
     }
@@ -174,7 +182,7 @@ QString TDMRaporty::rZestawienieGetValue(const QString &Name)
         return QString::number(SumDaysLeft);
     if (Name == u"DNIURLOPU") {
         QString list;
-        for (int day : yearDays().LeaveDays.value(rowEmployeeId())) {
+        for (int day : yearDays().LeaveDays.value(row().IdEmployee)) {
             if (ReportMonth != 0 && IntDateMonth(day) != ReportMonth)
                 continue;
             if (!list.isEmpty())
@@ -198,7 +206,7 @@ QString TDMRaporty::fGrafikGetValue(const QString &Name)
         const int m = number(name.mid(2, 2), Name);
         const QStringView rest = name.mid(4);
         if (rest == u"EMPLOYEE")
-            return rowText(rest.toString());
+            return row().Employee;
         if (rest.startsWith(u'D')) {
             const int d = number(rest.mid(1, 2), Name);
             if (m < 1 || m > 12 || d < 1 || d > 31)
@@ -208,7 +216,7 @@ QString TDMRaporty::fGrafikGetValue(const QString &Name)
         return GetCommonVariable(rest.toString());
     }
     if (Name == u"EMPLOYEE")
-        return rowText(Name);
+        return row().Employee;
     if (Name.startsWith(u'D')) {
         const int d = number(Name.mid(1, 2), Name);
         return d < 1 || d > 31 ? QString() : DayMark(DayFlags[d]);
@@ -352,13 +360,13 @@ const TmyDataBase::TReportYearDays &TDMRaporty::yearDays()
 void TDMRaporty::LoadEmployeeMonthDays(int Month)
 {
     DayFlags.fill(TDayFlags());
-    if (myDataBase->DBFZest.eof())
+    if (rowsEnd())
         return;
     const TmyDataBase::TReportYearDays &days = yearDays();
     if (Month < 1 || Month > 12)
         return;
     DayFlags = FFreeDayFlags[Month];
-    const QString id = rowEmployeeId();
+    const QString &id = row().IdEmployee;
     for (int day : days.LeaveDays.value(id))
         if (IntDateMonth(day) == Month)
             DayFlags[IntDateDay(day)].IsLeaveDay = true;
@@ -374,21 +382,21 @@ void TDMRaporty::dsZestawienieFirst()
     SumLastYear = 0;
     SumDaysLeft = 0;
     FDaysValid = false;
-    myDataBase->DBFZest.first();
+    FRow = 0;
 }
 
 void TDMRaporty::dsGrafikFirst()
 {
     PageNo = 1;
     FDaysValid = false;
-    myDataBase->DBFZest.first();
+    FRow = 0;
     LoadEmployeeMonthDays(ReportMonth);
 }
 
 void TDMRaporty::dsGrafikNext()
 {
-    myDataBase->DBFZest.next();
-    if (!myDataBase->DBFZest.eof())
+    ++FRow;
+    if (!rowsEnd())
         LoadEmployeeMonthDays(ReportMonth);
 }
 
@@ -396,7 +404,7 @@ void TDMRaporty::MonthDataSetFirst(int M)
 {
     if (M == 1)
         FDaysValid = false;
-    myDataBase->DBFZest.first();
+    FRow = 0;
     MonthDayFlags[M].RowNo = 1;
     LoadEmployeeMonthDays(M);
     MonthDayFlags[M].Flags = DayFlags;
@@ -404,7 +412,7 @@ void TDMRaporty::MonthDataSetFirst(int M)
 
 void TDMRaporty::MonthDataSetNext(int M)
 {
-    myDataBase->DBFZest.next();
+    ++FRow;
     ++MonthDayFlags[M].RowNo;
     if (!MonthDataSetEof(M)) {
         LoadEmployeeMonthDays(M);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <exception>
+#include <optional>
 
 class QWidget;
 
@@ -34,10 +35,24 @@ public:
     const char *what() const noexcept override { return "report preparation aborted"; }
 };
 
+// What the reports page asks a printout of: the plan year, its filters and
+// the texts the heading shows.
+struct TReportRequest
+{
+    int Year = 0;
+    int Team = 0;                     // 0 or below: every team
+    QString EmployeeId;               // blank: every employee
+    QString TeamName;                 // empty: every team
+    // The month and its name; unset for the yearly schedule, whose cells
+    // name their months.
+    std::optional<int> Month;         // 0 = the whole year
+    QString MonthName;
+};
+
 // The report data module: the planner's four report components, their user
-// data sets over the summary query (DBFZest) and the answers to every request
-// the engine makes while it prepares a printout. The reports page fills the
-// state fields, loads a template and asks for the preview.
+// data sets over the summary rows it reads itself and the answers to every
+// request the engine makes while it prepares a printout. The reports page
+// hands it a request, loads a template and asks for the preview.
 class TDMRaporty
 {
 public:
@@ -73,6 +88,11 @@ public:
     QString FormLeaveTo;
     QString FormDayCount;
 
+    // Reads the summary rows of the request and keeps its year, month and
+    // team for the printout. A failed read has been shown (place code
+    // 161627); the printout then lists nobody.
+    void Load(const TReportRequest &Request);
+
     // Value requests.
     QString GetCommonVariable(const QString &Name) const;
     QString rZestawienieGetValue(const QString &Name);
@@ -104,15 +124,17 @@ private:
     void dsZestawienieFirst();
     void dsGrafikFirst();
     void dsGrafikNext();
-    QString rowText(const QString &Field) const;
-    int rowInt(const QString &Field) const;
-    QString rowEmployeeId() const;
+    bool rowsEnd() const { return FRow >= FRows.size(); }
+    // The current row; an empty one past the last.
+    const TmyDataBase::TSummaryRow &row() const;
     QString detailsText() const;
     // The days of ReportYear, read once per preparation (the data sets'
     // rewinding forgets them).
     const TmyDataBase::TReportYearDays &yearDays();
     int daysInReportMonth() const;
 
+    QList<TmyDataBase::TSummaryRow> FRows;
+    qsizetype FRow = 0;
     TmyDataBase::TReportYearDays FDays;
     std::array<TMonthFlags, 13> FFreeDayFlags;    // FDays.FreeDays by month 1..12
     bool FDaysValid = false;

@@ -285,15 +285,14 @@ bool TReportsPage::checkPlan()
     return false;
 }
 
-void TReportsPage::setTeamName()
+TReportRequest TReportsPage::reportRequest() const
 {
-    DMRaporty->TeamName = TeamKey() != 0 ? filtrZespol->currentText() : QString();
-}
-
-void TReportsPage::openSummary()
-{
-    // A failure is reported by the database module; the preview still opens.
-    myDataBase->OpenSummary(PlanKey(), TeamKey(), EmployeeKey());
+    TReportRequest r;
+    r.Year = PlanKey();
+    r.Team = TeamKey();
+    r.EmployeeId = EmployeeKey();
+    r.TeamName = TeamKey() != 0 ? filtrZespol->currentText() : QString();
+    return r;
 }
 
 void TReportsPage::showReport(rpt::Report &report, const QString &templateName)
@@ -314,11 +313,11 @@ void TReportsPage::SpeedButton37Click()
         infoForm->ShowInfo(kInformacja, QStringLiteral("Nie wybrano w filtrze miesiąca, dla którego ma być generowany raport"));
         return;
     }
-    openSummary();
-    DMRaporty->ReportYear = PlanKey();
-    DMRaporty->MonthName = filtrMiesiac->currentText();
-    DMRaporty->ReportMonth = filtrMiesiac->currentIndex();
-    setTeamName();
+    // A failed read has been shown; the preview still opens.
+    TReportRequest request = reportRequest();
+    request.Month = filtrMiesiac->currentIndex();
+    request.MonthName = filtrMiesiac->currentText();
+    DMRaporty->Load(request);
     showReport(DMRaporty->fGrafik, QStringLiteral("grafikMiesieczny.frf"));
 }
 
@@ -327,15 +326,13 @@ void TReportsPage::SpeedButton38Click()
 {
     if (!checkPlan())
         return;
-    openSummary();
-    DMRaporty->ReportYear = PlanKey();
-    DMRaporty->MonthName.clear();
-    DMRaporty->ReportMonth = 0;
+    TReportRequest request = reportRequest();
+    request.Month = 0;
     if (filtrMiesiac->currentIndex() > 0) {
-        DMRaporty->MonthName = filtrMiesiac->currentText();
-        DMRaporty->ReportMonth = filtrMiesiac->currentIndex();
+        request.Month = filtrMiesiac->currentIndex();
+        request.MonthName = filtrMiesiac->currentText();
     }
-    setTeamName();
+    DMRaporty->Load(request);
     showReport(DMRaporty->rZestawienie, QStringLiteral("zestawienieDniUrlopow.frf"));
 }
 
@@ -344,14 +341,7 @@ void TReportsPage::SpeedButton3Click()
 {
     if (!checkPlan())
         return;
-    openSummary();
-    fb::DataSet &zest = myDataBase->DBFZest;
-    int count = 0;
-    for (zest.first(); !zest.eof(); zest.next())
-        ++count;
-    DMRaporty->EmployeeCount = count;
-    DMRaporty->ReportYear = PlanKey();
-    setTeamName();
+    DMRaporty->Load(reportRequest());
     showReport(DMRaporty->frGrafikRok, QStringLiteral("grafikRoczny.frf"));
 }
 

@@ -7,6 +7,7 @@ class QDate;
 class QDateEdit;
 class TLookupKey;
 class TPlansModel;
+struct TReportRequest;
 namespace rpt { class Report; }
 class QLineEdit;
 class QTextEdit;
@@ -74,8 +75,8 @@ public:
 
 private:
     bool checkPlan();
-    void setTeamName();
-    void openSummary();
+    // The plan, filters and team name the printouts are asked for.
+    TReportRequest reportRequest() const;
     void showReport(rpt::Report &report, const QString &templateName);
 
     TLookupKey *FPlanKey = nullptr;

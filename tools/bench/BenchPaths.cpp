@@ -281,14 +281,9 @@ Pair schedulePair(const std::shared_ptr<Plain> &plain)
     p.ours = [file, ours](int) {
         TDMRaporty &r = *DMRaporty;
         r.frGrafikRok.loadFromFile(file);
-        myDataBase->OpenSummary(kPlanYear, 0, QString());
-        fb::DataSet &zest = myDataBase->DBFZest;
-        int n = 0;
-        for (zest.first(); !zest.eof(); zest.next())
-            ++n;
-        r.EmployeeCount = n;
-        r.ReportYear = kPlanYear;
-        r.TeamName.clear();
+        TReportRequest request;
+        request.Year = kPlanYear;
+        r.Load(request);
         *ours = count(r.frGrafikRok.prepare());
     };
     p.floor = [plain, tmpl, floor](int) { *floor = count(PlainSchedule(plain->db, *tmpl)); };

@@ -4,6 +4,7 @@
 
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/SummarySet.h"
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataSetModel.h"
@@ -82,6 +83,7 @@ private:
     QString m_sample;
     QString m_fresh;
     std::unique_ptr<TestSupport::ModalDriver> m_dialogs;
+    std::unique_ptr<TestSupport::SummarySet> m_summary;
 };
 
 void TestDataSetModel::initTestCase()
@@ -93,6 +95,7 @@ void TestDataSetModel::initTestCase()
     CreateMessageDialogs();
     m_dialogs = std::make_unique<TestSupport::ModalDriver>();
     myDataBase = new TmyDataBase;
+    m_summary = std::make_unique<TestSupport::SummarySet>(*myDataBase);
     m_sample = m_dir.path() + QStringLiteral("/sample.fdb");
     m_fresh = m_dir.path() + QStringLiteral("/fresh.fdb");
     QString error;
@@ -103,6 +106,7 @@ void TestDataSetModel::initTestCase()
 
 void TestDataSetModel::cleanupTestCase()
 {
+    m_summary.reset();
     delete myDataBase;
     myDataBase = nullptr;
     // No message may have come up on the way.
@@ -113,10 +117,10 @@ void TestDataSetModel::cleanupTestCase()
 
 QMap<QString, TestDataSetModel::Source> TestDataSetModel::sources()
 {
-    TmyDataBase &db = *myDataBase;
+    TestSupport::SummarySet *summary = m_summary.get();
     return {
-        // Sets the module gives no model of its own: the reports' grids make one.
-        {"DBFZest", {nullptr, &db.DBFZest, [&] { return db.OpenSummary(2024, 0, "  "); }, 3}},
+        // A set with no model of its own: the grid makes one.
+        {"summary", {nullptr, &summary->set, [summary] { return summary->open(2024, 0, "  "); }, 3}},
     };
 }
 
@@ -195,8 +199,7 @@ void TestDataSetModel::chosenColumnsGridAndList()
 {
     QVERIFY(myDataBase->ConnectDatabase(m_sample, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
-    TmyDataBase &db = *myDataBase;
-    TDataSetModel model(&db.DBFZest);
+    TDataSetModel model(&m_summary->set);
     model.setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}, {"THISYEARDAYS", "Należny"}});
     model.setKeyField(QStringLiteral("IDEMPLOYEE"));
     Tester tester(&model, Tester::FailureReportingMode::Fatal);
@@ -206,21 +209,21 @@ void TestDataSetModel::chosenColumnsGridAndList()
     QComboBox combo;
     model.attachCombo(&combo, QStringLiteral("EMPLOYEE"));
 
-    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(combo.count(), 3);
     view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(db.DBFZest.recNo(), 2);
+    QCOMPARE(m_summary->set.recNo(), 2);
     TDataSetModel::selectKey(&combo, model.keyOfRow(1));
     QCOMPARE(combo.currentIndex(), 1);
 
     // A filter narrows the rows; clearing it brings them back.
-    QVERIFY(db.OpenSummary(2024, 5, QStringLiteral("  ")));
+    QVERIFY(m_summary->open(2024, 5, QStringLiteral("  ")));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(combo.count(), 2);
-    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
     QCOMPARE(model.rowCount(), 3);
-    db.DBFZest.close();
+    m_summary->set.close();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(combo.count(), 0);
 }

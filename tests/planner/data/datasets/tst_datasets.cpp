@@ -3,6 +3,7 @@
 
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/SummarySet.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
@@ -134,6 +135,7 @@ private:
     QString m_sample;
     QString m_empty;    // a database without any table
     TestSupport::ModalDriver *m_dialogs = nullptr;
+    std::unique_ptr<TestSupport::SummarySet> m_summary;
 };
 
 void TestDataSets::initTestCase()
@@ -146,6 +148,7 @@ void TestDataSets::initTestCase()
     m_dialogs = new TestSupport::ModalDriver;
     m_dialogs->autoAnswer = true;
     myDataBase = new TmyDataBase;
+    m_summary = std::make_unique<TestSupport::SummarySet>(*myDataBase);
 
     m_fresh = m_dir.path() + QStringLiteral("/fresh.fdb");
     m_sample = m_dir.path() + QStringLiteral("/sample.fdb");
@@ -164,6 +167,7 @@ void TestDataSets::initTestCase()
 
 void TestDataSets::cleanupTestCase()
 {
+    m_summary.reset();
     delete myDataBase;
     myDataBase = nullptr;
     delete m_dialogs;
@@ -185,10 +189,10 @@ void TestDataSets::useDatabase(const QString &path)
 
 bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
 {
-    TmyDataBase &db = *myDataBase;
+    TestSupport::SummarySet &summary = *m_summary;
     const QMap<QString, std::function<bool()>> ops = {
-        {"OpenSummary", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 0, "  "); }},
-        {"OpenSummaryTeamEmployee", [&] { ds = &db.DBFZest; return db.OpenSummary(2024, 5, "P001"); }},
+        {"OpenSummary", [&] { ds = &summary.set; return summary.open(2024, 0, "  "); }},
+        {"OpenSummaryTeamEmployee", [&] { ds = &summary.set; return summary.open(2024, 5, "P001"); }},
     };
     return ops.value(op)();
 }
@@ -219,6 +223,14 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
             return ok;
         };
     };
+    const auto summaryRead = [&db, employees](int team, const QString &employee) {
+        return [&db, employees, team, employee](const QString &field, QStringList &values) {
+            QList<TmyDataBase::TSummaryRow> rows;
+            const bool ok = db.ReadSummary({2024, team, employee}, rows);
+            employees(rows, field, values);
+            return ok;
+        };
+    };
     return {
         {"ReadPlanEmployee", [&db](const QString &field, QStringList &values) {
              bool ok = false;
@@ -244,6 +256,8 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
              *ok = db.ReadEmployeeChoices(rows);
              return rows;
          })},
+        {"ReadSummary", summaryRead(0, QStringLiteral("  "))},
+        {"ReadSummaryTeamEmployee", summaryRead(5, QStringLiteral("P001"))},
         {"ReadPlans", [&db](const QString &field, QStringList &values) {
              bool ok = false;
              for (const TmyDataBase::TPlanRow &p : db.ReadPlans(&ok))
@@ -304,6 +318,8 @@ void TestDataSets::everyListReads_data()
         {"ReadTeams", 2, "DESCRIPTION", "Biuro"},
         {"ReadPlanEntitlements", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
         {"ReadPlanEntitlementsTeam", 2, "IDEMPLOYEE", "P001"},
+        {"ReadSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
+        {"ReadSummaryTeamEmployee", 1, "IDEMPLOYEE", "P001"},
         {"ReadEmployeesOutsidePlan", 1, "IDEMPLOYEE", "P004"},
         {"ReadPlanEmployees", 3, "IDEMPLOYEE", "P001"},
         {"ReadPlanEmployee", 1, "THISYEARDAYS", "26"},
@@ -476,10 +492,14 @@ void TestDataSets::teamAndEmployeeFilterLines()
         QCOMPARE(m_dialogs->seen.size(), 0);
         return;
     } else {
-        QVERIFY(db.OpenSummary(2024, team, employee));
-        ds = &db.DBFZest;
-        QCOMPARE(ds->line(16), employee.trimmed().isEmpty() ? QString()
-                                                            : QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE"));
+        QList<TmyDataBase::TSummaryRow> rows;
+        QVERIFY(db.ReadSummary({2024, team, employee}, rows));
+        QStringList read;
+        for (const TmyDataBase::TSummaryRow &r : std::as_const(rows))
+            read << r.IdEmployee.trimmed();
+        QCOMPARE(read, ids);
+        QVERIFY(m_summary->open(2024, team, employee));
+        ds = &m_summary->set;
     }
     QCOMPARE(column(*ds, "IDEMPLOYEE"), ids);
     QCOMPARE(m_dialogs->seen.size(), 0);
@@ -578,8 +598,8 @@ void TestDataSets::locateFindsOrLeavesNoCurrentRow()
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
     // The plan's employees of 2024: P001, P002, P003 by surname.
-    fb::DataSet &set = db.DBFZest;
-    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    fb::DataSet &set = m_summary->set;
+    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
     QSignalSpy moves(&set, &fb::DataSet::currentChanged);
     const bool found = db.LocateString(set, "IDEMPLOYEE", value);
     QCOMPARE(found, row >= 0);
@@ -605,10 +625,10 @@ void TestDataSets::locateFindsOrLeavesNoCurrentRow()
 void TestDataSets::locateUnknownFieldIsReported()
 {
     TmyDataBase &db = *myDataBase;
-    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
-    QVERIFY(!db.LocateInteger(db.DBFZest, "NOSUCHFIELD", 1));
+    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
+    QVERIFY(!db.LocateInteger(m_summary->set, "NOSUCHFIELD", 1));
     QCOMPARE(m_dialogs->count("info"), 1);
-    QVERIFY(!db.DBFZest.controlsDisabled());
+    QVERIFY(!m_summary->set.controlsDisabled());
     QVERIFY(TestSupport::errorLog(m_userData).contains("[0000002030]"));
 }
 
@@ -832,7 +852,7 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
         {"ReadEmployeesOutsidePlan", 42057}, {"ReadPlanEmployees", 2142102},
         {"ReadPlanEmployee", 151753}, {"ReadChosenDays", 132034},
         {"ReadFixedDays", 92109}, {"ReadFreeDays", 41701}, {"ReadPlans", 41700},
-        {"ReadDictionary", 36}, {"OpenSummary", 161627}, {"ReadDueTerms", 112058}, {"ReadTeams", 702011},
+        {"ReadDictionary", 36}, {"ReadSummary", 161627}, {"OpenSummary", 161627}, {"ReadDueTerms", 112058}, {"ReadTeams", 702011},
         {"ReadTermKinds", 702011}, {"ReadEmployeeChoices", 702011},
     };
     for (const auto &[op, code] : ops)
@@ -910,15 +930,15 @@ void TestDataSets::modelFollowsCursorBothWays()
 {
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    // The plan summary's set: the one left on the module.
-    fb::DataSet &set = db.DBFZest;
+    // A set over the plan summary.
+    fb::DataSet &set = m_summary->set;
     QTableView view;
     TDataSetModel own(&set);
     own.setKeyField(QStringLiteral("IDEMPLOYEE"));
     TDataSetModel *model = &own;
     model->setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}});
     model->attachView(&view);
-    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
     QCOMPARE(model->rowCount(), 3);
     QCOMPARE(model->columnCount(), 2);
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Pracownik"));
@@ -940,7 +960,7 @@ void TestDataSets::modelFollowsCursorBothWays()
     s.exec("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS, "
            "MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
            "VALUES (2024, 'P004', 4, 26, 0, 0, 0, 0, 0, '', 0)");
-    QVERIFY(db.OpenSummary(2024, 0, QStringLiteral("  ")));
+    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
     QCOMPARE(model->rowCount(), 4);
     QCOMPARE(view.currentIndex().row(), 0);
     QCOMPARE(model->rowOfKey(QStringLiteral("P004")), 0);   // Adamska

@@ -254,8 +254,9 @@ void TestVersionGate::versionOneReachesFour()
     for (int n = 1; n <= NoteSlotCount; ++n)
         NoteTable[n - 1] = {QStringLiteral("n%1").arg(n), QString(), QString()};
     QVERIFY(myDataBase->SaveGlobalNotes());
-    QVERIFY(myDataBase->OpenSummary(2024, 0, QString()));
-    QCOMPARE(myDataBase->DBFZest.recordCount(), 1);
+    QList<TmyDataBase::TSummaryRow> summary;
+    QVERIFY(myDataBase->ReadSummary({2024, 0, QString()}, summary));
+    QCOMPARE(summary.size(), 1);
     QVERIFY(myDataBase->CheckLogin(QString::fromUtf8(velmora::config::adminLogin),
                                    QString::fromUtf8(velmora::config::adminPassword)));
     // A second start asks nothing.
