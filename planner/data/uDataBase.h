@@ -327,7 +327,6 @@ public:
 
     // Key generator: "SELECT NEWKEY FROM GET_KEY(:GENTYPE);"
     fb::Transaction DBFGetKeyTransaction;
-    fb::DataSet DBFGetKey;
 
     // Statement holders.
     TStatementHolder DBFUEmployees;
@@ -479,6 +478,9 @@ public:
     static QString FreeDayText(int Value);          // date text, blank, weekday
 
 private:
+    // The key generator's statement, on DBFGetKeyTransaction.
+    fb::DataSet DBFGetKey;
+
     // The statements that store imported plans: prepared at the first plan of
     // a connection and kept, since an import stores one plan after another.
     struct TImportStatements

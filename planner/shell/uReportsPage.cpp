@@ -9,7 +9,7 @@
 #include "planner/data/uSettings.h"
 #include "planner/data/uTeamsModel.h"
 #include "planner/reports/uDMRaporty.h"
-#include "planner/shell/uShellTools.h"
+#include "foundation/uShellTools.h"
 #include "foundation/uInfoForm.h"
 
 #include <QComboBox>
