@@ -2,6 +2,7 @@
 // passwords, a printout from its command to the first painted page, and the
 // employee register opened, sorted and searched. Each beside its floor.
 #include "tools/bench/Bench.h"
+#include "tools/bench/BenchPlain.h"
 
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
@@ -59,78 +60,7 @@ void trace(const QElapsedTimer &clock, const char *what, const QString &step)
         std::fprintf(stderr, "%8.1f ms  %s: %s\n", double(clock.nsecsElapsed()) / 1e6, what, qPrintable(step));
 }
 
-struct PlainDb
-{
-    fb::Database db;
-    explicit PlainDb(const QString &path)
-    {
-        db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-    }
-    ~PlainDb() { db.detach(); }
 
-    void exec(const QString &sql)
-    {
-        fb::Transaction tr(db);
-        fb::TransactionGuard g(tr);
-        fb::Statement st(db, tr);
-        st.setSql(sql);
-        st.execute();
-        g.commit();
-    }
-    // Every row of a select, columns joined by "|", rows by "\n".
-    QStringList rows(const QString &sql)
-    {
-        fb::Transaction tr(db);
-        fb::TransactionGuard g(tr);
-        fb::Statement st(db, tr);
-        st.setSql(sql);
-        QStringList out;
-        for (st.execute(true); !st.eof(); st.next()) {
-            QStringList cols;
-            for (int i = 0; i < st.fieldCount(); ++i)
-                cols << st.field(i).asString().trimmed();
-            out << cols.join(QLatin1Char('|'));
-        }
-        st.close();
-        g.commit();
-        return out;
-    }
-};
-
-// Waits for the first paint of a widget; the time of that paint is kept.
-class PaintWait : public QObject
-{
-public:
-    explicit PaintWait(QWidget *w) : m_w(w) { w->installEventFilter(this); }
-    ~PaintWait() override
-    {
-        if (m_w)
-            m_w->removeEventFilter(this);
-    }
-    void wait()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!m_painted) {
-            if (t.elapsed() > 60000)
-                throw std::runtime_error("no frame painted within a minute");
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
-    void rearm() { m_painted = false; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            m_painted = true;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_w;
-    bool m_painted = false;
-};
 
 // The main window of the clerk's paths, as the program makes it: its pages
 // grow on first use. The frame deletes the shared utilities when it goes.

@@ -1,6 +1,7 @@
 // Plan exchange paths: export and import of every employee's plan file and
 // the plan preview, each beside its floor.
 #include "tools/bench/Bench.h"
+#include "tools/bench/BenchPlain.h"
 
 #include "planfile/uPlanFileCommon.h"
 #include "planner/data/uDataBase.h"
@@ -27,42 +28,7 @@ namespace {
 
 const QString kComment = QStringLiteral("Plan urlopowy – proszę wypełnić do końca stycznia");
 
-fb::Database &attachPlain(fb::Database &db, const QString &path)
-{
-    db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-    return db;
-}
 
-struct PlainDb
-{
-    fb::Database db;
-    explicit PlainDb(const QString &path) { attachPlain(db, path); }
-    ~PlainDb() { db.detach(); }
-
-    QString row(const QString &sql)
-    {
-        fb::Transaction tr(db);
-        fb::TransactionGuard g(tr);
-        fb::Statement st(db, tr);
-        st.setSql(sql);
-        st.execute(true);
-        QStringList cols;
-        for (int i = 0; !st.eof() && i < st.fieldCount(); ++i)
-            cols << st.field(i).asString().trimmed();
-        st.close();
-        g.commit();
-        return cols.join(QLatin1Char('|'));
-    }
-    void exec(const QString &sql)
-    {
-        fb::Transaction tr(db);
-        fb::TransactionGuard g(tr);
-        fb::Statement st(db, tr);
-        st.setSql(sql);
-        st.execute();
-        g.commit();
-    }
-};
 
 // Every file of a folder: names and a digest of their bytes.
 QString folderDigest(const QString &dir)
@@ -283,35 +249,6 @@ Pair importPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
 
 // ----------------------------------------------------------------- preview
 
-// Waits for the first paint of a widget.
-class PaintWait : public QObject
-{
-public:
-    explicit PaintWait(QWidget *w) : m_w(w) { w->installEventFilter(this); }
-    void wait()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!m_painted) {
-            if (t.elapsed() > 60000)
-                throw std::runtime_error("no frame painted within a minute");
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        m_w->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            m_painted = true;
-        return false;
-    }
-
-private:
-    QWidget *m_w;
-    bool m_painted = false;
-};
 
 // The same rows and columns as plain texts.
 class TrivialModel : public QAbstractTableModel
