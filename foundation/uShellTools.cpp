@@ -13,6 +13,21 @@
 
 namespace shelltools {
 
+QString DateInputMask(const QString &blankDate)
+{
+    QString mask;
+    for (QChar c : blankDate) {
+        if (c == u' ')
+            mask += u'9';
+        else if (QStringLiteral("AaNnXx90DdHhBb#><!{}[]\\;").contains(c))
+            mask += u'\\' + QString(c);
+        else
+            mask += c;
+    }
+    return mask + QStringLiteral("; ");
+}
+
+
 namespace {
 QString shortPart(const QString &hint)
 {

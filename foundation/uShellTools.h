@@ -23,6 +23,10 @@ void SetHint(QAction *a, const QString &hint);
 QToolButton *SpeedButton(QWidget *parent, const char *name, const QString &caption,
                          const QString &hint = QString());
 
+// The input mask of a date field: digits where the blank date text has
+// blanks, the separators as literals, a blank for an empty position.
+QString DateInputMask(const QString &blankDate);
+
 // A menu item with its object name.
 QAction *MenuItem(QMenu *menu, const char *name, const QString &caption);
 

@@ -31,20 +31,6 @@ TfSprawdzenieDat *fSprawdzenieDat = nullptr;
 
 namespace {
 
-// Digits where the blank date has blanks, the separators as literals.
-QString dateInputMask(const QString &blankDate)
-{
-    QString mask;
-    for (QChar c : blankDate) {
-        if (c == u' ')
-            mask += u'9';
-        else if (QStringLiteral("AaNnXx90DdHhBb#><!{}[]\\;").contains(c))
-            mask += u'\\' + QString(c);
-        else
-            mask += c;
-    }
-    return mask + QStringLiteral("; ");
-}
 
 QComboBox *choiceList(QWidget *parent, const char *name)
 {
@@ -85,7 +71,7 @@ TfScheduler::TfScheduler(QWidget *parent)
     shelltools::SetHint(fACT, QStringLiteral("Zaznacz to pole jeśli termin jest aktywny"));
     fDATESINCE = new QLineEdit(this);
     fDATESINCE->setObjectName(QStringLiteral("fDATESINCE"));
-    fDATESINCE->setInputMask(dateInputMask(BlankDateText.isEmpty() ? QStringLiteral("  -  -    ") : BlankDateText));
+    fDATESINCE->setInputMask(shelltools::DateInputMask(BlankDateText.isEmpty() ? QStringLiteral("  -  -    ") : BlankDateText));
     fDATESINCE->setMaxLength(10);
     shelltools::SetHint(fDATESINCE, QStringLiteral("Data terminu"));
     DTPDATESINCE = new QDateEdit(this);

@@ -26,26 +26,6 @@ TGlobalNote &NoteSlot(int n)
     return NoteTable[qBound(1, n, NoteSlotCount) - 1];
 }
 
-namespace {
-
-// The input mask of a date field: digits where the blank date has blanks,
-// the separators as literals, a blank for an empty position.
-QString dateInputMask(const QString &blankDate)
-{
-    QString mask;
-    for (QChar c : blankDate) {
-        if (c == u' ')
-            mask += u'9';
-        else if (QStringLiteral("AaNnXx90DdHhBb#><!{}[]\\;").contains(c))
-            mask += u'\\' + QString(c);
-        else
-            mask += c;
-    }
-    return mask + QStringLiteral("; ");
-}
-
-} // namespace
-
 TfNotatki::TfNotatki(QWidget *parent)
     : QDialog(parent, Qt::Tool)
 {
@@ -73,7 +53,7 @@ TfNotatki::TfNotatki(QWidget *parent)
     l2->setObjectName(QStringLiteral("Label3"));
     termin = new QLineEdit(this);
     termin->setObjectName(QStringLiteral("termin"));
-    termin->setInputMask(dateInputMask(Utilities ? Utilities->BlankDate : QStringLiteral("  -  -    ")));
+    termin->setInputMask(shelltools::DateInputMask(Utilities ? Utilities->BlankDate : QStringLiteral("  -  -    ")));
     termin->setMaximumWidth(110);
     shelltools::SetHint(termin, QStringLiteral("Termin od kiedy notatka nabiera ważności. Po tej dacie program bedzie "
                                                "wyświetlał przypomnienie o notatce"));
