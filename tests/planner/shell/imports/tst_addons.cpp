@@ -249,6 +249,9 @@ private slots:
             QCOMPARE(install(descriptor(QStringLiteral("1.0"))),
                      QStringList{QString::fromUtf8("Instalacja powiodła się: Dodatek gotowy")});
             before = folderContents(addOn) + folderContents(addOn + QStringLiteral("/dane"));
+            // The setup step runs on its own: let it record before its trace
+            // is cleared, or it could write after and look like a second run.
+            QTRY_COMPARE(recorded(m_source + QStringLiteral("/setup.sh")), QStringList{QStringLiteral("--pierwszy")});
             QFile::remove(m_source + QStringLiteral("/setup.sh.args"));
         }
         const QByteArray settings = [] {
