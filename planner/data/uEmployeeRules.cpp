@@ -27,53 +27,80 @@ TEmployeeProblem textProblem(const QString &text, TEmployeeProblem control, TEmp
     return TEmployeeProblem::None;
 }
 
+using P = TEmployeeProblem;
+namespace L = employeelimits;
+
+P numberProblem(const QString &number)
+{
+    if (number.trimmed().isEmpty())
+        return P::NumberBlank;
+    if (number.contains(u'"'))
+        return P::NumberQuote;
+    if (const P p = textProblem(number, P::NumberControl, P::NumberCodePage); p != P::None)
+        return p;
+    return number.size() > L::Number ? P::NumberTooLong : P::None;
+}
+
+P surnameProblem(const QString &surname)
+{
+    if (surname.trimmed().isEmpty())
+        return P::SurnameBlank;
+    if (const P p = textProblem(surname, P::SurnameControl, P::SurnameCodePage); p != P::None)
+        return p;
+    return surname.size() > L::Surname ? P::SurnameTooLong : P::None;
+}
+
+P nameProblem(const QString &name)
+{
+    if (const P p = textProblem(name, P::NameControl, P::NameCodePage); p != P::None)
+        return p;
+    return name.size() > L::Name ? P::NameTooLong : P::None;
+}
+
+P emailProblem(const QString &email)
+{
+    if (const P p = textProblem(email, P::EmailControl, P::EmailCodePage); p != P::None)
+        return p;
+    return email.size() > L::Email ? P::EmailTooLong : P::None;
+}
+
+P passwordProblem(const QString &typed, bool required)
+{
+    if (required && typed.trimmed().isEmpty())
+        return P::PasswordBlank;
+    if (const P p = textProblem(typed, P::PasswordControl, P::PasswordCodePage); p != P::None)
+        return p;
+    return typed.size() > L::Password ? P::PasswordTooLong : P::None;
+}
+
+P fileNameProblem(const QString &fileName)
+{
+    if (fileName.trimmed().isEmpty())
+        return P::FileNameBlank;
+    if (fileName.size() > L::FileName)
+        return P::FileNameTooLong;
+    if (!EncodesInCp1250(fileName))
+        return P::FileNameCodePage;
+    return IsUsableFileName(fileName) ? P::None : P::FileNameUnusable;
+}
+
 } // namespace
+
+QList<TEmployeeProblem> EmployeeRecordProblems(const TEmployeeRecord &r, const QString &typedPassword,
+                                               bool passwordRequired)
+{
+    QList<P> found;
+    for (const P p : {numberProblem(r.IdEmployee), surnameProblem(r.Surname), nameProblem(r.Name),
+                      emailProblem(r.Email), passwordProblem(typedPassword, passwordRequired),
+                      fileNameProblem(r.FileName)})
+        if (p != P::None)
+            found.append(p);
+    return found;
+}
 
 TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &r, const QString &typedPassword, bool passwordRequired)
 {
-    namespace L = employeelimits;
-    if (r.IdEmployee.trimmed().isEmpty())
-        return TEmployeeProblem::NumberBlank;
-    if (r.IdEmployee.contains(u'"'))
-        return TEmployeeProblem::NumberQuote;
-    if (const TEmployeeProblem p = textProblem(r.IdEmployee, TEmployeeProblem::NumberControl, TEmployeeProblem::NumberCodePage);
-        p != TEmployeeProblem::None)
-        return p;
-    if (r.IdEmployee.size() > L::Number)
-        return TEmployeeProblem::NumberTooLong;
-    if (r.Surname.trimmed().isEmpty())
-        return TEmployeeProblem::SurnameBlank;
-    if (const TEmployeeProblem p = textProblem(r.Surname, TEmployeeProblem::SurnameControl, TEmployeeProblem::SurnameCodePage);
-        p != TEmployeeProblem::None)
-        return p;
-    if (r.Surname.size() > L::Surname)
-        return TEmployeeProblem::SurnameTooLong;
-    if (const TEmployeeProblem p = textProblem(r.Name, TEmployeeProblem::NameControl, TEmployeeProblem::NameCodePage);
-        p != TEmployeeProblem::None)
-        return p;
-    if (r.Name.size() > L::Name)
-        return TEmployeeProblem::NameTooLong;
-    if (const TEmployeeProblem p = textProblem(r.Email, TEmployeeProblem::EmailControl, TEmployeeProblem::EmailCodePage);
-        p != TEmployeeProblem::None)
-        return p;
-    if (r.Email.size() > L::Email)
-        return TEmployeeProblem::EmailTooLong;
-    if (passwordRequired && typedPassword.trimmed().isEmpty())
-        return TEmployeeProblem::PasswordBlank;
-    if (const TEmployeeProblem p = textProblem(typedPassword, TEmployeeProblem::PasswordControl, TEmployeeProblem::PasswordCodePage);
-        p != TEmployeeProblem::None)
-        return p;
-    if (typedPassword.size() > L::Password)
-        return TEmployeeProblem::PasswordTooLong;
-    if (r.FileName.trimmed().isEmpty())
-        return TEmployeeProblem::FileNameBlank;
-    if (r.FileName.size() > L::FileName)
-        return TEmployeeProblem::FileNameTooLong;
-    if (!EncodesInCp1250(r.FileName))
-        return TEmployeeProblem::FileNameCodePage;
-    if (!IsUsableFileName(r.FileName))
-        return TEmployeeProblem::FileNameUnusable;
-    return TEmployeeProblem::None;
+    return EmployeeRecordProblems(r, typedPassword, passwordRequired).value(0, P::None);
 }
 
 QString EmployeeProblemText(TEmployeeProblem problem)

@@ -2,6 +2,7 @@
 
 #include "planner/data/uRecords.h"
 
+#include <QList>
 #include <QString>
 
 // The rules every employee row meets before it is stored, wherever it comes
@@ -46,9 +47,13 @@ enum class TEmployeeProblem {
     FileNameUnusable,   // not one safe component, or no such file can be made
 };
 
-// Checks the record's fields in the order above; typedPassword is the clear
-// password given for the row (empty when the stored one is kept, which
-// passes unless passwordRequired).
+// The first problem of each field, the fields in the order above;
+// typedPassword is the clear password given for the row (empty when the
+// stored one is kept, which passes unless passwordRequired).
+QList<TEmployeeProblem> EmployeeRecordProblems(const TEmployeeRecord &record, const QString &typedPassword,
+                                               bool passwordRequired);
+
+// The first of them, None when the record may be stored.
 TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &record, const QString &typedPassword,
                                      bool passwordRequired);
 

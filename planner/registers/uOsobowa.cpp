@@ -135,56 +135,98 @@ bool TfOsobowa::refuse(const QString &text, QWidget *w)
     return false;
 }
 
+TEmployeeRecord TfOsobowa::TypedRecord() const
+{
+    TEmployeeRecord r;
+    r.IdEmployee = fIDEMPLOYEE->text();
+    r.Surname = fSURNAME->text();
+    r.Name = fNAME->text();
+    r.Email = fEMAIL->text();
+    r.IdDicUnit = UnitKey();
+    r.FileName = fFILENAME->text();
+    r.Act = fACT->isChecked() ? QStringLiteral("N") : QStringLiteral("T");
+    return r;
+}
+
 void TfOsobowa::SpeedButton4Click()
 {
+    using P = TEmployeeProblem;
     const QString pwd = fPWD->text();
     // An empty field keeps a stored password; typed blanks are a password.
-    const bool keepsStored = pwd.isEmpty() && HasStoredPassword;
-    if (configPP.sprawdzHaslo && pwd.trimmed().isEmpty() && !keepsStored) {
-        refuse(QStringLiteral("Nie podano hasła dostępu do pliku planu urlopowego dla pracownika. Popraw pole"), fPWD);
+    const bool required = configPP.sprawdzHaslo && !(pwd.isEmpty() && HasStoredPassword);
+    const QList<P> problems = EmployeeRecordProblems(TypedRecord(), pwd, required);
+
+    // The dialog names the missing password first, then what may not be
+    // empty; the other problems follow in the order of the fields.
+    static const std::pair<P, const char *> first[] = {
+        {P::PasswordBlank, "Nie podano hasła dostępu do pliku planu urlopowego dla pracownika. Popraw pole"},
+        {P::PasswordCodePage, nullptr},
+        {P::NumberQuote, "Numer ewidencyjny nie może zawierać znaku cudzysłowia: \". Popraw pole"},
+        {P::NumberBlank, "Nie wprowadzono numeru ewidencyjnego. Popraw pole"},
+        {P::SurnameBlank, "Nie wprowadzono nazwiska. Popraw pole"},
+        {P::FileNameBlank, "Brak nazwy pliku kalendarza. Popraw pole"},
+    };
+    for (const auto &[problem, text] : first) {
+        if (!problems.contains(problem))
+            continue;
+        refuse(text ? QString::fromUtf8(text) : PasswordCharsetMessage(), fieldOf(problem));
         return;
     }
-    if (!EncodesInCp1250(pwd)) {
-        refuse(PasswordCharsetMessage(), fPWD);
+    for (const P problem : problems) {
+        // Whether a file name can be used is judged by the caller, after the
+        // check that no one else has it.
+        if (problem == P::FileNameUnusable && !HasControlCharacter(fFILENAME->text()))
+            continue;
+        refuse(messageOf(problem), fieldOf(problem));
         return;
-    }
-    if (fIDEMPLOYEE->text().contains(u'"')) {
-        refuse(QStringLiteral("Numer ewidencyjny nie może zawierać znaku cudzysłowia: \". Popraw pole"), fIDEMPLOYEE);
-        return;
-    }
-    if (fIDEMPLOYEE->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("Nie wprowadzono numeru ewidencyjnego. Popraw pole"), fIDEMPLOYEE);
-        return;
-    }
-    if (fSURNAME->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("Nie wprowadzono nazwiska. Popraw pole"), fSURNAME);
-        return;
-    }
-    if (fFILENAME->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("Brak nazwy pliku kalendarza. Popraw pole"), fFILENAME);
-        return;
-    }
-    // Control characters would travel on into plan files, sheets and mail;
-    // letters Windows-1250 lacks would be stored as "?".
-    const std::pair<QLineEdit *, QString> texts[] = {
-        {fIDEMPLOYEE, QStringLiteral("Numer ewidencyjny")}, {fSURNAME, QStringLiteral("Nazwisko")},
-        {fNAME, QStringLiteral("Imię")},                    {fPWD, QStringLiteral("Hasło")},
-        {fEMAIL, QStringLiteral("Email")},                  {fFILENAME, QStringLiteral("Nazwa pliku planu")}};
-    for (const auto &[edit, label] : texts) {
-        switch (CheckEmployeeText(edit->text())) {
-        case TEmployeeTextFault::Control:
-            refuse(label + QStringLiteral(" zawiera znak sterujący. Popraw pole"), edit);
-            return;
-        case TEmployeeTextFault::CodePage:
-            refuse(label + QStringLiteral(" zawiera znaki spoza polskiego alfabetu. Popraw pole"), edit);
-            return;
-        case TEmployeeTextFault::None:
-            break;
-        }
     }
     fIDEMPLOYEE->setText(fIDEMPLOYEE->text().trimmed());
     Saved = true;
     accept();
+}
+
+QLineEdit *TfOsobowa::fieldOf(TEmployeeProblem problem) const
+{
+    using P = TEmployeeProblem;
+    switch (problem) {
+    case P::NumberBlank: case P::NumberQuote: case P::NumberControl: case P::NumberCodePage: case P::NumberTooLong:
+        return fIDEMPLOYEE;
+    case P::SurnameBlank: case P::SurnameControl: case P::SurnameCodePage: case P::SurnameTooLong:
+        return fSURNAME;
+    case P::NameControl: case P::NameCodePage: case P::NameTooLong:
+        return fNAME;
+    case P::EmailControl: case P::EmailCodePage: case P::EmailTooLong:
+        return fEMAIL;
+    case P::PasswordBlank: case P::PasswordControl: case P::PasswordCodePage: case P::PasswordTooLong:
+        return fPWD;
+    case P::None: case P::FileNameBlank: case P::FileNameTooLong: case P::FileNameCodePage: case P::FileNameUnusable:
+        break;
+    }
+    return fFILENAME;
+}
+
+// The dialog's message for a problem: the field's label with what is wrong,
+// or the record check's own remark.
+QString TfOsobowa::messageOf(TEmployeeProblem problem) const
+{
+    using P = TEmployeeProblem;
+    const QLineEdit *edit = fieldOf(problem);
+    const QString label = edit == fIDEMPLOYEE ? QStringLiteral("Numer ewidencyjny")
+                          : edit == fSURNAME  ? QStringLiteral("Nazwisko")
+                          : edit == fNAME     ? QStringLiteral("Imię")
+                          : edit == fPWD      ? QStringLiteral("Hasło")
+                          : edit == fEMAIL    ? QStringLiteral("Email")
+                                              : QStringLiteral("Nazwa pliku planu");
+    switch (problem) {
+    case P::NumberControl: case P::SurnameControl: case P::NameControl: case P::EmailControl:
+    case P::PasswordControl: case P::FileNameUnusable:
+        return label + QStringLiteral(" zawiera znak sterujący. Popraw pole");
+    case P::NumberCodePage: case P::SurnameCodePage: case P::NameCodePage: case P::EmailCodePage:
+    case P::PasswordCodePage: case P::FileNameCodePage:
+        return label + QStringLiteral(" zawiera znaki spoza polskiego alfabetu. Popraw pole");
+    default:
+        return EmployeeProblemText(problem) + QStringLiteral(". Popraw pole");
+    }
 }
 
 void TfOsobowa::SpeedButton6Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/data/uEmployeeRules.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -39,6 +41,10 @@ public:
     // list lacks it).
     void SetUnitKey(int key);
 
+    // The texts as typed, the team and the dismissed mark; the password is
+    // the caller's to hash.
+    TEmployeeRecord TypedRecord() const;
+
     // A character typed into the file name, as it is inserted.
     static QChar FileNameChar(QChar c);
 
@@ -56,6 +62,8 @@ protected:
 private:
     class TTeamsModel *FTeams = nullptr;
     bool refuse(const QString &text, QWidget *field);
+    QLineEdit *fieldOf(TEmployeeProblem problem) const;
+    QString messageOf(TEmployeeProblem problem) const;
 };
 
 extern TfOsobowa *fOsobowa;

@@ -166,19 +166,12 @@ void TRegisterCommands::employeeSetField(const TmyDataBase::TEmployeeRow &row)
 
 TEmployeeRecord TRegisterCommands::employeeRecord() const
 {
-    TEmployeeRecord r;
-    r.IdEmployee = fOsobowa->fIDEMPLOYEE->text();
-    r.Surname = fOsobowa->fSURNAME->text();
-    r.Name = fOsobowa->fNAME->text();
-    r.Email = fOsobowa->fEMAIL->text();
-    r.IdDicUnit = fOsobowa->UnitKey();
-    r.FileName = fOsobowa->fFILENAME->text();
+    TEmployeeRecord r = fOsobowa->TypedRecord();
     const QString typed = fOsobowa->fPWD->text();
     if (typed.isEmpty())
         r.Pwd = fOsobowa->HasStoredPassword ? FStoredPassword : QString();
     else
         r.Pwd = pwdhash::Make(typed);
-    r.Act = fOsobowa->fACT->isChecked() ? QStringLiteral("N") : QStringLiteral("T");
     return r;
 }
 
