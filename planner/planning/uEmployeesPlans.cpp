@@ -88,16 +88,15 @@ int DayColumnWidth(const QFontMetrics &fm)
 
 int THolidayPlans::IndexOfEmployee(const QString &id) const
 {
-    for (int i = 0; i < FPlans.size(); ++i)
-        if (FPlans.at(i).IDEMPLOYEE == id)
-            return i;
-    return -1;
+    return FIndex.value(id, -1);
 }
 
 void THolidayPlans::AddPlan(const TEmployeePlan &record)
 {
-    if (IndexOfEmployee(record.IDEMPLOYEE) < 0)
-        FPlans.append(record);
+    if (FIndex.contains(record.IDEMPLOYEE))
+        return;
+    FIndex.insert(record.IDEMPLOYEE, int(FPlans.size()));
+    FPlans.append(record);
 }
 
 // --- the model ---

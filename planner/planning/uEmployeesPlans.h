@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -35,12 +36,18 @@ public:
     int Count() const { return int(FPlans.size()); }
     void GetPlan(int index, TEmployeePlan &record) const { record = FPlans.at(index); }
     const TEmployeePlan &At(int index) const { return FPlans.at(index); }
-    void Clear() { FPlans.clear(); }
+    void Clear()
+    {
+        FPlans.clear();
+        FIndex.clear();
+    }
     int IndexOfEmployee(const QString &id) const;
     void AddPlan(const TEmployeePlan &record);
 
 private:
     QList<TEmployeePlan> FPlans;
+    // Where each employee stands: a plan of thousands is added one by one.
+    QHash<QString, int> FIndex;
 };
 
 // The plan as a table: a row per employee, four fixed columns (employee,
