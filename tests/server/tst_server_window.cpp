@@ -6,6 +6,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/FbServer.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 #include "tests/server/PlannerProcess.h"
 #include "dates/uDefinicje.h"
 #include "foundation/KXApplication.h"
@@ -80,29 +81,13 @@ private slots:
 
     void duplicateNumberAddedByBoth()
     {
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
-        FirstShowPending = false;
-        TfMain::SystemMessage = [](const QString &, const QString &) {};
-        CreateProgramWindows({});
-        fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
-        {
-            // The main window connects from the settings, to the server.
-            ModalDriver pilot;
-            pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
-                w->findChild<QLineEdit *>(QStringLiteral("user"))->setText(QString::fromUtf8(velmora::config::adminLogin));
-                w->findChild<QLineEdit *>(QStringLiteral("pwd"))->setText(QString::fromUtf8(velmora::config::adminPassword));
-                click(w, "SpeedButton2");
-            });
-            QVERIFY(fMain->FormShow());
-            QCOMPARE(pilot.unexpected, QStringList());
-        }
+        TestSupport::ShellFixture::resetGlobals();
+        // The main window connects from the settings, to the server.
+        QVERIFY(TestSupport::ShellFixture::startMain(QString::fromUtf8(velmora::config::adminLogin),
+                                                     QString::fromUtf8(velmora::config::adminPassword),
+                                                     TestSupport::ShellFixture::Quiet::Reminders));
         QCOMPARE(myDataBase->FBDataBase.databaseName(), m_location);
         configPP.pytajPrzedKasowaniem = false;
-        configPP.pokazujPoradeDnia = false;
-        configPP.sprawdzajNotatki = false;
-        configPP.sprawdzajTerminy = false;
         QTest::mouseClick(fMain->SBOsobowa, Qt::LeftButton);
 
         // The other planner has the same number in an insert not yet

@@ -1,19 +1,43 @@
 #pragma once
 
-// The planner's global state as a test of the main window starts it: no
-// application flag, default settings, no employee logged in, no start-up
-// pending on the first showing, system messages kept off the screen.
+// The planner's main window as the shell tests start it.
+//  - resetGlobals(): the global state of a fresh start: no application flag,
+//    default settings, no employee logged in, no start-up pending on the
+//    first showing, system messages kept off the screen and the process
+//    never ended by the program.
+//  - createWindows(): the program's windows, with the database scripts of
+//    this build.
+//  - startMain(): the windows made and the start-up run with the login
+//    window answered.
+//  - freeWindows(): the windows gone and the globals reset again.
 // Header only: the tests that use it link the shell.
 
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
+
 #include "foundation/KXApplication.h"
+#include "planner/data/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uMain.h"
+#include "planner/shell/uProgramBlock.h"
+
+#include <QDebug>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <QToolButton>
 
 namespace TestSupport {
 
 struct ShellFixture
 {
+    // What the settings keep from coming up on the first paint after the login.
+    enum class Quiet {
+        None,        // the settings as the start-up loaded them
+        Reminders,   // no tip of the day, no due notes, no due deadlines
+    };
+
     static void resetGlobals()
     {
         kxapp::ResetForTests();
@@ -22,6 +46,59 @@ struct ShellFixture
         LoggedEmployeeId.clear();
         FirstShowPending = false;
         TfMain::SystemMessage = [](const QString &, const QString &) {};
+        TfMain::ExitProcess = [](int) {};
+    }
+
+    static void createWindows(const QStringList &args = {})
+    {
+        CreateProgramWindows(args);
+        fManageDB->ScriptFolder = binDir() + QStringLiteral("/data/");
+    }
+
+    static void freeWindows()
+    {
+        FreeProgramWindows();
+        resetGlobals();
+    }
+
+    // Types a login and password into the login window and presses OK.
+    static ModalDriver::Action typeLogin(const QString &login, const QString &password)
+    {
+        return [login, password](QWidget *w) {
+            auto *user = w->findChild<QLineEdit *>(QStringLiteral("user"));
+            auto *pwd = w->findChild<QLineEdit *>(QStringLiteral("pwd"));
+            auto *ok = w->findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
+            QVERIFY(user && pwd && ok);
+            QVERIFY(ok->isEnabled());
+            user->setText(login);
+            pwd->setText(password);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        };
+    }
+
+    // Makes the windows and runs the main window's start-up on the database
+    // in the settings, answering the login window with login and password.
+    // True when the start-up ended logged in and no other window came up.
+    static bool startMain(const QString &login, const QString &password, Quiet quiet = Quiet::None,
+                          const QStringList &args = {})
+    {
+        createWindows(args);
+        ModalDriver pilot;
+        pilot.expect(QStringLiteral("fLogin"), typeLogin(login, password));
+        if (!fMain->FormShow()) {
+            qWarning() << "the start-up failed; windows seen:" << pilot.lines();
+            return false;
+        }
+        if (quiet == Quiet::Reminders) {
+            configPP.pokazujPoradeDnia = false;
+            configPP.sprawdzajNotatki = false;
+            configPP.sprawdzajTerminy = false;
+        }
+        if (!pilot.unexpected.isEmpty()) {
+            qWarning() << "unexpected windows at the start-up:" << pilot.unexpected;
+            return false;
+        }
+        return true;
     }
 };
 

@@ -3,6 +3,7 @@
 // inspected, and each printout is rendered to PDF.
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include "dates/uDefinicje.h"
@@ -34,6 +35,7 @@
 #include <QtTest>
 
 using TestSupport::ModalDriver;
+using TestSupport::ShellFixture;
 
 namespace {
 
@@ -128,16 +130,9 @@ class TestReports : public QObject
         DBPassword = QString::fromLatin1(TestSupport::kPassword);
         SaveDatabaseSettings();
 
-        CreateProgramWindows({QStringLiteral("ENABLEMULTIRUN")});
-        fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
-        ModalDriver pilot;
-        pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("user"))->setText(QString::fromUtf8(velmora::config::adminLogin));
-            w->findChild<QLineEdit *>(QStringLiteral("pwd"))->setText(QString::fromUtf8(velmora::config::adminPassword));
-            QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("SpeedButton2")), Qt::LeftButton);
-        });
-        QVERIFY(fMain->FormShow());
-        QCOMPARE(pilot.unexpected, QStringList());
+        QVERIFY(ShellFixture::startMain(QString::fromUtf8(velmora::config::adminLogin),
+                                        QString::fromUtf8(velmora::config::adminPassword), ShellFixture::Quiet::None,
+                                        {QStringLiteral("ENABLEMULTIRUN")}));
         QTest::mouseClick(fMain->findChild<QToolButton *>(QStringLiteral("SBRaporty")), Qt::LeftButton);
         QCOMPARE(fMain->zakladki->currentWidget(), static_cast<QWidget *>(page()));
     }
@@ -229,16 +224,7 @@ private slots:
         QVERIFY2(TestSupport::createDatabase(m_model, &err), qPrintable(err));
     }
 
-    void init()
-    {
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
-        LoggedEmployeeId.clear();
-        FirstShowPending = false;
-        TfMain::ExitProcess = [](int) {};
-        TfMain::SystemMessage = [](const QString &, const QString &) {};
-    }
+    void init() { ShellFixture::resetGlobals(); }
 
     void cleanup()
     {

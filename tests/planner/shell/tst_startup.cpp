@@ -72,18 +72,6 @@ void click(QWidget *w, const char *name)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// Types a login into the login window and presses OK.
-TestSupport::ModalDriver::Action typeLogin(const QString &login, const QString &password)
-{
-    return [login, password](QWidget *w) {
-        auto *u = w->findChild<QLineEdit *>(QStringLiteral("user"));
-        auto *p = w->findChild<QLineEdit *>(QStringLiteral("pwd"));
-        u->setText(login);
-        p->setText(password);
-        click(w, "SpeedButton2");
-    };
-}
-
 TestSupport::ModalDriver::Action pressOk()
 {
     return [](QWidget *w) { click(w, "SpeedButton1"); };
@@ -113,6 +101,8 @@ QString readFile(const QString &name)
 }
 
 } // namespace
+
+using TestSupport::ShellFixture;
 
 class TestStartup : public QObject
 {
@@ -153,16 +143,11 @@ private:
         return path;
     }
 
+    // The shell's globals, but the program's exits recorded.
     void resetState()
     {
-        TestSupport::ShellFixture::resetGlobals();
+        ShellFixture::resetGlobals();
         TfMain::ExitProcess = [this](int code) { m_exits << QString::number(code); };
-    }
-
-    void createWindows(const QStringList &args = {})
-    {
-        CreateProgramWindows(args);
-        fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
     }
 
     // Runs a SQL text on a database of its own connection.
@@ -198,7 +183,7 @@ private slots:
     void fullStartupOnFreshFolder()
     {
         freshUserData();
-        createWindows();
+        ShellFixture::createWindows();
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton3"); });
         pilot.expect(QStringLiteral("infoForm"), pressOk());
@@ -206,7 +191,7 @@ private slots:
             QVERIFY(w->findChild<QLabel *>(QStringLiteral("info1"))->isVisibleTo(w));
             QCOMPARE(w->findChild<QLabel *>(QStringLiteral("info1"))->text(), QStringLiteral("domyślnie: ") + kAdmin);
             QCOMPARE(w->findChild<QLabel *>(QStringLiteral("info2"))->text(), QStringLiteral("domyślnie: ") + kAdminPwd);
-            typeLogin(kAdmin, kAdminPwd)(w);
+            ShellFixture::typeLogin(kAdmin, kAdminPwd)(w);
         });
         QVERIFY(fMain->FormShow());
         QCOMPARE(pilot.unexpected, QStringList());
@@ -270,11 +255,11 @@ private slots:
     void wholeProgramThroughEventLoop()
     {
         freshUserData();
-        createWindows();
+        ShellFixture::createWindows();
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton3"); });
         pilot.expect(QStringLiteral("infoForm"), pressOk());
-        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        pilot.expect(QStringLiteral("fLogin"), ShellFixture::typeLogin(kAdmin, kAdminPwd));
         pilot.expect(QStringLiteral("fPoradaDnia"), closeTip());
         pilot.expect(QStringLiteral("questionForm"), answerYes());
         QTimer closer;
@@ -369,7 +354,7 @@ private slots:
         databaseInSettings();
         TKXSingleInstance first(QStringLiteral("ApplicationQorVelmora"));
         QVERIFY(first.Acquire());
-        createWindows();
+        ShellFixture::createWindows();
         QVERIFY(kxapp::Terminated());
         TestSupport::ModalDriver pilot;
         QVERIFY(!fMain->FormShow());
@@ -393,7 +378,7 @@ private slots:
         DBUser = QStringLiteral("SYSDBA");
         DBPassword = QStringLiteral("masterkey");
         SaveDatabaseSettings();
-        createWindows();
+        ShellFixture::createWindows();
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("infoForm"), pressOk());
         pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton4"); });
@@ -411,7 +396,7 @@ private slots:
     void noSettingsCancelledDialog()
     {
         freshUserData();
-        createWindows();
+        ShellFixture::createWindows();
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fManageDB"), [](QWidget *w) { click(w, "SpeedButton4"); });
         pilot.expect(QStringLiteral("infoForm"), pressOk());
@@ -451,7 +436,7 @@ private slots:
         QFETCH(int, failed);
         freshUserData();
         databaseInSettings();
-        createWindows();
+        ShellFixture::createWindows();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), [&](QWidget *w) {
@@ -460,7 +445,7 @@ private slots:
                 if (!w->isVisible())
                     break;
                 const int bar = a.indexOf(u'|');
-                typeLogin(a.left(bar), a.mid(bar + 1))(w);
+                ShellFixture::typeLogin(a.left(bar), a.mid(bar + 1))(w);
                 if (!fLogin->LoggedIn() && w->isVisible()) {
                     QVERIFY(info->isVisibleTo(w));
                     QVERIFY(fLogin->pwd->text().isEmpty());
@@ -481,7 +466,7 @@ private slots:
     {
         freshUserData();
         databaseInSettings();
-        createWindows();
+        ShellFixture::createWindows();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
@@ -506,9 +491,9 @@ private slots:
         const QString today = CurrentDate().toString(QStringLiteral("dd-MM-yyyy"));
         execSql(db, {QStringLiteral("DELETE FROM GLOBALNOTES"),
                      QStringLiteral("INSERT INTO GLOBALNOTES (IDNOTE,DATA,DESCRIPTION,RESERVED) VALUES (1,'%1','due','')").arg(today)});
-        createWindows();
+        ShellFixture::createWindows();
         TestSupport::ModalDriver pilot;
-        pilot.expect(QStringLiteral("fLogin"), typeLogin(QStringLiteral("pracownik"), kStaffPwd));
+        pilot.expect(QStringLiteral("fLogin"), ShellFixture::typeLogin(QStringLiteral("pracownik"), kStaffPwd));
         QVERIFY(fMain->FormShow());
         QVERIFY(EmployeeMode);
         QVERIFY(fMain->Restricted());
@@ -571,9 +556,9 @@ private slots:
                      QStringLiteral("INSERT INTO GLOBALNOTES VALUES (5,'%1','long ago','')").arg(text(d.addYears(-3))),
                      QStringLiteral("INSERT INTO GLOBALNOTES VALUES (6,'  -  -    ','undated','')"),
                      QStringLiteral("INSERT INTO GLOBALNOTES VALUES (7,'1-1-2020','short date','')")});
-        createWindows();
+        ShellFixture::createWindows();
         TestSupport::ModalDriver pilot;
-        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        pilot.expect(QStringLiteral("fLogin"), ShellFixture::typeLogin(kAdmin, kAdminPwd));
         QVERIFY(fMain->FormShow());
         QStringList shown;
         auto note = [&](bool remove) {
@@ -622,12 +607,12 @@ private slots:
             ini.WriteInteger(QStringLiteral("OPTIONS"), QStringLiteral("EmplPlanWinHeight"), -1);
             QVERIFY(ini.UpdateFile());
         }
-        createWindows();
+        ShellFixture::createWindows();
         // The plan windows are made once the login is answered.
         QVERIFY(!fEditCalendar);
         const QSize designed = TfEditCalendar().size();
         TestSupport::ModalDriver pilot;
-        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        pilot.expect(QStringLiteral("fLogin"), ShellFixture::typeLogin(kAdmin, kAdminPwd));
         QVERIFY(fMain->FormShow());
         QCOMPARE(fPlanConfig->size(), QSize(1301, 901));
         QCOMPARE(fCalendar->size(), QSize(1302, 902));
@@ -641,7 +626,7 @@ private slots:
     {
         freshUserData();
         databaseInSettings();
-        createWindows();
+        ShellFixture::createWindows();
         QStandardItemModel model(0, 3);
         fMain->Plans->planGrid->setModel(&model);
         fMain->Plans->planGrid->setColumnWidth(0, 40);
@@ -649,7 +634,7 @@ private slots:
         fMain->Plans->planGrid->setColumnWidth(2, 60);
         configPP.pytajPrzedZamknieciem = false;
         TestSupport::ModalDriver pilot;
-        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        pilot.expect(QStringLiteral("fLogin"), ShellFixture::typeLogin(kAdmin, kAdminPwd));
         QVERIFY(fMain->FormShow());
         configPP.pytajPrzedZamknieciem = false;
         fMain->resize(777, 555);
@@ -689,11 +674,11 @@ private slots:
                                     "VALUES ('007','Kowal','Jan',-1,'','jan','%1','T')").arg(hash),
                      QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE,SURNAME,NAME,IDDICUNIT,EMAIL,FILENAME,PWD,ACT) "
                                     "VALUES ('008','Nowak','Ewa',-1,'','ewa','%1','N')").arg(hash)});
-        createWindows();
+        ShellFixture::createWindows();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
-            typeLogin(QStringLiteral("007"), QStringLiteral("tajne1"))(w);   // not allowed yet
+            ShellFixture::typeLogin(QStringLiteral("007"), QStringLiteral("tajne1"))(w);   // not allowed yet
             QVERIFY(w->isVisible());
             qobject_cast<QDialog *>(w)->reject();
         });
@@ -701,9 +686,9 @@ private slots:
         execSql(db, {QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=1 WHERE ID='ALLOWEMPLLOGIN'")});
         // A dismissed employee cannot log in.
         pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
-            typeLogin(QStringLiteral("008"), QStringLiteral("tajne1"))(w);
+            ShellFixture::typeLogin(QStringLiteral("008"), QStringLiteral("tajne1"))(w);
             QVERIFY(w->isVisible());
-            typeLogin(QStringLiteral("007"), QStringLiteral("tajne1"))(w);
+            ShellFixture::typeLogin(QStringLiteral("007"), QStringLiteral("tajne1"))(w);
             if (w->isVisible())
                 qobject_cast<QDialog *>(w)->reject();
         });
@@ -718,7 +703,7 @@ private slots:
     {
         freshUserData();
         databaseInSettings();
-        createWindows();
+        ShellFixture::createWindows();
         LoadSettings();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
         QCOMPARE(myDataBase->GetSystemParam(QStringLiteral("DISALLOWEDIT"), 1), 1);   // as the start-up does
@@ -795,7 +780,7 @@ private slots:
         QFETCH(bool, changed);
         freshUserData();
         const QString db = databaseInSettings();
-        createWindows();
+        ShellFixture::createWindows();
         LoadSettings();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
         TestSupport::ModalDriver pilot;
@@ -841,7 +826,7 @@ private slots:
         freshUserData();
         const QString db = databaseInSettings();
         execSql(db, {QStringLiteral("DELETE FROM USERS WHERE LOGIN='pracownik'")});
-        createWindows();
+        ShellFixture::createWindows();
         LoadSettings();
         QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
         TestSupport::ModalDriver pilot;
@@ -863,7 +848,7 @@ private slots:
     void helpMenu()
     {
         freshUserData();
-        createWindows();
+        ShellFixture::createWindows();
         LoadSettings();
         configPP.pokazujPoradeDnia = false;
         TestSupport::ModalDriver pilot;
@@ -894,9 +879,9 @@ private slots:
         freshUserData();
         const QString db = databaseInSettings();
         execSql(db, {QStringLiteral("DROP TABLE GLOBALNOTES")});
-        createWindows();
+        ShellFixture::createWindows();
         TestSupport::ModalDriver pilot;
-        pilot.expect(QStringLiteral("fLogin"), typeLogin(kAdmin, kAdminPwd));
+        pilot.expect(QStringLiteral("fLogin"), ShellFixture::typeLogin(kAdmin, kAdminPwd));
         pilot.expect(QStringLiteral("infoForm"), pressOk());   // the failed load at start-up
         QVERIFY(fMain->FormShow());
         QCOMPARE(pilot.pending(), 0);
@@ -964,7 +949,7 @@ private slots:
         QFETCH(bool, answerYes);
         QFETCH(bool, exits);
         freshUserData();
-        createWindows();
+        ShellFixture::createWindows();
         m_exits.clear();
         TestSupport::ModalDriver pilot;
         const bool lost = TVelmoraApplication::IsConnectionLost(gds, message);
@@ -1000,7 +985,7 @@ private slots:
     void gridWheelMovesRows()
     {
         freshUserData();
-        createWindows();
+        ShellFixture::createWindows();
         QStandardItemModel model(5, 2);
         fMain->Register->osobowaGrid->setModel(&model);
         for (QTableView *g : {fMain->Register->osobowaGrid, fMain->Plans->planGrid, fMain->Scheduler->terminarzGrid})
@@ -1023,7 +1008,7 @@ private slots:
     void hintsGoToTheStatusBar()
     {
         freshUserData();
-        createWindows();
+        ShellFixture::createWindows();
         QStatusTipEvent tip(QStringLiteral("Utwórz nowy plan urlopowy"));
         QCoreApplication::sendEvent(fMain, &tip);
         QCOMPARE(fMain->StatusPanel1->text(), QStringLiteral("Utwórz nowy plan urlopowy"));
@@ -1042,7 +1027,7 @@ private slots:
         freshUserData();
         databaseInSettings();
         QStringList widths{QStringLiteral("201"), QStringLiteral("67")};
-        createWindows();
+        ShellFixture::createWindows();
         {
             const TfPlanConfig probe;
             const int columns = probe.calendarGrid->horizontalHeader()->count();
@@ -1062,7 +1047,7 @@ private slots:
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) {
             QVERIFY(!fPlanConfig);   // not yet while the login is open
-            typeLogin(kAdmin, kAdminPwd)(w);
+            ShellFixture::typeLogin(kAdmin, kAdminPwd)(w);
         });
         QVERIFY(fMain->FormShow());
         QCOMPARE(pilot.pending(), 0);
@@ -1082,7 +1067,7 @@ private slots:
     {
         freshUserData();
         databaseInSettings();
-        createWindows();
+        ShellFixture::createWindows();
         TestSupport::ModalDriver pilot;
         pilot.expect(QStringLiteral("fLogin"), [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
         QVERIFY(!fMain->FormShow());
@@ -1096,7 +1081,7 @@ private slots:
     {
         freshUserData();
         const QString path = databaseInSettings();
-        createWindows();
+        ShellFixture::createWindows();
         QVERIFY(fManageDB->findChildren<QFileDialog *>().isEmpty());
         LoadDatabaseSettings();
         fManageDB->show();
@@ -1118,7 +1103,7 @@ private slots:
         QCOMPARE(location, path);
         QCOMPARE(user, QString::fromLatin1(TestSupport::kUser));
         QCOMPARE(password, QString::fromLatin1(TestSupport::kPassword));
-        createWindows();
+        ShellFixture::createWindows();
         {
             TDatabaseWarmUp warmUp;
             warmUp.Start();

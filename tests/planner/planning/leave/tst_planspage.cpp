@@ -2,6 +2,7 @@
 // keys reach the planning windows, which store what they should, under an
 // administrator login; under an employee login they do nothing.
 #include "tests/planner/planning/leave/PlanningFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include "foundation/KXApplication.h"
 #include "foundation/UKXUtilities.h"
@@ -26,21 +27,13 @@
 #include <QTableView>
 
 using namespace planning;
+using TestSupport::ShellFixture;
 
 namespace {
 
 const QString kAdmin = QString::fromUtf8(velmora::config::adminLogin);
 const QString kAdminPwd = QString::fromUtf8(velmora::config::adminPassword);
 const QString kStaffPwd = QString::fromUtf8(velmora::config::staffPassword);
-
-Pilot::Action typeLogin(const QString &login, const QString &password)
-{
-    return [login, password](QWidget *w) {
-        w->findChild<QLineEdit *>(QStringLiteral("user"))->setText(login);
-        w->findChild<QLineEdit *>(QStringLiteral("pwd"))->setText(password);
-        click(w, "SpeedButton2");
-    };
-}
 
 Pilot::Action newPlanYear(int year)
 {
@@ -90,28 +83,16 @@ private:
         DBUser = QString::fromLatin1(TestSupport::kUser);
         DBPassword = QString::fromLatin1(TestSupport::kPassword);
         SaveDatabaseSettings();
-        CreateProgramWindows({QStringLiteral("ENABLEMULTIRUN")});
-        Pilot pilot;
-        pilot.expect(QStringLiteral("fLogin"), typeLogin(login, password));
-        QVERIFY(fMain->FormShow());
+        QVERIFY(ShellFixture::startMain(login, password, ShellFixture::Quiet::None,
+                                        {QStringLiteral("ENABLEMULTIRUN")}));
         // The first paint brings the tip of the day.
+        Pilot pilot;
         pilot.expect(QStringLiteral("fPoradaDnia"), press("SpeedButton51"));
         fMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(fMain));
         fMain->activateWindow();
         QTRY_COMPARE_WITH_TIMEOUT(pilot.pending(), 0, 20000);
         QCOMPARE(pilot.unexpected.join(u'\n'), QString());
-    }
-
-    void resetState()
-    {
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
-        LoggedEmployeeId.clear();
-        FirstShowPending = false;
-        TfMain::ExitProcess = [](int) {};
-        TfMain::SystemMessage = [](const QString &, const QString &) {};
     }
 
     QStringList rows(const QString &text) { return TestSupport::Sql(m_db).rows(text); }
@@ -128,13 +109,9 @@ private slots:
         TPlanCommands::OpenUrl = [this](const QUrl &u) { m_opened << u; };
     }
 
-    void init() { resetState(); }
+    void init() { ShellFixture::resetGlobals(); }
 
-    void cleanup()
-    {
-        FreeProgramWindows();
-        resetState();
-    }
+    void cleanup() { ShellFixture::freeWindows(); }
 
     void administratorRunsThePlanCommands()
     {

@@ -4,6 +4,7 @@
 // arguments they receive.
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 
 #include "foundation/KXApplication.h"
 #include "foundation/KXCodec.h"
@@ -177,8 +178,7 @@ private slots:
             QFile::remove(m_bin + QLatin1String(s) + QStringLiteral(".args"));
             QFile::remove(m_bin + QLatin1String(s) + QStringLiteral(".fail"));
         }
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
+        TestSupport::ShellFixture::resetGlobals();
         CreateProgramWindows({QStringLiteral("ENABLEMULTIRUN")});
         // The start-up is not under test: showing the window runs none.
         FirstShowPending = false;

@@ -3,6 +3,7 @@
 // sheet, the kept column mapping and a large sheet.
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 
 #include "foundation/KXApplication.h"
 #include "foundation/KXCodec.h"
@@ -152,8 +153,7 @@ private slots:
         SetProgramFolder(m_program);
         m_db = home + QStringLiteral("/test.fdb");
         QVERIFY(QFile::copy(m_root.path() + QStringLiteral("/model.fdb"), m_db));
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
+        TestSupport::ShellFixture::resetGlobals();
         CreateProgramWindows({QStringLiteral("ENABLEMULTIRUN")});
         // The start-up is not under test: showing the window runs none.
         FirstShowPending = false;

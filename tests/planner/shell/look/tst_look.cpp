@@ -6,6 +6,7 @@
 #include "tests/planner/shell/look/LookScreen.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 #include "foundation/KXApplication.h"
 #include "foundation/KXDialogLook.h"
 #include "foundation/KXTranslations.h"
@@ -114,11 +115,7 @@ private slots:
         delete Utilities;
         Utilities = new TKXUtilities;
         Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
-        TfMain::ExitProcess = [](int) {};
-        TfMain::SystemMessage = [](const QString &, const QString &) {};
+        TestSupport::ShellFixture::resetGlobals();
 
         const QString path = userData + QStringLiteral("/database/test.fdb");
         QString err;
@@ -129,17 +126,8 @@ private slots:
         DBPassword = QString::fromLatin1(TestSupport::kPassword);
         SaveDatabaseSettings();
 
-        CreateProgramWindows({});
-        fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
+        QVERIFY(TestSupport::ShellFixture::startMain(kAdmin, kAdminPwd));
         m_pilot = new TestSupport::ModalDriver;
-        m_pilot->expect(QStringLiteral("fLogin"), [](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("user"))->setText(kAdmin);
-            w->findChild<QLineEdit *>(QStringLiteral("pwd"))->setText(kAdminPwd);
-            press(w, "SpeedButton2");
-        });
-        QVERIFY(fMain->FormShow());
-        m_pilot->clear();
-        m_pilot->autoAnswer = false;
         fMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(fMain));
         // The first paint's tip of the day and due deadlines: closed.

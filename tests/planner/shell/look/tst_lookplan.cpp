@@ -8,6 +8,7 @@
 #include "tests/planner/shell/look/LookScreen.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ShellFixture.h"
 #include "foundation/KXApplication.h"
 #include "foundation/KXTranslations.h"
 #include "foundation/UKXUtilities.h"
@@ -167,11 +168,7 @@ private slots:
         delete Utilities;
         Utilities = new TKXUtilities;
         Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
-        TfMain::ExitProcess = [](int) {};
-        TfMain::SystemMessage = [](const QString &, const QString &) {};
+        TestSupport::ShellFixture::resetGlobals();
 
         SetProgramFolder(TestSupport::binDir());   // the report templates
         const QString path = m_userData + QStringLiteral("/database/test.fdb");
@@ -187,23 +184,14 @@ private slots:
         DBPassword = QString::fromLatin1(TestSupport::kPassword);
         SaveDatabaseSettings();
 
-        CreateProgramWindows({});
-        fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
-        m_pilot = new TestSupport::ModalDriver;
-        m_pilot->expect(QStringLiteral("fLogin"), [](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("user"))->setText(kUser);
-            w->findChild<QLineEdit *>(QStringLiteral("pwd"))->setText(kPwd);
-            press(w, "SpeedButton2");
-        });
-        QVERIFY(fMain->FormShow());
+        QVERIFY(TestSupport::ShellFixture::startMain(kUser, kPwd));
 #ifdef LOOK_EMPLOYEE
         QVERIFY(EmployeeMode);
         QCOMPARE(LoggedEmployeeId, kUser);
 #else
         QVERIFY(!EmployeeMode);
 #endif
-        m_pilot->clear();
-        m_pilot->autoAnswer = false;
+        m_pilot = new TestSupport::ModalDriver;
         fMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(fMain));
         QTest::qWait(200);

@@ -66,20 +66,6 @@ void click(QWidget *w, const char *name)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-QLineEdit *edit(QWidget *w, const char *name)
-{
-    return w->findChild<QLineEdit *>(QLatin1String(name));
-}
-
-ModalDriver::Action typeLogin(const QString &login, const QString &password)
-{
-    return [login, password](QWidget *w) {
-        edit(w, "user")->setText(login);
-        edit(w, "pwd")->setText(password);
-        click(w, "SpeedButton2");
-    };
-}
-
 ModalDriver::Action pressOk()
 {
     return [](QWidget *w) { click(w, "SpeedButton1"); };
@@ -202,24 +188,18 @@ private:
         return out;
     }
 
-    // The main window on the test database, logged in.
+    // The main window on the test database, logged in. The first paint's
+    // reminders only where a case asks for them; deleting asks nothing, and
+    // the password and back-dating rules are the ones the cases count on.
     bool startMain(const QString &login, const QString &password)
     {
-        CreateProgramWindows({});
-        fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
-        ModalDriver pilot;
-        pilot.expect(QStringLiteral("fLogin"), typeLogin(login, password));
-        if (!fMain->FormShow())
-            return false;
+        const bool started = TestSupport::ShellFixture::startMain(login, password,
+                                                                  TestSupport::ShellFixture::Quiet::Reminders);
         configPP.pytajPrzedKasowaniem = false;
         configPP.sprawdzHaslo = false;
         configPP.dataWsteczna = 7;
         configPP.dataWstecznaMin = 0;
-        // The first paint's reminders only where a case asks for them.
-        configPP.pokazujPoradeDnia = false;
-        configPP.sprawdzajNotatki = false;
-        configPP.sprawdzajTerminy = false;
-        return pilot.unexpected.isEmpty();
+        return started;
     }
 
     TRegisterCommands *commands() { return fMain->Register->Commands; }
@@ -294,10 +274,7 @@ private slots:
     void cleanup()
     {
         SetClock({});
-        FreeProgramWindows();
-        kxapp::ResetForTests();
-        ResetSettingsForTests();
-        EmployeeMode = false;
+        TestSupport::ShellFixture::freeWindows();
     }
 
     // ------------------------------------------------------------ employees
