@@ -105,6 +105,16 @@ private:
     int m_fd;
 };
 
+// Flushes the folder's entries (a rename in it) to the disk.
+void syncFolder(const QByteArray &folder)
+{
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 } // namespace
 
 QString SizeText(qint64 bytes)
@@ -244,12 +254,43 @@ bool WriteFile(const QByteArray &data, const QString &path, std::optional<QFileD
     if (::rename(temporary.constData(), target.constData()) != 0)
         return discard(errno);
     // The new entry reaches the disk too.
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (FolderSyncBatch *batch = FolderSyncBatch::Current())
+        batch->Add(folder);
+    else
+        syncFolder(folder);
     return true;
+}
+
+namespace {
+thread_local FolderSyncBatch *currentBatch = nullptr;
+} // namespace
+
+FolderSyncBatch::FolderSyncBatch()
+    : m_outer(currentBatch)
+{
+    currentBatch = this;
+}
+
+FolderSyncBatch::~FolderSyncBatch()
+{
+    currentBatch = m_outer;
+    for (const QByteArray &folder : std::as_const(m_folders)) {
+        if (m_outer)
+            m_outer->Add(folder);
+        else
+            syncFolder(folder);
+    }
+}
+
+FolderSyncBatch *FolderSyncBatch::Current()
+{
+    return currentBatch;
+}
+
+void FolderSyncBatch::Add(const QByteArray &folder)
+{
+    if (!m_folders.contains(folder))
+        m_folders.append(folder);
 }
 
 } // namespace kxfile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QFileDevice>
 #include <QString>
 #include <QtGlobal>
@@ -66,6 +67,29 @@ TReadResult ReadFile(const QString &path, qint64 limit, TLinks links, QByteArray
 // replaces (without set-id bits), else the default for new files.
 bool WriteFile(const QByteArray &data, const QString &path,
                std::optional<QFileDevice::Permissions> permissions = std::nullopt, QString *error = nullptr);
+
+// While one lives on a thread, WriteFile on that thread leaves the flush of
+// the folder's entries to it, and it flushes each folder once when it ends:
+// a run writing thousands of files into one folder waits for the disk once
+// per folder instead of once per file. Each file itself is still flushed
+// before it replaces the old one, so a crash leaves the old file or the new
+// one, never a part.
+class FolderSyncBatch
+{
+public:
+    FolderSyncBatch();
+    ~FolderSyncBatch();
+    FolderSyncBatch(const FolderSyncBatch &) = delete;
+    FolderSyncBatch &operator=(const FolderSyncBatch &) = delete;
+
+    // The batch open on this thread, or null.
+    static FolderSyncBatch *Current();
+    void Add(const QByteArray &folder);
+
+private:
+    QList<QByteArray> m_folders;
+    FolderSyncBatch *m_outer = nullptr;
+};
 
 // "1 MB", "64 kB": a limit in words for messages.
 QString SizeText(qint64 bytes);

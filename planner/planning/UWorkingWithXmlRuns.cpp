@@ -55,6 +55,7 @@ bool TWorkingWithXML::ExportPlans(const QStringList &ids, const QString &comment
     if (!myDataBase->ReadPlanExportRows(FIdYear, addDays, rows))
         return false;
     const int total = int(ids.size());
+    const kxfile::FolderSyncBatch folderSync;
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) {
             FStopped = true;

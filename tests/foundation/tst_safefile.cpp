@@ -62,6 +62,7 @@ private slots:
     void writerReplacesALinkNotItsTarget();
     void writerKeepsTheOldFileOnFailure();
     void writerKeepsPermissions();
+    void batchedWritesAreWholeAndBatchesUnwind();
     void readerRefuses_data();
     void readerRefuses();
     void readerFollowsAUsersLinkWhenAllowed();
@@ -145,6 +146,38 @@ void TestSafeFile::writerKeepsPermissions()
     QVERIFY(kxfile::WriteFile("b", name));
     QCOMPARE(::stat(QFile::encodeName(name).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0640));
+}
+
+// A run of writes under one folder flush: every file is whole and in place
+// (no temporary left), a failed write inside keeps the old file, and the
+// batches end in order, an inner one handing its folders to the outer.
+void TestSafeFile::batchedWritesAreWholeAndBatchesUnwind()
+{
+    QTemporaryDir dir;
+    QVERIFY(!kxfile::FolderSyncBatch::Current());
+    {
+        const kxfile::FolderSyncBatch outer;
+        QCOMPARE(kxfile::FolderSyncBatch::Current(), &outer);
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(kxfile::WriteFile(QByteArray::number(i), dir.filePath(QStringLiteral("p%1.kxvm").arg(i))));
+        {
+            const kxfile::FolderSyncBatch inner;
+            QCOMPARE(kxfile::FolderSyncBatch::Current(), &inner);
+            QVERIFY(kxfile::WriteFile("x", dir.filePath(QStringLiteral("p0.kxvm"))));
+            QVERIFY(!kxfile::WriteFile("y", dir.filePath(QStringLiteral("no/such/file"))));
+        }
+        QCOMPARE(kxfile::FolderSyncBatch::Current(), &outer);
+    }
+    QVERIFY(!kxfile::FolderSyncBatch::Current());
+    const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(names.size(), 50);
+    QVERIFY(names.filter(QStringLiteral(".tmp")).isEmpty());
+    QFile first(dir.filePath(QStringLiteral("p0.kxvm")));
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QCOMPARE(first.readAll(), QByteArray("x"));
+    QFile last(dir.filePath(QStringLiteral("p49.kxvm")));
+    QVERIFY(last.open(QIODevice::ReadOnly));
+    QCOMPARE(last.readAll(), QByteArray("49"));
 }
 
 void TestSafeFile::readerRefuses_data()
