@@ -217,12 +217,19 @@ QString TfOsobowa::messageOf(TEmployeeProblem problem) const
                           : edit == fPWD      ? QStringLiteral("Hasło")
                           : edit == fEMAIL    ? QStringLiteral("Email")
                                               : QStringLiteral("Nazwa pliku planu");
+    // The record check judges a file name as a name; the dialog names a
+    // control character in it first, as in the other fields.
+    const bool fileControl = edit == fFILENAME && HasControlCharacter(fFILENAME->text());
     switch (problem) {
     case P::NumberControl: case P::SurnameControl: case P::NameControl: case P::EmailControl:
     case P::PasswordControl: case P::FileNameUnusable:
         return label + QStringLiteral(" zawiera znak sterujący. Popraw pole");
+    case P::FileNameCodePage:
+        if (fileControl)
+            return label + QStringLiteral(" zawiera znak sterujący. Popraw pole");
+        [[fallthrough]];
     case P::NumberCodePage: case P::SurnameCodePage: case P::NameCodePage: case P::EmailCodePage:
-    case P::PasswordCodePage: case P::FileNameCodePage:
+    case P::PasswordCodePage:
         return label + QStringLiteral(" zawiera znaki spoza polskiego alfabetu. Popraw pole");
     default:
         return EmployeeProblemText(problem) + QStringLiteral(". Popraw pole");

@@ -427,6 +427,15 @@ private slots:
                     << f << QChar(code) << int(fields[f].problem)
                     << QString::fromUtf8(fields[f].label) + QString::fromUtf8(" zawiera znak sterujący. Popraw pole")
                     << QString::fromLatin1(fields[f].edit);
+        // A control character of the C1 range has no Windows-1250 byte: the
+        // sheet's remark says so of a file name, the dialog names the control
+        // character, as in the other fields.
+        QTest::newRow("NEL in the surname") << 1 << QChar(u'\u0085') << int(TEmployeeProblem::SurnameControl)
+                                            << QString::fromUtf8("Nazwisko zawiera znak sterujący. Popraw pole")
+                                            << QStringLiteral("fSURNAME");
+        QTest::newRow("NEL in the file name")
+            << 5 << QChar(u'\u0085') << int(TEmployeeProblem::FileNameCodePage)
+            << QString::fromUtf8("Nazwa pliku planu zawiera znak sterujący. Popraw pole") << QStringLiteral("fFILENAME");
         // A letter Windows-1250 lacks (a sheet read as UTF-8 may hold one)
         // would be stored as "?"; the password has a message of its own.
         const TEmployeeProblem foreign[] = {TEmployeeProblem::NumberCodePage, TEmployeeProblem::SurnameCodePage,
