@@ -202,6 +202,26 @@ private:
         return started;
     }
 
+    // The register's CSV command run into path, its save dialog answered as
+    // a user would: the name the dialog proposed and what the windows said.
+    struct TCsvRun
+    {
+        QString proposed;
+        QStringList lines;
+        QStringList unexpected;
+    };
+    TCsvRun exportCsv(const QString &path)
+    {
+        ModalDriver pilot;
+        TCsvRun run;
+        pilot.expect(QStringLiteral("CSVFileName"), saveAs(path, &run.proposed));
+        pilot.expect(QStringLiteral("infoForm"), pressOk());
+        QTest::mouseClick(fMain->Register->SBCsv, Qt::LeftButton);
+        run.lines = pilot.lines();
+        run.unexpected = pilot.unexpected;
+        return run;
+    }
+
     TRegisterCommands *commands() { return fMain->Register->Commands; }
 
     void employeesPage() { QTest::mouseClick(fMain->SBOsobowa, Qt::LeftButton); }
@@ -799,14 +819,10 @@ private slots:
                        QStringLiteral("jan"), QStringLiteral("j@x.pl"));
         employeesPage();
         const QString path = m_root.path() + QStringLiteral("/out%1.csv").arg(m_dirNo);
-        ModalDriver pilot;
-        QString proposed;
-        pilot.expect(QStringLiteral("CSVFileName"), saveAs(path, &proposed));
-        pilot.expect(QStringLiteral("infoForm"), pressOk());
-        QTest::mouseClick(fMain->Register->SBCsv, Qt::LeftButton);
-        QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(proposed, QStringLiteral("Pracownicy.csv"));
-        QCOMPARE(pilot.lines().value(1), QStringLiteral("infoForm: Eksport zakończony poprawnie"));
+        const TCsvRun run = exportCsv(path);
+        QCOMPARE(run.unexpected, QStringList());
+        QCOMPARE(run.proposed, QStringLiteral("Pracownicy.csv"));
+        QCOMPARE(run.lines.value(1), QStringLiteral("infoForm: Eksport zakończony poprawnie"));
         const QByteArray expected = cp1250::encode(QString::fromUtf8(
             "\"Zw?\";\"Nr ewid.\";\"Imię i nazwisko\";\"Zespół\";\"Nazwa pliku planu urlopowego\";\"Email\"\r\n"
             "\"T\";\"1\";\"Jan'ek Żak `Mały`\";\"\";\"jan\";\"j@x.pl\"\r\n"));
@@ -816,9 +832,7 @@ private slots:
         execSql({QStringLiteral("DELETE FROM EMPLOYEES")});
         employeesPage();
         const QString empty = path + QStringLiteral(".empty.csv");
-        pilot.expect(QStringLiteral("CSVFileName"), saveAs(empty));
-        pilot.expect(QStringLiteral("infoForm"), pressOk());
-        QTest::mouseClick(fMain->Register->SBCsv, Qt::LeftButton);
+        exportCsv(empty);
         QCOMPARE(readBytes(empty), expected.left(expected.indexOf("\r\n") + 2));
     }
 
@@ -1007,13 +1021,9 @@ private slots:
         find->hide();
 
         const QString path = m_root.path() + QStringLiteral("/terms%1.csv").arg(m_dirNo);
-        ModalDriver pilot;
-        QString proposed;
-        pilot.expect(QStringLiteral("CSVFileName"), saveAs(path, &proposed));
-        pilot.expect(QStringLiteral("infoForm"), pressOk());
-        QTest::mouseClick(fMain->Register->SBCsv, Qt::LeftButton);
-        QCOMPARE(pilot.unexpected, QStringList());
-        QCOMPARE(proposed, QStringLiteral("Terminy.csv"));
+        const TCsvRun run = exportCsv(path);
+        QCOMPARE(run.unexpected, QStringList());
+        QCOMPARE(run.proposed, QStringLiteral("Terminy.csv"));
         QCOMPARE(readBytes(path), cp1250::encode(QString::fromUtf8(
                                       "\"Akt.\";\"Data od\";\"Rodzaj terminu\";\"Pracownik\";\"Opis\";\"Inne\"\r\n"
                                       "\"T\";\"\";\"\";\"\";\"c\";\"\"\r\n"
