@@ -43,13 +43,13 @@ TfOsobowa::TfOsobowa(QWidget *parent)
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(kxw::Heading(this, "Label1", QStringLiteral("Katroteka osobowa")));
 
-    fIDEMPLOYEE = field(this, "fIDEMPLOYEE", 20);
-    fSURNAME = field(this, "fSURNAME", 50);
-    fNAME = field(this, "fNAME", 30);
-    fPWD = field(this, "fPWD", 13);
+    fIDEMPLOYEE = field(this, "fIDEMPLOYEE", employeelimits::Number);
+    fSURNAME = field(this, "fSURNAME", employeelimits::Surname);
+    fNAME = field(this, "fNAME", employeelimits::Name);
+    fPWD = field(this, "fPWD", employeelimits::Password);
     fPWD->setEchoMode(QLineEdit::Password);
     shelltools::SetHint(fPWD, QStringLiteral("Hasło używane do logowania się do planu urlopowego"));
-    fEMAIL = field(this, "fEMAIL", 100);
+    fEMAIL = field(this, "fEMAIL", employeelimits::Email);
     fIDDICUNIT = new QComboBox(this);
     fIDDICUNIT->setObjectName(QStringLiteral("fIDDICUNIT"));
     FTeams = new TTeamsModel(this);
@@ -58,7 +58,7 @@ TfOsobowa::TfOsobowa(QWidget *parent)
                                            QStringLiteral("Nie wskazuj żadnego zespołu"));
     OpenSlowniki1 = shelltools::SpeedButton(this, "OpenSlowniki1", QStringLiteral("[...]"),
                                             QStringLiteral("Edytuj słowniki"));
-    fFILENAME = field(this, "fFILENAME", 200);
+    fFILENAME = field(this, "fFILENAME", employeelimits::FileName);
     shelltools::SetHint(fFILENAME, QStringLiteral("Nazwa pliku pod jaką zapisywany będzie plan urlopów pracownika"));
     fACT = new QCheckBox(QStringLiteral("Pracownik zwolniony"), this);
     fACT->setObjectName(QStringLiteral("fACT"));
