@@ -28,6 +28,10 @@ velmora_pin_fonts "$build_dir/fonts-bare" fonts-dejavu-core >/dev/null
 velmora_build "$build_dir" -- "${cmake_args[@]}"
 
 export QT_QPA_PLATFORM=offscreen
+# The test run's own Firebird lock folder: it neither waits on nor blocks the
+# user's own programs (ctest gives each test the same one).
+export FIREBIRD_LOCK="$build_dir/firebird-lock"
+mkdir -p -m 700 "$FIREBIRD_LOCK"
 cd "$build_dir"
 ctest -j"$(nproc)" --output-on-failure --timeout 600
 

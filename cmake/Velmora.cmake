@@ -51,7 +51,8 @@ function(velmora_test name)
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VELMORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   add_test(NAME ${name} COMMAND ${name})
-  set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  # A Firebird lock folder of the test run's own, apart from the user's programs.
+  set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/firebird-lock")
   # The fonts pinned by ./test.sh, also when ctest is run by hand.
   if(EXISTS ${CMAKE_BINARY_DIR}/fonts/fonts.conf)
     list(APPEND _env "FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fonts/fonts.conf")

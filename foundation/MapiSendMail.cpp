@@ -2,6 +2,9 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <pthread.h>
+
 QStringList TMapiSendMail::Arguments() const
 {
     QStringList args;
@@ -22,6 +25,13 @@ int TMapiSendMail::Send()
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    // The planner blocks its termination signals in every thread (a thread
+    // of its own takes them); the mail program starts without that.
+    p.setChildProcessModifier([] {
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    });
     p.start(Program, Arguments(), QIODevice::NotOpen);
     if (!p.waitForStarted(-1))
         return -1;

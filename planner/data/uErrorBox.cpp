@@ -6,6 +6,7 @@
 #include "dates/uDefinicje.h"
 #include "planner/data/uCommonRoutines.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,6 +21,20 @@ QString UserDataPath()
         return u;
     }();
     return TrimTrailingBackslash(fallback.GetAppDataPath());
+}
+
+bool LayOutUserDataFolder()
+{
+    const QString root = UserDataPath();
+    if (!QDir().mkpath(QFileInfo(root).path()))
+        return false;
+    bool ok = true;
+    for (const QString &dir : {root, root + QStringLiteral("/debug"), root + QStringLiteral("/database")}) {
+        // Owner-only from the start: the database and the log are personal data.
+        if (!QFileInfo(dir).isDir())
+            ok = QDir().mkdir(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) && ok;
+    }
+    return ok;
 }
 
 QString ErrorLogFileName()
@@ -39,8 +54,12 @@ QString ErrorLogLine(const QDateTime &at, const QString &line)
 
 void WriteErrorLog(const QString &line)
 {
+    WriteErrorLogFile(ErrorLogFileName(), line);
+}
+
+void WriteErrorLogFile(const QString &path, const QString &line)
+{
     try {
-        const QString path = ErrorLogFileName();
         // The installation provides the debug folder; without it there is no log.
         if (!QFileInfo(QFileInfo(path).path()).isDir())
             return;

@@ -15,6 +15,9 @@ void ShowError(const QString &message, bool unexpected, int placeCode);
 // <user-data>/debug/error.log. The debug folder is never created: without it
 // nothing is written. Any failure is ignored.
 void WriteErrorLog(const QString &line);
+// The same into the log file at path (for a thread that must not touch the
+// program's objects).
+void WriteErrorLogFile(const QString &path, const QString &line);
 
 // The log file's path, and one line as WriteErrorLog writes it (without CR LF).
 QString ErrorLogFileName();
@@ -24,3 +27,7 @@ QString PlaceCodeText(int placeCode);
 
 // The user-data folder (<data home>/Tarnwick/Velmora), without a trailing '/'.
 QString UserDataPath();
+// Makes the user-data folder and its debug/ and database/ owner-only where
+// they are missing (a start without the installer's lay-out). False when one
+// cannot be made.
+bool LayOutUserDataFolder();

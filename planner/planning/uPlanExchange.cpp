@@ -1,5 +1,6 @@
 #include "planner/planning/uPlanExchange.h"
 
+#include "foundation/KXApplication.h"
 #include "foundation/KXDialogLook.h"
 
 #include "foundation/KXWidgets.h"
@@ -208,7 +209,8 @@ std::function<bool(int, int)> TPlanEmployeesDialog::Progress(QProgressDialog &di
         dialog.setValue(done);
         // The window keeps answering between two employees.
         QCoreApplication::processEvents();
-        return !dialog.wasCanceled();
+        // A termination signal stops the run as the stop button does.
+        return !dialog.wasCanceled() && !kxapp::Terminated();
     };
 }
 

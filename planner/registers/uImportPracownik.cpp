@@ -1,5 +1,6 @@
 #include "planner/registers/uImportPracownik.h"
 
+#include "foundation/KXApplication.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogLook.h"
 #include "foundation/KXIniFile.h"
@@ -261,7 +262,8 @@ bool TfImportPracownik::stepWork(QProgressDialog *p, int done)
 {
     p->setValue(std::min(done, p->maximum()));
     QCoreApplication::processEvents();
-    return !p->wasCanceled();
+    // A termination signal stops the run as the stop button does.
+    return !p->wasCanceled() && !kxapp::Terminated();
 }
 
 void TfImportPracownik::endWork(QProgressDialog *p)
@@ -503,7 +505,7 @@ bool TfImportPracownik::hashPasswords(QList<TEmployeeRecord> &rows, QProgressDia
         p->setLabelText(QStringLiteral("Szyfrowanie haseł: ") + QString::number(hashed) + QStringLiteral(" z ")
                         + total);
         p->setValue(std::min(hashed, p->maximum()));
-        return !p->wasCanceled();
+        return !p->wasCanceled() && !kxapp::Terminated();
     });
 }
 

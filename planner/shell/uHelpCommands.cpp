@@ -5,10 +5,10 @@
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uSettings.h"
+#include "platform/os/KXProcessStart.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace helpcmd {
 
@@ -16,8 +16,8 @@ namespace helpcmd {
 // has xdg-open, which is what the services would use.
 std::function<bool(const QUrl &)> OpenUrl = [](const QUrl &u) {
     return QDesktopServices::openUrl(u)
-           || QProcess::startDetached(QStringLiteral("xdg-open"),
-                                      {u.isLocalFile() ? u.toLocalFile() : u.toString()});
+           || kxos::StartDetached(QStringLiteral("xdg-open"),
+                                  {u.isLocalFile() ? u.toLocalFile() : u.toString()});
 };
 
 QString ManualPath()

@@ -2,6 +2,7 @@
 
 #include "planner/data/uErrors.h"
 #include "planner/data/uSettings.h"
+#include "platform/os/KXProcessStart.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -25,5 +26,5 @@ bool StartCommandLine(const QString &commandLine)
     if (args.isEmpty())
         return false;
     const QString program = args.takeFirst();
-    return QProcess::startDetached(program, args, QFileInfo(program).absolutePath());
+    return kxos::StartDetached(program, args, QFileInfo(program).absolutePath());
 }

@@ -6,6 +6,5 @@
 #include "platform/fb/FbError.h"
 #include "platform/fb/FbPrivateRoot.h"
 #include "platform/fb/FbStatement.h"
-#include "platform/fb/FbTermination.h"
 #include "platform/fb/FbTransaction.h"
 #include "platform/fb/FbValue.h"

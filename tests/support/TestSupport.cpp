@@ -13,6 +13,9 @@ QString binDir()
 void usePrivateFirebird()
 {
     fb::UsePrivateRoot(binDir());
+    // The test run's own lock folder (ctest sets it): tests never wait on,
+    // nor block, the user's programs.
+    fb::UsePrivateLockFolder();
 }
 
 QString creationScriptPath()

@@ -10,7 +10,8 @@ namespace TestSupport {
 inline constexpr char kUser[] = "SYSDBA";
 inline constexpr char kPassword[] = "masterkey";
 
-// Points FIREBIRD at the build's private root (<bin>/firebird) unless it is
+// Points FIREBIRD at the build's private root (<bin>/firebird) and
+// FIREBIRD_LOCK at the default lock folder, each unless it is
 // already set. Call first thing, before any database call.
 void usePrivateFirebird();
 

@@ -14,7 +14,6 @@
 #include "planner/shell/uVelmoraApp.h"
 #include "platform/fb/Fb.h"
 #include "platform/fb/FbPrivateRoot.h"
-#include "platform/fb/FbTermination.h"
 #include "foundation/KXApplication.h"
 #include "tests/support/TestSupport.h"
 
@@ -75,7 +74,6 @@ int childOurs(int argc, char **argv)
     SetProgramFolder(TestSupport::binDir());
     kx::InstallPolishTranslations(app);
     fb::UsePrivateRoot(TestSupport::binDir());
-    fb::SetTerminationHandler([] { std::_Exit(3); });
     fSplashScreen = new TfSplashScreen;
     fSplashScreen->show();
     QCoreApplication::processEvents();

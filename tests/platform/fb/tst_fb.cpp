@@ -1,7 +1,12 @@
 // The Firebird layer on real embedded databases.
 
 #include "platform/fb/Fb.h"
+#include "platform/os/KXTerminationSignals.h"
 #include "tests/support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -60,20 +65,26 @@ int runChild(const QString &path)
     }
 }
 
-// Termination test: the program's handler gets the signal and the open
-// connection keeps working.
+// Termination test, as the planner takes a termination signal: blocked in
+// every thread, taken by the watcher and handed to the event loop. The
+// engine's threads are never interrupted, the open connection keeps working
+// and the detach afterwards returns at once.
 int runTerminationChild(const QString &path)
 {
-    std::atomic<int> calls{0};
-    fb::SetTerminationHandler([&calls] { ++calls; });
+    int calls = 0;
+    kxos::WatchTerminationSignals([&calls](int sig) {
+        if (sig == SIGTERM)
+            ++calls;
+        QCoreApplication::exit(0);
+    });
     try {
         const QString user = kUser();
         const QString pwd = kPassword();
         fb::Database db;
         db.create(path, user, pwd);
         {
-            // The engine sets up its signal handling with its first work:
-            // let it run a statement before the signal comes.
+            // The engine sets up its threads and signal handling with its
+            // first work: let it run a statement before the signal comes.
             fb::Transaction warm(db);
             fb::Statement st(db, warm);
             fb::TransactionGuard g(warm);
@@ -82,24 +93,25 @@ int runTerminationChild(const QString &path)
             st.close();
             g.commit();
         }
-        ::raise(SIGTERM);
-        // The engine hands the signal to a thread of its own: on a loaded
-        // machine that can take a while.
-        for (int i = 0; i < 2000 && calls.load() == 0; ++i)
-            QThread::msleep(10);
-        if (calls.load() == 0)
+        ::kill(::getpid(), SIGTERM);
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(2); });
+        if (QCoreApplication::exec() != 0 || calls != 1)
             return 2;
-        QThread::msleep(50);
-        if (calls.load() != 1)
-            return 3;
         std::cout << "handler called" << std::endl;
-        fb::Transaction tr(db);
-        fb::Statement st(db, tr);
-        fb::TransactionGuard g(tr);
-        st.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE 1 = 0"));
-        st.execute(true);
-        std::cout << "still connected " << st.field(0).asInt() << std::endl;
-        g.commit();
+        {
+            fb::Transaction tr(db);
+            fb::Statement st(db, tr);
+            fb::TransactionGuard g(tr);
+            st.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE 1 = 0"));
+            st.execute(true);
+            std::cout << "still connected " << st.field(0).asInt() << std::endl;
+            st.close();
+            g.commit();
+        }
+        QElapsedTimer t;
+        t.start();
+        db.detach();
+        std::cout << "detached in " << t.elapsed() << " ms" << std::endl;
         return 0;
     } catch (const fb::Error &e) {
         std::cout << "error " << e.message().toStdString() << std::endl;
@@ -178,19 +190,27 @@ private slots:
         QVERIFY(db.connected());
     }
 
-    // A termination signal reaches the program's handler and leaves the
-    // open connection working, instead of the library shutting it down. Run
-    // in a process of its own, where the library's signal handling starts as
-    // it does in a program.
+    // A termination signal reaches the program's handler in its event loop,
+    // the open connection keeps working and the detach afterwards returns at
+    // once (a signal handled inside the process left the engine looping in
+    // its next detach). In a process of its own, started as a program starts.
     void terminationSignalGoesToTheProgram()
     {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--termination-child"), newPath()});
-        QVERIFY(child.waitForFinished(40000));
-        const QByteArray out = child.readAllStandardOutput();
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-        QVERIFY2(out.contains("handler called") && out.contains("still connected 0"), out.constData());
+        for (int round = 0; round < 3; ++round) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--termination-child"), newPath()});
+            QVERIFY(child.waitForStarted());
+            if (!child.waitForFinished(30000)) {
+                child.kill();
+                child.waitForFinished();
+                QFAIL("the child did not end: its detach hangs");
+            }
+            const QByteArray out = child.readAllStandardOutput();
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+            QVERIFY2(out.contains("handler called") && out.contains("still connected 0") && out.contains("detached in"),
+                     out.constData());
+        }
     }
 
     void rewriteParams_data()
@@ -578,6 +598,7 @@ int main(int argc, char **argv)
         return runChild(QString::fromLocal8Bit(argv[2]));
     }
     if (argc == 3 && qstrcmp(argv[1], "--termination-child") == 0) {
+        kxos::BlockTerminationSignals();
         QCoreApplication app(argc, argv);
         TestSupport::usePrivateFirebird();
         return runTerminationChild(QString::fromLocal8Bit(argv[2]));
