@@ -429,6 +429,10 @@ void TfManageDB::SpeedButton2Click()
     if (!checkFields(opName, opUser, opPassword))
         return;
     if (!ConnectMain(opName->text(), opUser->text(), opPassword->text())) {
+        // The working connection was closed for the attempt: back to it, so
+        // that the login and the windows still have their database.
+        if (!DBLocation.isEmpty())
+            ConnectMain(DBLocation, DBUser, DBPassword);
         infoForm->ShowInfo(QStringLiteral("Błąd"), kMsgOpenFailed);
         return;
     }

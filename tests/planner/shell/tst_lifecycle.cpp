@@ -355,6 +355,12 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("\r\n")), 1);
         QVERIFY2(log.contains(QStringLiteral("db created:")), qPrintable(log));
 
+        // The planner laid out its user-data folder itself, owner-only.
+        for (const QString &dir : {QStringLiteral("/debug"), QStringLiteral("/database")}) {
+            const QFileInfo made(userData(home) + dir);
+            QVERIFY(made.isDir());
+            QCOMPARE(made.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        }
         // The quick create's database holds the employee.
         const QStringList dbs = QDir(userData(home) + QStringLiteral("/database"))
                                     .entryList({QStringLiteral("*.FDB"), QStringLiteral("*.fdb")}, QDir::Files);

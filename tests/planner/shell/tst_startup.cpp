@@ -480,6 +480,38 @@ private slots:
         QVERIFY(kxapp::Terminated());
     }
 
+    // "Otwórz istniejącą" from the login window with a location that does
+    // not open: the message, and the working database is still there, so
+    // the login that follows succeeds at its first attempt.
+    void failedOpenKeepsTheWorkingDatabase()
+    {
+        freshUserData();
+        const QString db = databaseInSettings();
+        ShellFixture::createWindows();
+        QVERIFY(myDataBase->ConnectDatabase(DBLocation, DBUser, DBPassword));
+        TestSupport::ModalDriver pilot;
+        const QString missing = m_root.path() + QStringLiteral("/nie-ma-takiej.fdb");
+        pilot.expect(QStringLiteral("fLogin"), [&pilot, missing](QWidget *w) {
+            pilot.expectNext(QStringLiteral("fManageDB"), [&pilot, missing](QWidget *m) {
+                auto *d = static_cast<TfManageDB *>(m);
+                d->opName->setText(missing);
+                d->opUser->setText(QStringLiteral("SYSDBA"));
+                d->opPassword->setText(QStringLiteral("masterkey"));
+                pilot.expectNext(QStringLiteral("infoForm"), pressOk());
+                click(m, "SpeedButton2");
+                QVERIFY(m->isVisible());
+                d->reject();
+            });
+            click(w, "SpeedButton1");
+            ShellFixture::typeLogin(kAdmin, kAdminPwd)(w);
+        });
+        QVERIFY(fLogin->Execute());
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(pilot.names(), (QStringList{QStringLiteral("fLogin"), QStringLiteral("fManageDB"), QStringLiteral("infoForm")}));
+        QCOMPARE(DBLocation, db);
+        QCOMPARE(m_exits, QStringList());
+    }
+
 #endif
 #if !SHELL_TEST_LOGIN
     // An employee login: administrative commands hidden or disabled and inert,
