@@ -3,6 +3,7 @@
 // databases made by the creation script.
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/PolishNames.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -809,6 +810,46 @@ private slots:
         QCOMPARE(m->headerData(4, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
         QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         QCOMPARE(commands()->EmployeeQuery.SortField, QStringLiteral("FILENAME"));
+        fMain->hide();
+    }
+
+    // The grid shows names, teams, numbers, files and addresses in Polish
+    // alphabetical order, by whichever title was clicked, both ways.
+    void gridInPolishOrder()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        {
+            TestSupport::Sql sql(m_db);
+            TestSupport::insertPolishNames(sql);
+        }
+        employeesPage();
+        QTableView *grid = fMain->Register->osobowaGrid;
+        auto shown = [grid](int column) {
+            QStringList texts;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                texts << grid->model()->index(r, column).data().toString();
+            return texts;
+        };
+        QCOMPARE(shown(2).size(), TestSupport::polishEmployees().size());
+        QString fault = TestSupport::polishOrderFault(shown(2));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QHeaderView *h = grid->horizontalHeader();
+        fMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fMain));
+        auto clickTitle = [h](int column) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+        };
+        for (int column : {1, 3, 4, 5, 2}) {
+            clickTitle(column);
+            const bool asc = commands()->EmployeeQuery.SortAsc;
+            fault = TestSupport::polishOrderFault(shown(column), asc);
+            QVERIFY2(fault.isEmpty(), qPrintable(QString::number(column) + QStringLiteral(": ") + fault));
+            clickTitle(column);
+            QCOMPARE(commands()->EmployeeQuery.SortAsc, !asc);
+            fault = TestSupport::polishOrderFault(shown(column), !asc);
+            QVERIFY2(fault.isEmpty(), qPrintable(QString::number(column) + QStringLiteral(": ") + fault));
+        }
         fMain->hide();
     }
 
