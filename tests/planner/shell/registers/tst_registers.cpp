@@ -866,7 +866,7 @@ private slots:
         QCOMPARE(run.lines.value(1), QStringLiteral("infoForm: Eksport zakończony poprawnie"));
         const QByteArray expected = cp1250::encode(QString::fromUtf8(
             "\"Zw?\";\"Nr ewid.\";\"Imię i nazwisko\";\"Zespół\";\"Nazwa pliku planu urlopowego\";\"Email\"\r\n"
-            "\"T\";\"1\";\"Jan'ek Żak `Mały`\";\"\";\"jan\";\"j@x.pl\"\r\n"));
+            "\"\";\"1\";\"Jan'ek Żak `Mały`\";\"\";\"jan\";\"j@x.pl\"\r\n"));
         QCOMPARE(readBytes(path), expected);
 
         // An empty register gives the title row only.
@@ -875,6 +875,31 @@ private slots:
         const QString empty = path + QStringLiteral(".empty.csv");
         exportCsv(empty);
         QCOMPARE(readBytes(empty), expected.left(expected.indexOf("\r\n") + 2));
+    }
+
+    // The sheet's "Zw?" column holds, byte for byte, what the grid shows
+    // there: "T" for the dismissed, nothing for those at work.
+    void csvGoneColumnIsTheGrids()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO EMPLOYEES VALUES ('1','Adamska','Ewa',-1,'','ewa','','T')"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('2','Bąk','Olga',-1,'','olga','','N')"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('3','Cichy','Piotr',-1,'','piotr','','T')")});
+        employeesPage();
+        QAbstractItemModel *grid = fMain->Register->osobowaGrid->model();
+        QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Zw?"));
+        const QString path = m_root.path() + QStringLiteral("/gone%1.csv").arg(m_dirNo);
+        QCOMPARE(exportCsv(path).unexpected, QStringList());
+        QList<QByteArray> lines = readBytes(path).split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        QCOMPARE(lines.size(), grid->rowCount() + 1);
+        QStringList shown;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QByteArray cell = lines.at(r + 1).left(lines.at(r + 1).indexOf(';'));
+            QCOMPARE(cell, QByteArray('"' + cp1250::encode(grid->index(r, 0).data().toString()) + '"'));
+            shown << grid->index(r, 0).data().toString();
+        }
+        QCOMPARE(shown, (QStringList{QString(), QStringLiteral("T"), QString()}));
     }
 
     // ------------------------------------------------------------ deadlines
