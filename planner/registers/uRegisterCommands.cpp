@@ -238,12 +238,6 @@ void TRegisterCommands::employeeEdytuj()
         kxlook::RunModal(fOsobowa);
         if (!fOsobowa->Saved)
             return;
-        const QString id = fOsobowa->fIDEMPLOYEE->text();
-        if (id != oldId) {
-            if (myDataBase->RecordExists(id, QStringLiteral("EMPLOYEES"), QStringLiteral("IDEMPLOYEE")))
-                info(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
-            continue;
-        }
         const QString fileName = fOsobowa->fFILENAME->text();
         if (fileName != oldFile) {
             if (myDataBase->RecordExists(fileName, QStringLiteral("EMPLOYEES"), QStringLiteral("FILENAME"))) {
@@ -256,8 +250,12 @@ void TRegisterCommands::employeeEdytuj()
                 continue;
             }
         }
-        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done)
-            ShowEmployees(id);
+        // The number is not edited here: the row keeps its stored number
+        // (blanks included), which its plans and deadlines refer to.
+        TEmployeeRecord r = employeeRecord();
+        r.IdEmployee = oldId;
+        if (myDataBase->UpdateEmployee(oldId, r, 15) == TmyDataBase::TWriteResult::Done)
+            ShowEmployees(oldId);
         return;
     }
 }

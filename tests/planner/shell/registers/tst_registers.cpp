@@ -671,6 +671,48 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT PWD FROM EMPLOYEES")).value(0), now);
     }
 
+    // A number stored with blanks around it (by an earlier import) is the
+    // key of its row and its plans: the edit saves at the first "&Zapisz",
+    // keeps the number as stored and shows it as stored.
+    void paddedStoredNumberSavesAtOnce_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("leading blank") << " 42";
+        QTest::newRow("trailing blank") << "46 ";
+        QTest::newRow("both ends") << "  47  ";
+    }
+
+    void paddedStoredNumberSavesAtOnce()
+    {
+        QFETCH(QString, number);
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        insertEmployee(number, QStringLiteral("Kos"), QStringLiteral("Ewa"), QStringLiteral("ewa"));
+        execSql({QStringLiteral("INSERT INTO HOLIDAYPLANS VALUES (2024, 2, '')"),
+                 QStringLiteral("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, THISYEARDAYS) VALUES (2024, '%1', 26)")
+                     .arg(number)});
+        employeesPage();
+        ModalDriver pilot;
+        QString shown;
+        pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {
+            auto *d = static_cast<TfOsobowa *>(w);
+            shown = d->fIDEMPLOYEE->text();
+            d->fSURNAME->setText(QStringLiteral("Kosowa"));
+            click(w, "SpeedButton4");
+        });
+        QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
+        QCOMPARE(pilot.pending(), 0);
+        QCOMPARE(pilot.lines(), QStringList{QStringLiteral("fOsobowa")});
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(shown, number);
+        QCOMPARE(rows(QStringLiteral("SELECT '[' || IDEMPLOYEE || ']', SURNAME FROM EMPLOYEES")),
+                 QStringList{QLatin1Char('[') + number + QStringLiteral("]|Kosowa")});
+        // Its plan still finds it.
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E "
+                                     "ON S.IDEMPLOYEE = E.IDEMPLOYEE")),
+                 QStringList{QStringLiteral("1")});
+        QCOMPARE(currentEmployee(), number);
+    }
+
     void copyEmployee()
     {
         QVERIFY(startMain(kAdmin, kAdminPwd));
