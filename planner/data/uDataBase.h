@@ -139,8 +139,9 @@ public:
 
     // --- employee import (uDataBaseImport.cpp) ---
     // What the verification of a sheet compares its rows with, read at once:
-    // register numbers and plan-file names as the server compares them
-    // (EmployeeNumberKey), and the teams (ZESPO) by their exact names.
+    // register numbers without blanks at either end (EmployeeNumberKey),
+    // plan-file names as the server compares them (TextAsCompared), and the
+    // teams (ZESPO) by their exact names.
     struct TImportReferences {
         QSet<QString> Numbers;
         QSet<QString> FileNames;

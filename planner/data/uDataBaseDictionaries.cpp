@@ -33,7 +33,8 @@ bool TmyDataBase::ReadDictionary(const QString &IdType, QList<TDictionaryEntry> 
     return ReadList(DBFMySqlTransaction, mySQL, 36, Entries, [&](fb::Statement &q) {
         RunQuery(q,
                  QStringLiteral("SELECT IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2 "
-                                "FROM DICTIONARY WHERE IDTYPE = :IDTYPE ORDER BY DESCRIPTION"),
+                                "FROM DICTIONARY WHERE IDTYPE = :IDTYPE ")
+                     + PolishOrderBy({"DESCRIPTION"}),
                  {IdType});
         for (; !q.eof(); q.next())
             Entries.append(entryOf(q));

@@ -21,6 +21,7 @@ void setEmployeeParams(fb::Statement &q, const TEmployeeRecord &r)
 }
 
 // The order of the register: a column the list names, never a typed text.
+// Every column it can sort by is a text, in Polish order.
 QString employeeOrder(const TmyDataBase::TEmployeeListQuery &q)
 {
     static const QStringList columns = {
@@ -28,7 +29,7 @@ QString employeeOrder(const TmyDataBase::TEmployeeListQuery &q)
         QStringLiteral("UNIT_O"),  QStringLiteral("FILENAME"),   QStringLiteral("EMAIL"),
         QStringLiteral("SURNAME"), QStringLiteral("NAME")};
     const QString field = columns.contains(q.SortField) ? q.SortField : QStringLiteral("NAME_O");
-    return QStringLiteral("ORDER BY ") + field + (q.SortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    return QStringLiteral("ORDER BY ") + Polish(field) + (q.SortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
 }
 
 } // namespace

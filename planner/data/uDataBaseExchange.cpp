@@ -11,14 +11,15 @@
 
 namespace {
 
+const QString kPlanOrder = PolishOrderBy({"SURNAME", "NAME", "S.IDEMPLOYEE"});
 const QString kRowsAll = QStringLiteral(
     "SELECT S.IDEMPLOYEE, NAME, SURNAME, LASTYEARDAYS, THISYEARDAYS "
     "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
-    "WHERE IDYEAR=:IDYEAR ORDER BY SURNAME, NAME, S.IDEMPLOYEE");
+    "WHERE IDYEAR=:IDYEAR ") + kPlanOrder;
 const QString kRowsOfTeam = QStringLiteral(
     "SELECT S.IDEMPLOYEE, NAME, SURNAME, LASTYEARDAYS, THISYEARDAYS "
     "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
-    "WHERE IDYEAR=:IDYEAR AND IDDICUNIT=:IDDICUNIT ORDER BY SURNAME, NAME, S.IDEMPLOYEE");
+    "WHERE IDYEAR=:IDYEAR AND IDDICUNIT=:IDDICUNIT ") + kPlanOrder;
 // Days stored on a day off (of any year's calendar) are not part of the
 // plan; they are left out here rather than by a subquery per stored day.
 const QString kChosenDays = QStringLiteral(
@@ -109,7 +110,8 @@ bool TmyDataBase::ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries)
         RunQuery(mySQL,
                  QStringLiteral("SELECT S.IDEMPLOYEE, FILENAME, CHECKSUM "
                                 "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
-                                "WHERE IDYEAR=:IDYEAR ORDER BY SURNAME, NAME, S.IDEMPLOYEE"),
+                                "WHERE IDYEAR=:IDYEAR ")
+                     + kPlanOrder,
                  {Year});
         for (; !mySQL.eof(); mySQL.next()) {
             TPlanFileEntry e;

@@ -15,7 +15,7 @@ bool TmyDataBase::ReadImportReferences(TImportReferences &Refs, QString &Error)
         RunQuery(mySQL, QStringLiteral("SELECT IDEMPLOYEE, FILENAME FROM EMPLOYEES"));
         for (; !mySQL.eof(); mySQL.next()) {
             Refs.Numbers.insert(EmployeeNumberKey(mySQL.field("IDEMPLOYEE").asString()));
-            const QString file = EmployeeNumberKey(mySQL.field("FILENAME").asString());
+            const QString file = TextAsCompared(mySQL.field("FILENAME").asString());
             if (!file.isEmpty())
                 Refs.FileNames.insert(file);
         }

@@ -73,8 +73,7 @@ bool TmyDataBase::ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Ro
         QStringLiteral("  AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
         Query.Team > 0 ? kTeamFilter : QString(),
         oneEmployee ? QStringLiteral("AND IDEMPLOYEE=:IDEMPLOYEE") : QString(),
-        QStringLiteral("ORDER BY"),
-        QStringLiteral("  SURNAME,NAME,E.IDEMPLOYEE")};
+        PolishOrderBy({"SURNAME", "NAME", "E.IDEMPLOYEE"})};
     return ReadList(DBFMySqlTransaction, mySQL, 161627, Rows, [&](fb::Statement &q) {
         if (Query.Team > 0 && oneEmployee)
             RunQuery(q, sql, {Query.Year, Query.Team, Query.EmployeeId});
@@ -173,7 +172,7 @@ QList<TmyDataBase::TPlanEntitlementRow> TmyDataBase::ReadPlanEntitlements(int Ye
             QStringLiteral("FROM EMPLOYEESSETTINGS AS S, EMPLOYEES AS E"),
             QStringLiteral("WHERE IDYEAR=:IDYEAR AND S.IDEMPLOYEE=E.IDEMPLOYEE"),
             Team > 0 ? kTeamFilter : QString(),
-            QStringLiteral("ORDER BY SURNAME,NAME,IDEMPLOYEE")};
+            PolishOrderBy({"SURNAME", "NAME", "IDEMPLOYEE"})};
         if (Team > 0)
             RunQuery(q, sql, {Year, Team});
         else
@@ -212,7 +211,7 @@ QList<TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team,
         QStringLiteral(")"),
         QStringLiteral("AND ACT='T'"),
         Team > 0 ? kTeamFilter : QString(),
-        QStringLiteral("ORDER BY SURNAME,NAME,IDEMPLOYEE")};
+        PolishOrderBy({"SURNAME", "NAME", "IDEMPLOYEE"})};
     return readChoices(DBFMySqlTransaction, mySQL, 42057, Ok, [&](fb::Statement &q) {
         if (Team > 0)
             RunQuery(q, sql, {Year, Team});
@@ -229,7 +228,7 @@ QList<TEmployeeChoice> TmyDataBase::ReadPlanEmployees(int Year, bool *Ok)
                              QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE"),
                              QStringLiteral("FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE"),
                              QStringLiteral("WHERE IDYEAR = :IDYEAR"),
-                             QStringLiteral("ORDER BY SURNAME, NAME, S.IDEMPLOYEE")},
+                             PolishOrderBy({"SURNAME", "NAME", "S.IDEMPLOYEE"})},
                  {Year});
     });
 }

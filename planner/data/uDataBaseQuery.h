@@ -37,6 +37,25 @@ inline QStringList SqlLines(std::initializer_list<const char *> l)
     return out;
 }
 
+// A text column in Polish alphabetical order (a ą b c ć ..., letter case
+// counting only between otherwise equal texts): the Polish collation of the
+// databases' character set, WIN1250. Given in the query, so databases made
+// before it sort the same way and nothing stored changes. Texts only:
+// numbers and dates sort by value.
+inline QString Polish(const QString &column)
+{
+    return column + QStringLiteral(" COLLATE PXW_PLK");
+}
+
+// "ORDER BY" over text columns, each in Polish order.
+inline QString PolishOrderBy(std::initializer_list<const char *> columns)
+{
+    QStringList keys;
+    for (const char *c : columns)
+        keys << Polish(QString::fromLatin1(c));
+    return QStringLiteral("ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
 // An employee's team as written: the key, or -1 for no team.
 inline int TeamToStore(int team)
 {

@@ -11,8 +11,8 @@ bool TmyDataBase::ReadTeams(QList<TTeamRow> &Teams)
     return ReadList(DBFMySqlTransaction, mySQL, 702011, Teams, [&](fb::Statement &q) {
         RunQuery(q, SqlLines({"SELECT IDDICTIONARY, DESCRIPTION",
                               "FROM DICTIONARY",
-                              "WHERE IDTYPE='ZESPO'",
-                              "ORDER BY DESCRIPTION"}));
+                              "WHERE IDTYPE='ZESPO'"})
+                        << PolishOrderBy({"DESCRIPTION"}));
         for (; !q.eof(); q.next())
             Teams.append({q.field("IDDICTIONARY").asInt(), q.field("DESCRIPTION").asString()});
     }, QStringLiteral("DBFUnits"));

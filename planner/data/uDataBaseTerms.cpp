@@ -62,8 +62,11 @@ const QStringList &TmyDataBase::TermSortFields()
 
 bool TmyDataBase::ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows)
 {
-    // The sort column comes from the fixed list above, never from input.
-    const QString field = TermSortFields().contains(Filter.SortField) ? Filter.SortField : QStringLiteral("DATESINCE");
+    // The sort column comes from the fixed list above, never from input;
+    // the texts sort in Polish order, the date by value.
+    QString field = TermSortFields().contains(Filter.SortField) ? Filter.SortField : QStringLiteral("DATESINCE");
+    if (field != QLatin1String("DATESINCE"))
+        field = Polish(field);
     QString sql = QString::fromLatin1(kTermList) + QStringLiteral(" WHERE 1=1");
     if (Filter.ActiveOnly)
         sql += QStringLiteral(" AND S.ACT='T'");
@@ -111,7 +114,8 @@ bool TmyDataBase::ReadEmployeeChoices(QList<TEmployeeChoice> &Choices)
     // always shown it for this read.
     return ReadList(DBFMySqlTransaction, mySQL, 702011, Choices, [&](fb::Statement &q) {
         RunQuery(q, QStringLiteral("SELECT IDEMPLOYEE, (SURNAME || ' ' || NAME || ' (' || IDEMPLOYEE || ')') "
-                                   "AS EMPLOYEE FROM EMPLOYEES ORDER BY EMPLOYEE"));
+                                   "AS EMPLOYEE FROM EMPLOYEES ")
+                            + PolishOrderBy({"EMPLOYEE"}));
         for (; !q.eof(); q.next())
             Choices.append({q.field("IDEMPLOYEE").asString(), q.field("EMPLOYEE").asString()});
     }, QStringLiteral("DBFEmployeesPrompt"));

@@ -176,5 +176,5 @@ QString TextAsCompared(const QString &text)
 
 QString EmployeeNumberKey(const QString &number)
 {
-    return TextAsCompared(number);
+    return number.trimmed();
 }

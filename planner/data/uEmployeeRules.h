@@ -73,6 +73,7 @@ bool HasControlCharacter(const QString &text);
 // A text as the database compares it: trailing blanks do not count.
 QString TextAsCompared(const QString &text);
 
-// The register number as the database compares it, for finding duplicates
-// before the database does.
+// The register number as duplicates are judged before the database sees
+// them: without blanks at either end, as the employee dialog takes a number
+// (a stored " 42" and a new "42" are the same employee to a clerk).
 QString EmployeeNumberKey(const QString &number);

@@ -79,7 +79,9 @@ TImportRowCheck VerifyImportRow(const QStringList &cells, const int choice[Impor
 
     if (!chosen(ifNumber))
         return fail(QStringLiteral("Brak numeru ewidencyjnego"));
-    const QString number = cell(ifNumber);   // as it stands, not trimmed
+    // Blanks at either end are no part of the number, as in the employee
+    // dialog; a number someone has already, blanks aside, is taken.
+    const QString number = cell(ifNumber).trimmed();
     if (refs.Numbers.contains(EmployeeNumberKey(number)))
         return fail(QStringLiteral("Pracownik o podanym numerze ewidencyjnym już istnieje"));
     r.Record.IdEmployee = number;
@@ -112,7 +114,7 @@ TImportRowCheck VerifyImportRow(const QStringList &cells, const int choice[Impor
     const TEmployeeProblem problem = CheckEmployeeRecord(r.Record, password, true);
     if (problem != TEmployeeProblem::None)
         return fail(EmployeeProblemText(problem));
-    const QString fileKey = EmployeeNumberKey(r.Record.FileName);
+    const QString fileKey = TextAsCompared(r.Record.FileName);
     if (refs.FileNames.contains(fileKey))
         return fail(QStringLiteral("Nazwa pliku planu została już przypisana innemu pracownikowi"));
     const QString numberKey = EmployeeNumberKey(number);

@@ -180,7 +180,10 @@ void TfOsobowa::SpeedButton4Click()
         refuse(messageOf(problem), fieldOf(problem));
         return;
     }
-    fIDEMPLOYEE->setText(fIDEMPLOYEE->text().trimmed());
+    // Only a number typed here is trimmed: an edit shows the stored one
+    // (disabled), which is the key of the row it writes.
+    if (fIDEMPLOYEE->isEnabled())
+        fIDEMPLOYEE->setText(fIDEMPLOYEE->text().trimmed());
     Saved = true;
     accept();
 }

@@ -238,12 +238,6 @@ void TRegisterCommands::employeeEdytuj()
         kxlook::RunModal(fOsobowa);
         if (!fOsobowa->Saved)
             return;
-        const QString id = fOsobowa->fIDEMPLOYEE->text();
-        if (id != oldId) {
-            if (myDataBase->RecordExists(id, QStringLiteral("EMPLOYEES"), QStringLiteral("IDEMPLOYEE")))
-                info(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
-            continue;
-        }
         const QString fileName = fOsobowa->fFILENAME->text();
         if (fileName != oldFile) {
             if (myDataBase->RecordExists(fileName, QStringLiteral("EMPLOYEES"), QStringLiteral("FILENAME"))) {
@@ -256,8 +250,12 @@ void TRegisterCommands::employeeEdytuj()
                 continue;
             }
         }
-        if (myDataBase->UpdateEmployee(oldId, employeeRecord(), 15) == TmyDataBase::TWriteResult::Done)
-            ShowEmployees(id);
+        // The number is not edited here: the row keeps its stored number
+        // (blanks included), which its plans and deadlines refer to.
+        TEmployeeRecord r = employeeRecord();
+        r.IdEmployee = oldId;
+        if (myDataBase->UpdateEmployee(oldId, r, 15) == TmyDataBase::TWriteResult::Done)
+            ShowEmployees(oldId);
         return;
     }
 }
@@ -581,10 +579,16 @@ QList<QStringList> TRegisterCommands::GridSheet(QTableView *grid)
         shown << c;
     }
     sheet << titles;
+    // "Zw?" asks whether the employee is gone, the opposite of the stored
+    // ACT: the sheet writes the mark the grid shows under that title.
+    const bool employeeList = qobject_cast<TEmployeesModel *>(list) != nullptr;
     for (int r = 0; r < list->rowCount(); ++r) {
         QStringList cells;
-        for (int c : std::as_const(shown))
-            cells << CsvCell(list->fieldText(r, list->fieldOfColumn(c), true));
+        for (int c : std::as_const(shown)) {
+            const QString field = list->fieldOfColumn(c);
+            const bool stored = !(employeeList && field == QLatin1String("ACT"));
+            cells << CsvCell(list->fieldText(r, field, stored));
+        }
         sheet << cells;
     }
     return sheet;

@@ -86,7 +86,8 @@ public:
     void checkTerms(bool ReportWhenNone);
     // The lines the due list shows for the deadlines due.
     static QStringList DueLines(const QList<struct TTermRow> &due);
-    // The sheet of a grid: titles, then each row's stored texts cleaned.
+    // The sheet of a grid: titles, then each row's stored texts cleaned
+    // (the employees' "Zw?" as the grid shows it).
     static QList<QStringList> GridSheet(QTableView *grid);
     static QString CsvCell(const QString &text);
     // The row text the search looks at.

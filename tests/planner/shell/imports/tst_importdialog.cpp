@@ -13,7 +13,10 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
+#include "planner/data/uRowsModel.h"
 #include "planner/registers/uImportPracownik.h"
+#include "planner/registers/uImportSheet.h"
+#include "planner/registers/uOsobowa.h"
 #include "planner/registers/uRegisterPage.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uProgramBlock.h"
@@ -31,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -708,6 +712,107 @@ private slots:
         QCOMPARE(TestSupport::Sql(m_db).rows(QStringLiteral("SELECT IDEMPLOYEE, IDDICUNIT FROM EMPLOYEES WHERE "
                                                             "IDEMPLOYEE IN ('T1', 'T2', 'T3') ORDER BY 1")),
                  (QStringList{QStringLiteral("T1|40"), QStringLiteral("T2|40"), QStringLiteral("T3|-1")}));
+    }
+
+    // Blanks around an imported number are no part of it: " 42" and "46 "
+    // are stored as 42 and 46, and each can then be edited through the
+    // register and saved at the first "Zapisz", with nothing said.
+    void paddedNumbersImportTrimmedAndEdit()
+    {
+        const QString sheet = m_program + QStringLiteral("/ludzie.csv");
+        writeSheet(sheet, {QStringLiteral(" 42;Pierwszy;haslo;p42"), QStringLiteral("46 ;Drugi;haslo;p46")});
+        {
+            ModalDriver pilot(ModalDriver::AnswerMessages);
+            runDialog(pilot, [&](TfImportPracownik *d) {
+                loadSheet(pilot, d, sheet);
+                mapColumns(d, {1, 0, 2, 0, 0, 3, 4, 0});
+                click(d->zweryfikuj);
+                QCOMPARE(d->RowStatus(1) + d->RowStatus(2), QStringLiteral("OkOk"));
+                pilot.answers = {true};
+                click(d->rozpocznij);
+                close(pilot, d);
+            });
+            QCOMPARE(pilot.texts(QStringLiteral("info")).last(),
+                     QString::fromUtf8("Operacja zakończona. Dodano wierszy: 2."));
+        }
+        TestSupport::Sql sql(m_db);
+        const QString stored = QStringLiteral("SELECT '[' || IDEMPLOYEE || ']', SURNAME FROM EMPLOYEES "
+                                              "WHERE FILENAME IN ('p42', 'p46') ORDER BY FILENAME");
+        QCOMPARE(sql.rows(stored), (QStringList{QStringLiteral("[42]|Pierwszy"), QStringLiteral("[46]|Drugi")}));
+
+        // The import leaves the employees page showing; each is edited there.
+        QTableView *grid = fMain->Register->osobowaGrid;
+        auto *list = qobject_cast<TRowsModel *>(grid->model());
+        QVERIFY(list);
+        for (const QString &id : {QStringLiteral("42"), QStringLiteral("46")}) {
+            QVERIFY2(list->selectKey(id), qPrintable(id));
+            ModalDriver edit;
+            edit.expect(QStringLiteral("fOsobowa"), [id](QWidget *w) {
+                auto *d = static_cast<TfOsobowa *>(w);
+                d->fSURNAME->setText(QStringLiteral("Zmieniony") + id);
+                QTest::mouseClick(d->SpeedButton4, Qt::LeftButton);
+            });
+            QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
+            QCOMPARE(edit.pending(), 0);
+            QCOMPARE(edit.lines(), QStringList{QStringLiteral("fOsobowa")});
+            QCOMPARE(edit.unexpected, QStringList());
+        }
+        QCOMPARE(sql.rows(stored),
+                 (QStringList{QStringLiteral("[42]|Zmieniony42"), QStringLiteral("[46]|Zmieniony46")}));
+    }
+
+    // The import's duplicate check takes numbers without the blanks at their
+    // ends, in the sheet and in the register alike (stored numbers included
+    // that an earlier import left padded).
+    void paddedNumberDuplicates_data()
+    {
+        QTest::addColumn<QString>("earlier");   // a row before in the same sheet
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("stored");    // the number the row would store
+        const QString taken = QString::fromUtf8("Pracownik o podanym numerze ewidencyjnym już istnieje");
+        const QString repeated = QString::fromUtf8("Numer ewidencyjny powtarza się w arkuszu");
+        QTest::newRow("leading blank, number taken") << "" << " P001" << taken << "";
+        QTest::newRow("trailing blank, number taken") << "" << "P001 " << taken << "";
+        QTest::newRow("blanks both ends, number taken") << "" << "  P001  " << taken << "";
+        QTest::newRow("stored with a leading blank") << "" << "42" << taken << "";
+        QTest::newRow("stored with a trailing blank") << "" << "46" << taken << "";
+        QTest::newRow("both padded") << "" << "  46" << taken << "";
+        QTest::newRow("letter case counts") << "" << "p001" << "" << "p001";
+        QTest::newRow("new, padded") << "" << " 51 " << "" << "51";
+        QTest::newRow("blank inside stays") << "" << " 5 1" << "" << "5 1";
+        QTest::newRow("repeated padded in the sheet") << "60" << " 60 " << repeated << "";
+        QTest::newRow("repeated bare in the sheet") << " 61" << "61" << repeated << "";
+        QTest::newRow("blanks only") << "" << "   " << "Brak numeru ewidencyjnego" << "";
+    }
+
+    void paddedNumberDuplicates()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QString, number);
+        QFETCH(QString, remark);
+        QFETCH(QString, stored);
+        // What an earlier import stored as it stood.
+        TestSupport::Sql(m_db).exec(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, FILENAME, ACT) "
+                                                   "VALUES (' 42', 'Stary', 's42', 'T')"));
+        TestSupport::Sql(m_db).exec(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, FILENAME, ACT) "
+                                                   "VALUES ('46 ', 'Stary', 's46', 'T')"));
+        TmyDataBase::TImportReferences refs;
+        QString error;
+        QVERIFY2(myDataBase->ReadImportReferences(refs, error), qPrintable(error));
+        const int choice[ImportFieldCount] = {1, 0, 2, 0, 0, 3, 4, 0};
+        QSet<QString> numbers, files;
+        if (!earlier.isEmpty())
+            QVERIFY(VerifyImportRow({earlier, QStringLiteral("Wcześniejszy"), QStringLiteral("h"), QStringLiteral("w")},
+                                    choice, QStringLiteral("T"), refs, numbers, files)
+                        .Ok);
+        const TImportRowCheck r = VerifyImportRow({number, QStringLiteral("Nowy"), QStringLiteral("h"),
+                                                   QStringLiteral("n")},
+                                                  choice, QStringLiteral("T"), refs, numbers, files);
+        QCOMPARE(r.Remark, remark);
+        QCOMPARE(r.Ok, remark.isEmpty());
+        if (r.Ok)
+            QCOMPARE(r.Record.IdEmployee, stored);
     }
 
     // Under an employee login the command does nothing.

@@ -3,6 +3,7 @@
 // databases made by the creation script.
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/PolishNames.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -670,6 +671,48 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT PWD FROM EMPLOYEES")).value(0), now);
     }
 
+    // A number stored with blanks around it (by an earlier import) is the
+    // key of its row and its plans: the edit saves at the first "&Zapisz",
+    // keeps the number as stored and shows it as stored.
+    void paddedStoredNumberSavesAtOnce_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("leading blank") << " 42";
+        QTest::newRow("trailing blank") << "46 ";
+        QTest::newRow("both ends") << "  47  ";
+    }
+
+    void paddedStoredNumberSavesAtOnce()
+    {
+        QFETCH(QString, number);
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        insertEmployee(number, QStringLiteral("Kos"), QStringLiteral("Ewa"), QStringLiteral("ewa"));
+        execSql({QStringLiteral("INSERT INTO HOLIDAYPLANS VALUES (2024, 2, '')"),
+                 QStringLiteral("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, THISYEARDAYS) VALUES (2024, '%1', 26)")
+                     .arg(number)});
+        employeesPage();
+        ModalDriver pilot;
+        QString shown;
+        pilot.expect(QStringLiteral("fOsobowa"), [&](QWidget *w) {
+            auto *d = static_cast<TfOsobowa *>(w);
+            shown = d->fIDEMPLOYEE->text();
+            d->fSURNAME->setText(QStringLiteral("Kosowa"));
+            click(w, "SpeedButton4");
+        });
+        QTest::mouseClick(fMain->Register->SBEdytuj, Qt::LeftButton);
+        QCOMPARE(pilot.pending(), 0);
+        QCOMPARE(pilot.lines(), QStringList{QStringLiteral("fOsobowa")});
+        QCOMPARE(pilot.unexpected, QStringList());
+        QCOMPARE(shown, number);
+        QCOMPARE(rows(QStringLiteral("SELECT '[' || IDEMPLOYEE || ']', SURNAME FROM EMPLOYEES")),
+                 QStringList{QLatin1Char('[') + number + QStringLiteral("]|Kosowa")});
+        // Its plan still finds it.
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E "
+                                     "ON S.IDEMPLOYEE = E.IDEMPLOYEE")),
+                 QStringList{QStringLiteral("1")});
+        QCOMPARE(currentEmployee(), number);
+    }
+
     void copyEmployee()
     {
         QVERIFY(startMain(kAdmin, kAdminPwd));
@@ -812,6 +855,46 @@ private slots:
         fMain->hide();
     }
 
+    // The grid shows names, teams, numbers, files and addresses in Polish
+    // alphabetical order, by whichever title was clicked, both ways.
+    void gridInPolishOrder()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        {
+            TestSupport::Sql sql(m_db);
+            TestSupport::insertPolishNames(sql);
+        }
+        employeesPage();
+        QTableView *grid = fMain->Register->osobowaGrid;
+        auto shown = [grid](int column) {
+            QStringList texts;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                texts << grid->model()->index(r, column).data().toString();
+            return texts;
+        };
+        QCOMPARE(shown(2).size(), TestSupport::polishEmployees().size());
+        QString fault = TestSupport::polishOrderFault(shown(2));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QHeaderView *h = grid->horizontalHeader();
+        fMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fMain));
+        auto clickTitle = [h](int column) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+        };
+        for (int column : {1, 3, 4, 5, 2}) {
+            clickTitle(column);
+            const bool asc = commands()->EmployeeQuery.SortAsc;
+            fault = TestSupport::polishOrderFault(shown(column), asc);
+            QVERIFY2(fault.isEmpty(), qPrintable(QString::number(column) + QStringLiteral(": ") + fault));
+            clickTitle(column);
+            QCOMPARE(commands()->EmployeeQuery.SortAsc, !asc);
+            fault = TestSupport::polishOrderFault(shown(column), !asc);
+            QVERIFY2(fault.isEmpty(), qPrintable(QString::number(column) + QStringLiteral(": ") + fault));
+        }
+        fMain->hide();
+    }
+
     void csvExport()
     {
         QVERIFY(startMain(kAdmin, kAdminPwd));
@@ -825,7 +908,7 @@ private slots:
         QCOMPARE(run.lines.value(1), QStringLiteral("infoForm: Eksport zakończony poprawnie"));
         const QByteArray expected = cp1250::encode(QString::fromUtf8(
             "\"Zw?\";\"Nr ewid.\";\"Imię i nazwisko\";\"Zespół\";\"Nazwa pliku planu urlopowego\";\"Email\"\r\n"
-            "\"T\";\"1\";\"Jan'ek Żak `Mały`\";\"\";\"jan\";\"j@x.pl\"\r\n"));
+            "\"\";\"1\";\"Jan'ek Żak `Mały`\";\"\";\"jan\";\"j@x.pl\"\r\n"));
         QCOMPARE(readBytes(path), expected);
 
         // An empty register gives the title row only.
@@ -834,6 +917,31 @@ private slots:
         const QString empty = path + QStringLiteral(".empty.csv");
         exportCsv(empty);
         QCOMPARE(readBytes(empty), expected.left(expected.indexOf("\r\n") + 2));
+    }
+
+    // The sheet's "Zw?" column holds, byte for byte, what the grid shows
+    // there: "T" for the dismissed, nothing for those at work.
+    void csvGoneColumnIsTheGrids()
+    {
+        QVERIFY(startMain(kAdmin, kAdminPwd));
+        execSql({QStringLiteral("INSERT INTO EMPLOYEES VALUES ('1','Adamska','Ewa',-1,'','ewa','','T')"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('2','Bąk','Olga',-1,'','olga','','N')"),
+                 QStringLiteral("INSERT INTO EMPLOYEES VALUES ('3','Cichy','Piotr',-1,'','piotr','','T')")});
+        employeesPage();
+        QAbstractItemModel *grid = fMain->Register->osobowaGrid->model();
+        QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Zw?"));
+        const QString path = m_root.path() + QStringLiteral("/gone%1.csv").arg(m_dirNo);
+        QCOMPARE(exportCsv(path).unexpected, QStringList());
+        QList<QByteArray> lines = readBytes(path).split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        QCOMPARE(lines.size(), grid->rowCount() + 1);
+        QStringList shown;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QByteArray cell = lines.at(r + 1).left(lines.at(r + 1).indexOf(';'));
+            QCOMPARE(cell, QByteArray('"' + cp1250::encode(grid->index(r, 0).data().toString()) + '"'));
+            shown << grid->index(r, 0).data().toString();
+        }
+        QCOMPARE(shown, (QStringList{QString(), QStringLiteral("T"), QString()}));
     }
 
     // ------------------------------------------------------------ deadlines
