@@ -317,6 +317,8 @@ private slots:
         env.insert(QStringLiteral("FIREBIRD"), prog + QStringLiteral("/firebird"));
         env.remove(QStringLiteral("FIREBIRD_LOCK"));
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        // The build's pinned fonts may lie in a folder the user cannot read.
+        env.remove(QStringLiteral("FONTCONFIG_FILE"));
         QString program = self;
         QStringList args{QStringLiteral("--planner-child"), QStringLiteral("work"), prog};
         const bool root = ::getuid() == 0;
