@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 namespace manual {
@@ -271,8 +272,19 @@ bool RenderPdf(const QString &source, const QString &imagesDir, const QString &o
             if (level < 2)
                 continue;
             const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-            const qreal pageBottom = (int(r.top() / pageHeight) + 1) * pageHeight;
-            if (pageBottom - r.bottom() < 60 && b.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_Auto) {
+            const int page = int(r.top() / pageHeight);
+            const qreal pageBottom = (page + 1) * pageHeight;
+            // What follows the heading (a picture, a table) must begin on its page.
+            const QTextBlock next = b.next();
+            bool nextElsewhere = false;
+            if (next.isValid() && next.layout() && next.layout()->lineCount() > 0) {
+                // A line moved over to the next page leaves its block where it was.
+                const qreal top = doc.documentLayout()->blockBoundingRect(next).top()
+                                  + next.layout()->lineAt(0).position().y();
+                nextElsewhere = int(top / pageHeight) != page;
+            }
+            if ((pageBottom - r.bottom() < 60 || nextElsewhere)
+                && b.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_Auto) {
                 QTextBlockFormat bf = b.blockFormat();
                 bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 QTextCursor(b).setBlockFormat(bf);
@@ -315,7 +327,8 @@ bool RenderPdf(const QString &source, const QString &imagesDir, const QString &o
         p.translate(0, -clip.top());
         p.setClipRect(clip);
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = clip;
+        // A block that begins right at the foot of the page belongs to the next one.
+        ctx.clip = clip.adjusted(0, 0.5, 0, -0.5);
         ctx.palette.setColor(QPalette::Text, Qt::black);
         doc.documentLayout()->draw(&p, ctx);
         p.restore();
