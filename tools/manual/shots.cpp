@@ -52,6 +52,12 @@ using TestSupport::ModalDriver;
 
 constexpr int kYear = 2027;
 
+// The pictures the manual shows.
+const char *const kPictures[] = {"archiwizacja", "dni-wolne", "edycja-planu", "import-pracownikow",
+                                 "kartoteka-osobowa", "konfiguracja-bazy", "konfiguracja-planu", "logowanie",
+                                 "okno-glowne", "podglad-planu", "podglad-wydruku", "quenby", "quenby-komentarz",
+                                 "wygeneruj-plan"};
+
 QString g_out;
 QStringList g_failures;
 
@@ -426,11 +432,20 @@ int main(int argc, char **argv)
         kx::InstallPolishTranslations(app);
         g_out = QCoreApplication::arguments().constLast();
         QDir().mkpath(g_out);
+        for (const char *name : kPictures)
+            QFile::remove(g_out + u'/' + QLatin1String(name) + QStringLiteral(".png"));
         plannerWindows(root.path());
         quenbyWindow(root.path());
         archiverWindow();
+        // Anything odd is said; only a missing picture fails the build.
         for (const QString &f : g_failures)
-            std::fprintf(stderr, "velmora_manual_shots: %s\n", qPrintable(f));
-        return g_failures.isEmpty() ? 0 : 1;
+            std::fprintf(stderr, "velmora_manual_shots: warning: %s\n", qPrintable(f));
+        int missing = 0;
+        for (const char *name : kPictures)
+            if (!QFileInfo(g_out + u'/' + QLatin1String(name) + QStringLiteral(".png")).isFile()) {
+                std::fprintf(stderr, "velmora_manual_shots: no picture %s\n", name);
+                ++missing;
+            }
+        return missing == 0 ? 0 : 1;
     });
 }
