@@ -1,5 +1,7 @@
 #include "tools/manual/ManualPdf.h"
 
+#include "velmora_config.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
@@ -155,10 +157,17 @@ bool placeImages(QTextDocument &doc, const QString &imagesDir, qreal textWidth, 
             return false;
         }
         const QString file = imagesDir + u'/' + name.mid(prefix.size());
-        QImage image(file);
-        if (image.isNull()) {
+        const QImage shot(file);
+        if (shot.isNull()) {
             setError(error, QStringLiteral("missing picture ") + file);
             return false;
+        }
+        // A thin frame sets the window off from the page.
+        QImage image(shot.width() + 2, shot.height() + 2, QImage::Format_RGB32);
+        image.fill(QColor(0x90, 0x90, 0x90));
+        {
+            QPainter p(&image);
+            p.drawImage(1, 1, shot);
         }
         doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
         // Screen pictures are shrunk a little: a window is read, not studied.
@@ -200,7 +209,11 @@ bool RenderPdf(const QString &source, const QString &imagesDir, const QString &o
         setError(error, QStringLiteral("cannot read ") + source);
         return false;
     }
-    const QString markdown = QString::fromUtf8(in.readAll());
+    // The installation's own account, as the login window proposes it.
+    const QString markdown = QString::fromUtf8(in.readAll())
+                                 .replace(QStringLiteral("@ADMIN_LOGIN@"), QString::fromUtf8(velmora::config::adminLogin))
+                                 .replace(QStringLiteral("@ADMIN_PASSWORD@"),
+                                          QString::fromUtf8(velmora::config::adminPassword));
 
     QPdfWriter writer(out);
     writer.setTitle(kTitle);

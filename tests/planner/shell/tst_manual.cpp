@@ -20,6 +20,7 @@
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uVelmoraApp.h"
+#include "velmora_config.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,10 @@ private slots:
                                    "Serwer bazy danych w biurze", "Kopie zapasowe", "Wymiana planów z Quenby",
                                    "~/.local/share/Tarnwick/Velmora/debug", "firebird3.0-server"})
             QVERIFY2(m_text.contains(QString::fromUtf8(phrase)), phrase);
+        // The first login as this installation has it.
+        QVERIFY(m_text.contains(QStringLiteral("login %1 i hasło %2")
+                                    .arg(QString::fromUtf8(velmora::config::adminLogin),
+                                         QString::fromUtf8(velmora::config::adminPassword))));
         const QString source = QString::fromUtf8(
             bytesOf(QStringLiteral(VELMORA_SOURCE_DIR) + QStringLiteral("/dokumentacja/instrukcja.md")));
         QSet<QChar> letters;
