@@ -402,7 +402,7 @@ void archiverWindow()
         w->Arguments = {QStringLiteral("VM")};
         QSignalSpy done(w.get(), &TfArchiwizacja::FirstShowDone);
         w->show();
-        if (!done.wait(5000) && done.count() == 0)
+        if (done.count() == 0 && !done.wait(5000))
             fail(QStringLiteral("the archiver did not start"));
         save(w.get(), QStringLiteral("archiwizacja"));
     }
