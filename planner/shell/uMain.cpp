@@ -127,6 +127,11 @@ void TfMain::FormCreate(const QStringList &args)
         }
     }
 
+    // The tips of the day come with the program: a first start lays them
+    // into the user-data folder before the tip window reads them.
+    if (!FInstanceBusy)
+        LayOutTips(ProgramFolder(), UserDataPath());
+
     FirstShowPending = true;
     FStarting = true;
     FFileOperations = std::make_unique<TFileOperations>();

@@ -1,11 +1,15 @@
 #include "planner/shell/uPoradaDnia.h"
 
 #include "foundation/KXCodec.h"
+#include "foundation/KXSafeFile.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uKXTools.h"
 #include "foundation/uShellTools.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRandomGenerator>
@@ -94,4 +98,30 @@ void TfPoradaDnia::SetShowAtStart(bool show)
 bool TfPoradaDnia::ShowAtStart() const
 {
     return !niePokazuj->isChecked();
+}
+
+bool LayOutTips(const QString &programFolder, const QString &userDataFolder)
+{
+    const QString target = userDataFolder + QStringLiteral("/porady.dat");
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;
+    QByteArray tips;
+    if (!kxfile::ReadFile(programFolder + QStringLiteral("/porady.dat"), kxfile::ProgramFileLimit,
+                          kxfile::TLinks::Follow, tips)
+             .Ok())
+        return false;
+    if (!QDir().mkpath(userDataFolder))
+        return false;
+    // Made only when no file of that name exists: one that appeared in the
+    // meantime (or a link put there) is left alone.
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (out.write(tips) != tips.size() || !out.flush()) {
+        out.close();
+        out.remove();
+        return false;
+    }
+    out.close();
+    return true;
 }

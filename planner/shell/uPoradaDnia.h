@@ -41,3 +41,9 @@ protected:
 };
 
 extern TfPoradaDnia *fPoradaDnia;
+
+// The tips shipped with the program (porady.dat in the program folder) are
+// copied into the user-data folder when that has no porady.dat yet; a file
+// already there, the user's own tips included, is never replaced. The
+// user-data folder itself is made when missing. True when a file was laid.
+bool LayOutTips(const QString &programFolder, const QString &userDataFolder);

@@ -343,10 +343,13 @@ private slots:
                    QStringLiteral("instalujSrc"));
     }
 
-    // The manual missing: the message names the whole path.
+    // The manual missing (a program folder without it): the message names
+    // the whole path.
     void helpMessage()
     {
+        SetProgramFolder(m_root.path());
         checkTwice(QStringLiteral("infoForm"), [] { fMain->Pomoc2->trigger(); }, look());
+        SetProgramFolder(TestSupport::binDir());
     }
 #endif
 
