@@ -1,5 +1,4 @@
 #include "planner/shell/uMain.h"
-#include "planner/shell/uProgramBlock.h"
 
 #include "dates/uDefinicje.h"
 #include "foundation/KXApplication.h"
@@ -456,7 +455,8 @@ bool TfMain::FormShow()
         return false;
     }
     configPP.cbFirstLog = false;
-    CreateWorkWindows();
+    if (MakeWorkWindows && MakeWorkWindows())
+        AttachWorkWindows();
 
     // The schema must have reached versions 2 and 4.
     if (!checkDBVersion(2) || !checkDBVersion(4)) {

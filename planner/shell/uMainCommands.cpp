@@ -169,7 +169,7 @@ void TfMain::instalujDodatki1Click()
 {
     if (FAdmin.Denied(__func__))
         return;
-    RunAddOnInstaller(this, *FFileOperations);
+    RunAddOnInstaller(this, *FFileOperations, [this] { FillToolsMenu(); });
 }
 
 void TfMain::toolClick(int slot)

@@ -20,6 +20,7 @@
 void CreateProgramWindows(const QStringList &args)
 {
     fMain = new TfMain(args);
+    fMain->MakeWorkWindows = CreateWorkWindows;
     fPoradaDnia = new TfPoradaDnia;
     fPoradaDnia->LoadTips(Utilities->GetAppDataPath() + QStringLiteral("/porady.dat"));
     fFiszka = new TfFiszka;
@@ -35,15 +36,14 @@ void CreateProgramWindows(const QStringList &args)
     fManageDB = new TfManageDB;
 }
 
-void CreateWorkWindows()
+bool CreateWorkWindows()
 {
     if (fImportPracownik)
-        return;
+        return false;
     CreatePlanningWindows();
     CreateRegisterWindows();
     fImportPracownik = new TfImportPracownik;
-    if (fMain)
-        fMain->AttachWorkWindows();
+    return true;
 }
 
 namespace {
