@@ -9,7 +9,7 @@
 #include "planner/data/uErrors.h"
 #include "planner/data/uTeamsModel.h"
 #include "planner/planning/uNumberBox.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -8,7 +8,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 #include "planner/shell/uToolStart.h"
 
 #include <QDir>

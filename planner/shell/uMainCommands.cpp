@@ -8,7 +8,7 @@
 #include "foundation/UKXGridStorage.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uOpcjeProgramu.h"
+#include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uSettings.h"
 #include "foundation/MapiSendMail.h"
 #include "planner/registers/uBiblioteka.h"

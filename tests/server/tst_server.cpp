@@ -13,7 +13,7 @@
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uErrorBox.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "platform/fb/FbConnectionLost.h"
 #include "velmora_config.h"
 
