@@ -85,9 +85,9 @@ public:
     // Puts the table of administrator-only commands in force.
     void ApplyEmployeeRestrictions();
     void FillToolsMenu();
-    // Puts the browse lists of the database module behind the grids, with
-    // their designed columns (the database module exists by then); a page
-    // made later gets its list when it is made.
+    // Puts the pages' models behind their grids and look-up lists, with the
+    // designed columns (the database module exists by then); a page made
+    // later gets its models when it is made.
     void AttachGrids();
     // Makes every page not made yet (the start-up does once the login has
     // passed, so that the program works on the whole window from then on).

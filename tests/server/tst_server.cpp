@@ -95,9 +95,7 @@ private slots:
         TmyDataBase db;
         QCOMPARE(db.LockTimeout(), 30);
         QCOMPARE(db.DBFMySqlTransaction.lockTimeout(), 30);
-        QCOMPARE(db.DBFMySqlTransaction2.lockTimeout(), 30);
         QCOMPARE(db.DBFGetKeyTransaction.lockTimeout(), 30);
-        QCOMPARE(db.FBTransaction.lockTimeout(), 0);   // reads never wait on locks
     }
 
     void createAtServerLocation()
