@@ -3,6 +3,7 @@
 #include "foundation/KXTranslations.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QScreen>
 #include <QSplitter>
@@ -84,6 +85,20 @@ void SizeFileDialog(QFileDialog *dialog)
         h->setSectionResizeMode(QHeaderView::ResizeToContents);
         h->setSectionResizeMode(0, QHeaderView::Stretch);
     }
+}
+
+void SelectKey(QComboBox *combo, const QVariant &key)
+{
+    if (!combo)
+        return;
+    int found = -1;
+    if (key.isValid()) {
+        const QString text = key.toString();
+        for (int i = 0; i < combo->count() && found < 0; ++i)
+            if (combo->itemData(i, Qt::UserRole).toString() == text)
+                found = i;
+    }
+    combo->setCurrentIndex(found);
 }
 
 } // namespace kxw

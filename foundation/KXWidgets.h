@@ -2,11 +2,13 @@
 
 #include <QString>
 
+class QComboBox;
 class QFileDialog;
 class QHeaderView;
 class QLabel;
 class QTableView;
 class QToolButton;
+class QVariant;
 class QWidget;
 
 // Small widget factories the forms share, so that every form's flat buttons
@@ -33,5 +35,9 @@ void SetColumnWidth(QTableView *view, int column, int designWidth);
 // Qt's file dialog opens at its bare minimum, cutting off the places and the
 // file's date; this gives it room (within the screen) and Polish dates.
 void SizeFileDialog(QFileDialog *dialog);
+
+// Chooses the item of a look-up list whose key (Qt::UserRole) equals key,
+// both compared as text; no item (-1) when none does.
+void SelectKey(QComboBox *combo, const QVariant &key);
 
 } // namespace kxw

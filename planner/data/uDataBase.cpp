@@ -9,19 +9,15 @@ TmyDataBase::TmyDataBase()
     // Read-committed transactions read the latest committed version of a row
     // (rec_version): a read never conflicts with a write still in progress,
     // neither another planner's nor one of this module's own transactions.
-    : FBTransaction(FBDataBase, {fb::Tpb::Read, fb::Tpb::Wait, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion}),
-      DBFTransaction(FBDataBase),
+    : DBFTransaction(FBDataBase),
       DBFWorkingSQL(FBDataBase, DBFTransaction),
       DBFMySqlTransaction(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion}),
       mySQL(FBDataBase, DBFMySqlTransaction),
-      DBFMySqlTransaction2(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion}),
-      mySQL2(FBDataBase, DBFMySqlTransaction2),
       DBFGetKeyTransaction(FBDataBase, {fb::Tpb::Wait, fb::Tpb::ReadCommitted, fb::Tpb::RecVersion}),
       DBFGetKey(FBDataBase, DBFGetKeyTransaction)
 {
     SetLockTimeout(kLockTimeoutSeconds);
     mySQL.setFetchFirstOnExecute(true);
-    mySQL2.setFetchFirstOnExecute(true);
     DBFGetKey.setSql(SqlLines({"SELECT NEWKEY FROM GET_KEY(:GENTYPE);"}));
 
     DBFUEmployees.insertSql = SqlLines({
@@ -90,9 +86,8 @@ TmyDataBase::TmyDataBase()
 void TmyDataBase::SetLockTimeout(int Seconds)
 {
     // Without a time-out a planner waiting on another one's lock would hang
-    // until that one commits; the read transaction never waits on locks.
-    for (fb::Transaction *t : {&DBFTransaction, &DBFMySqlTransaction, &DBFMySqlTransaction2,
-                               &DBFGetKeyTransaction})
+    // until that one commits.
+    for (fb::Transaction *t : {&DBFTransaction, &DBFMySqlTransaction, &DBFGetKeyTransaction})
         t->setLockTimeout(Seconds);
 }
 
@@ -134,17 +129,10 @@ bool TmyDataBase::ConnectDatabase(const QString &Location, const QString &User, 
             step = 2;
             FBDataBase.attach(Location, User, Password);
         }
-        step = 3;
-        FBTransaction.start();
     } catch (const fb::Error &e) {
         WriteErrorLog(QStringLiteral("[0000571413]  log:") + QString::number(step) + QLatin1Char(' ')
                       + e.message());
         WriteErrorLog(QStringLiteral("[0000000000]  db source:") + Location);
-        // Without its read transaction no list can be shown: not connected.
-        if (step == 3) {
-            FImportStatements.reset();
-            FBDataBase.detach();
-        }
     }
     return FBDataBase.connected();
 }
@@ -153,18 +141,32 @@ int TmyDataBase::GetNewKey(int Kind)
 {
     int result = -1;
     try {
-        DBFGetKey.close();
         fb::TransactionGuard tx(DBFGetKeyTransaction);
-        DBFGetKey.prepare();
+        TCursorGuard cursor(DBFGetKey);
         DBFGetKey.param("GENTYPE") = Kind;
-        DBFGetKey.open();
+        DBFGetKey.execute(true);
         if (!DBFGetKey.eof())
             result = DBFGetKey.field(0).asInt();
-        DBFGetKey.close();
         tx.commit();
     } catch (const fb::Error &e) {
-        DBFGetKey.close();
         ShowError(e.message(), true, 79001);
+    }
+    return result;
+}
+
+bool TmyDataBase::RecordExists(const QString &Value, const QString &Table, const QString &Field)
+{
+    bool result = true;
+    try {
+        fb::TransactionGuard tx(DBFMySqlTransaction);
+        TCursorGuard cursor(mySQL);
+        RunQuery(mySQL, QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE ") + Field
+                     + QStringLiteral(" = :KEY"), {Value});
+        if (mySQL.eof())
+            result = false;
+        tx.commit();
+    } catch (const fb::Error &) {
+        result = true;   // cannot ask: the value counts as taken
     }
     return result;
 }

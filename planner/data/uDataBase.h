@@ -24,7 +24,7 @@ struct TStatementHolder
 };
 
 // The planner's database module: its one connection, the transactions and
-// statements every other part uses, the browse data sets and the write texts.
+// statements every other part uses, and the write texts.
 //
 // Write discipline (every insert, update and delete):
 //     fb::TransactionGuard tx(DBFTransaction);   // inside try: start may throw
@@ -39,17 +39,16 @@ struct TStatementHolder
 // Code-built statements run on mySQL (fetches the first row on execution) in
 // DBFMySqlTransaction under an fb::TransactionGuard (which rolls back a
 // leftover active transaction first), with a TCursorGuard that closes the
-// cursor on every path (uDataBaseQuery.h); mySQL2 with DBFMySqlTransaction2
-// serves while mySQL holds an open result.
+// cursor on every path (uDataBaseQuery.h).
 //
 // The operations of each entity live in a file of their own:
 // uDataBaseEmployees.cpp, uDataBasePlans.cpp (plans, days, entitlements),
 // uDataBaseTerms.cpp (deadlines), uDataBaseDictionaries.cpp,
 // uDataBaseNotes.cpp, uDataBaseUsers.cpp (login, accounts, system
-// parameters); uDataBaseSets.cpp sets up the browse data sets. A list that
-// has moved to its window is a named read returning values (ReadTerms,
-// ReadDictionary, ...), its SQL whole in the entity's file; the window owns
-// the model over the rows.
+// parameters); uDataBase.cpp holds the connection, the key generator and the
+// existence test. A list a window shows is a named read returning values
+// (ReadTerms, ReadDictionary, ...), its SQL whole in the entity's file; the
+// window owns the model over the rows.
 class TmyDataBase
 {
 public:
@@ -58,11 +57,10 @@ public:
     TmyDataBase(const TmyDataBase &) = delete;
     TmyDataBase &operator=(const TmyDataBase &) = delete;
 
-    // Attaches FBDataBase at Location with the account alone and starts
-    // FBTransaction. Failures are logged (two lines: "[0000571413]  log:" +
-    // step + " " + message, then "[0000000000]  db source:" + Location), never
-    // shown. True when connected afterwards; a read transaction that fails to
-    // start leaves the module disconnected.
+    // Attaches FBDataBase at Location with the account alone. Failures are
+    // logged (two lines: "[0000571413]  log:" + step + " " + message, then
+    // "[0000000000]  db source:" + Location), never shown. True when
+    // connected afterwards.
     bool ConnectDatabase(const QString &Location, const QString &User, const QString &Password);
     // Attaches FBDataBase ahead of the start-up's connection, on the worker
     // that runs while the splash window keeps its second (nothing else uses
@@ -74,9 +72,8 @@ public:
     // --- lock time-out of the writing transactions ---
     // A write that meets another planner's uncommitted change waits at most
     // this long, then fails (reported like any other database error) and the
-    // planner stays usable. Set on DBFTransaction, DBFMySqlTransaction,
-    // DBFMySqlTransaction2 and DBFGetKeyTransaction; applies from their next
-    // start (tests shorten it).
+    // planner stays usable. Set on DBFTransaction, DBFMySqlTransaction and
+    // DBFGetKeyTransaction; applies from their next start (tests shorten it).
     static constexpr int kLockTimeoutSeconds = 30;
     void SetLockTimeout(int Seconds);
     int LockTimeout() const { return DBFTransaction.lockTimeout(); }
@@ -309,11 +306,8 @@ public:
     // could be stored.
     bool HashClearPasswords(int &Count);
 
-    // Connection and the read-only transaction of every browse data set
-    // (read, wait, read committed, rec_version; started at connection, never
-    // committed).
+    // The connection.
     fb::Database FBDataBase;
-    fb::Transaction FBTransaction;
 
     // Writes: DBFWorkingSQL in DBFTransaction (the server's defaults: a
     // writable snapshot that waits on locks).
@@ -323,8 +317,6 @@ public:
     // Code-built statements (wait, read committed, rec_version).
     fb::Transaction DBFMySqlTransaction;
     fb::Statement mySQL;
-    fb::Transaction DBFMySqlTransaction2;
-    fb::Statement mySQL2;
 
     // Key generator: "SELECT NEWKEY FROM GET_KEY(:GENTYPE);"
     fb::Transaction DBFGetKeyTransaction;
@@ -344,24 +336,9 @@ public:
     enum class TLoginKind { None, Administrator, Staff, Employee };
     TLoginKind LoginKind = TLoginKind::None;
 
-    // --- browse data sets (uDataBaseSets.cpp) ---
-    // Reopens a data set on the module's connection; a caught error is shown
-    // with place code 702011 and the set's name.
-    bool ReopenDataSet(fb::DataSet &DataSet);
-
-    // Move the set to the first row whose field equals the value (text
-    // compared exactly). When none does, the set stands past its last row
-    // (eof: no current row) and the result is false.
-    bool LocateInteger(fb::DataSet &DataSet, const QString &FieldName, int Value);
-    bool LocateString(fb::DataSet &DataSet, const QString &FieldName, const QString &Value);
-
     // Whether a row of Table has Field equal to Value (Table and Field are
     // fixed identifiers of the program). True when the database cannot be asked.
     bool RecordExists(const QString &Value, const QString &Table, const QString &Field);
-    // The employee's chosen days of the year (Month 0 = all) as date texts
-    // joined by CR; the list read so far after a failure.
-    QString GetEmployeeDayList(int Year, const QString &EmployeeId, int Month);
-    int CountEmployeeHolidays(int Year, const QString &EmployeeId);
 
     // The 30-slot note table to and from GLOBALNOTES; the save writes all
     // thirty rows or none.
@@ -480,7 +457,7 @@ public:
 
 private:
     // The key generator's statement, on DBFGetKeyTransaction.
-    fb::DataSet DBFGetKey;
+    fb::Statement DBFGetKey;
 
     // The statements that store imported plans: prepared at the first plan of
     // a connection and kept, since an import stores one plan after another.
@@ -502,8 +479,6 @@ private:
     QString FAheadLocation;
     QString FAheadUser;
     QString FAheadPassword;
-
-    // --- end browse data sets ---
 };
 
 // The one database module of the planner, created by the program block.

@@ -30,7 +30,7 @@ bool TmyDataBase::ReadPlanExportRows(int Year, bool WithDays, QHash<QString, TPl
         }
         if (!WithDays)
             return true;
-        // As the employee's own data sets read them: days off of any year
+        // As the employee's own day reads give them: days off of any year
         // left out, ascending.
         for (const bool chosen : {true, false}) {
             RunQuery(mySQL,

@@ -283,44 +283,6 @@ std::optional<TmyDataBase::TPlanEmployee> TmyDataBase::ReadPlanEmployee(int Year
 
 // --- look-ups and writes ---
 
-QString TmyDataBase::GetEmployeeDayList(int Year, const QString &EmployeeId, int Month)
-{
-    QString list;
-    QueryInTransaction(DBFMySqlTransaction, mySQL, 161712, [&] {
-        RunQuery(mySQL,
-                 QStringList{QStringLiteral("SELECT SELECTEDDAY FROM EMPLOYEEHOLIDAYS "),
-                             QStringLiteral("WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE "),
-                             QStringLiteral("ORDER BY SELECTEDDAY")},
-                 {Year, EmployeeId});
-        while (!mySQL.eof()) {
-            const int day = mySQL.field(QStringLiteral("SELECTEDDAY")).asInt();
-            if (Month == 0 || IntDateMonth(day) == Month) {
-                if (!list.isEmpty())
-                    list += QLatin1Char('\r');
-                list += IntDateToText(day, true);
-            }
-            mySQL.next();
-        }
-        return true;
-    });
-    return list;
-}
-
-int TmyDataBase::CountEmployeeHolidays(int Year, const QString &EmployeeId)
-{
-    int result = 0;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 162021, [&] {
-        RunQuery(mySQL,
-                 QStringList{QStringLiteral("SELECT COUNT(*) FROM EMPLOYEEHOLIDAYS "),
-                             QStringLiteral("WHERE IDYEAR=:IDYEAR AND IDEMPLOYEE=:IDEMPLOYEE")},
-                 {Year, EmployeeId});
-        if (!mySQL.eof())
-            result = mySQL.field(0).asInt();
-        return true;
-    });
-    return read ? result : 0;
-}
-
 bool TmyDataBase::SetPlanStatus(int Year, int Status)
 {
     // A plan generated already goes back to "changed configuration", not to

@@ -47,28 +47,6 @@ void showReadError(const QString &message, const QString &suffix, int placeCode)
 
 } // namespace
 
-bool OpenDataSet(fb::DataSet &ds, int placeCode, const TDataSetStep &shape, const TDataSetStep &params,
-                 const QString &suffix)
-{
-    const auto show = [&](const QString &message) { showReadError(message, suffix, placeCode); };
-    try {
-        ds.close();
-        if (shape)
-            shape(ds);
-        if (params) {
-            ds.prepare();
-            params(ds);
-        }
-        ds.open();
-        return true;
-    } catch (const fb::Error &e) {
-        show(e.message());
-    } catch (const std::exception &e) {
-        show(fb::ExceptionText(e));
-    }
-    return false;
-}
-
 bool RunInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body)
 {
     try {

@@ -1,8 +1,7 @@
 #pragma once
 
 // Tools of the database module's own files: the cursor guard, the one query
-// helper, the one routine that opens a browse data set and the transaction
-// frames of the writes and reads.
+// helper and the transaction frames of the writes and reads.
 
 #include "planner/data/uDataBase.h"
 #include "platform/fb/Fb.h"
@@ -77,14 +76,6 @@ inline void RunQuery(fb::Statement &q, const QString &sql, std::initializer_list
 {
     RunQuery(q, QStringList{sql}, values);
 }
-
-// The one way a browse data set is opened: closed, its lines shaped (when
-// shape is given), prepared and its parameters set (when params is given),
-// opened. Any error is shown with the place code (the message followed by
-// suffix, when one is given); the result tells whether the set is open.
-using TDataSetStep = std::function<void(fb::DataSet &)>;
-bool OpenDataSet(fb::DataSet &ds, int placeCode, const TDataSetStep &shape = {},
-                 const TDataSetStep &params = {}, const QString &suffix = {});
 
 // The one frame of an operation in its own transaction: body runs under an
 // fb::TransactionGuard of t and the transaction is committed when body

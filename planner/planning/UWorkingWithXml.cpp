@@ -27,7 +27,7 @@ bool TWorkingWithXML::ReadPlanData(const QString &comment, bool checkRange)
     FPlanData.FreeDays.clear();
     FPlanData.PlanDir.clear();
     try {
-        // A failed open has been reported by the data set's own routine.
+        // A failed read has been reported by the read itself.
         for (const TmyDataBase::TPlanRow &plan : myDataBase->ReadPlans())
             if (plan.Year == FIdYear) {
                 FPlanData.PlanDir = plan.PlanDir;

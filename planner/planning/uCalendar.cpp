@@ -9,7 +9,7 @@
 #include "planfile/uCalendarFormLook.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/planning/uEditHolidayDays.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "foundation/uKXExportToCSV.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/data/uTeamsModel.h"

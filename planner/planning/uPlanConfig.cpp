@@ -5,11 +5,10 @@
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uTeamsModel.h"
 #include "planner/planning/uNumberBox.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -11,7 +11,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 #include "planner/data/uSettings.h"
 #include "planner/registers/uImportSheet.h"
 

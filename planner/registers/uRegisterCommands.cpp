@@ -10,7 +10,7 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uEmployeesModel.h"
 #include "planner/data/uErrorBox.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 #include "planner/data/uSettings.h"
 #include "planner/registers/uBiblioteka.h"
 #include "planner/registers/uEditBibliotekaAll.h"

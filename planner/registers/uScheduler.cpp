@@ -8,7 +8,7 @@
 #include "foundation/uKXTools.h"
 #include "foundation/uShellTools.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 #include "planner/data/uRecords.h"
 #include "planner/registers/uBiblioteka.h"
 

@@ -8,8 +8,7 @@
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uFormTools.h"
-#include "planner/shell/uMain.h"
+#include "foundation/uFormTools.h"
 #include "planner/shell/uToolStart.h"
 
 #include <QDir>
@@ -393,7 +392,7 @@ TFileOperation *SystemOperation(QObject *owner)
     return op;
 }
 
-void RunAddOnInstaller(QWidget *owner, TFileOperations &queue)
+void RunAddOnInstaller(QWidget *owner, TFileOperations &queue, const std::function<void()> &slotsChanged)
 {
     TFileOperation *op = SystemOperation(owner);
     queue.SetOperation(op);
@@ -453,7 +452,7 @@ void RunAddOnInstaller(QWidget *owner, TFileOperations &queue)
         ShowError(QStringLiteral("Nie udało się uruchomić programu instalacyjnego dodatku: ") + installer.RunCommand,
                   false, 2124014);
     ToolSlots[size_t(installer.Slot)] = installer.NewSlot;
-    if (fMain)
-        fMain->FillToolsMenu();
+    if (slotsChanged)
+        slotsChanged();
     infoForm->ShowInfo(QStringLiteral("Instalacja powiodła się"), installer.Comment);
 }

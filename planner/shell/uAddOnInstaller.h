@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QObject;
 class QWidget;
 class TFileOperation;
@@ -58,6 +60,7 @@ private:
 TFileOperation *SystemOperation(QObject *owner);
 
 // The installer command with its question, file dialog and messages; on
-// success the slot is in ToolSlots, the menu is filled again and the setup
+// success the slot is in ToolSlots, slotsChanged has been called (before
+// the closing message: the menu shows the add-on by then) and the setup
 // step has been started.
-void RunAddOnInstaller(QWidget *owner, TFileOperations &queue);
+void RunAddOnInstaller(QWidget *owner, TFileOperations &queue, const std::function<void()> &slotsChanged);

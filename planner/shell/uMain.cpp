@@ -1,5 +1,4 @@
 #include "planner/shell/uMain.h"
-#include "planner/shell/uProgramBlock.h"
 
 #include "dates/uDefinicje.h"
 #include "foundation/KXApplication.h"
@@ -14,11 +13,11 @@
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uLogin.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uLogin.h"
+#include "planner/access/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
-#include "planner/data/uVersionGate.h"
+#include "planner/access/uVersionGate.h"
 #include "planner/planning/uCalendar.h"
 #include "planner/planning/uEditCalendar.h"
 #include "planner/planning/uPlanConfig.h"
@@ -461,7 +460,8 @@ bool TfMain::FormShow()
         return false;
     }
     configPP.cbFirstLog = false;
-    CreateWorkWindows();
+    if (MakeWorkWindows && MakeWorkWindows())
+        AttachWorkWindows();
 
     // The schema must have reached versions 2 and 4.
     if (!checkDBVersion(2) || !checkDBVersion(4)) {

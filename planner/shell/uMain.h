@@ -82,14 +82,12 @@ public:
     void HighlightSectionButton(QToolButton *button);
     void EnableEditButtons(bool view, bool edit);
     void setupGridStorage();
-    // The windows made after the login: their grid layout and stored sizes.
-    void AttachWorkWindows();
     // Puts the table of administrator-only commands in force.
     void ApplyEmployeeRestrictions();
     void FillToolsMenu();
-    // Puts the browse lists of the database module behind the grids, with
-    // their designed columns (the database module exists by then); a page
-    // made later gets its list when it is made.
+    // Puts the pages' models behind their grids and look-up lists, with the
+    // designed columns (the database module exists by then); a page made
+    // later gets its models when it is made.
     void AttachGrids();
     // Makes every page not made yet (the start-up does once the login has
     // passed, so that the program works on the whole window from then on).
@@ -108,6 +106,10 @@ public:
     static std::function<void(const QString &caption, const QString &text)> SystemMessage;
 
     bool FStarting = true;
+    // Makes the windows of the work after the login (the program block hands
+    // it in); true when it made them now, and they then join the stored grid
+    // layouts and sizes.
+    std::function<bool()> MakeWorkWindows;
     // The queue of file copies of the add-on installer.
     std::unique_ptr<TFileOperations> FFileOperations;
 
@@ -214,6 +216,8 @@ private:
     void pageMade(QWidget *page, QTableView *grid, const QString &gridName);
     void showPage(QWidget *page, QToolButton *section, bool commandBar);
     void endStartup();
+    // The windows made after the login: their grid layout and stored sizes.
+    void AttachWorkWindows();
     void saveWindowSizes();
     void saveGridLayouts();
     bool mayWriteSettings() const;

@@ -8,7 +8,7 @@
 #include "foundation/UKXGridStorage.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uOpcjeProgramu.h"
+#include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uSettings.h"
 #include "foundation/MapiSendMail.h"
 #include "planner/registers/uBiblioteka.h"
@@ -169,7 +169,7 @@ void TfMain::instalujDodatki1Click()
 {
     if (FAdmin.Denied(__func__))
         return;
-    RunAddOnInstaller(this, *FFileOperations);
+    RunAddOnInstaller(this, *FFileOperations, [this] { FillToolsMenu(); });
 }
 
 void TfMain::toolClick(int slot)

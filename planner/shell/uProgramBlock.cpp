@@ -3,9 +3,9 @@
 #include "foundation/KXDialogs.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uLogin.h"
-#include "planner/data/uManageDB.h"
-#include "planner/data/uOpcjeProgramu.h"
+#include "planner/access/uLogin.h"
+#include "planner/access/uManageDB.h"
+#include "planner/access/uOpcjeProgramu.h"
 #include "planner/planning/uPlanCommands.h"
 #include "planner/registers/uImportPracownik.h"
 #include "planner/registers/uRegisterCommands.h"
@@ -20,6 +20,7 @@
 void CreateProgramWindows(const QStringList &args)
 {
     fMain = new TfMain(args);
+    fMain->MakeWorkWindows = CreateWorkWindows;
     fPoradaDnia = new TfPoradaDnia;
     fPoradaDnia->LoadTips(Utilities->GetAppDataPath() + QStringLiteral("/porady.dat"));
     fFiszka = new TfFiszka;
@@ -35,15 +36,14 @@ void CreateProgramWindows(const QStringList &args)
     fManageDB = new TfManageDB;
 }
 
-void CreateWorkWindows()
+bool CreateWorkWindows()
 {
     if (fImportPracownik)
-        return;
+        return false;
     CreatePlanningWindows();
     CreateRegisterWindows();
     fImportPracownik = new TfImportPracownik;
-    if (fMain)
-        fMain->AttachWorkWindows();
+    return true;
 }
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
 #include "planner/data/uEmployeesModel.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/data/uTeamsModel.h"
 #include "planner/reports/uDMRaporty.h"
+#include "foundation/KXWidgets.h"
 #include "foundation/uShellTools.h"
 #include "foundation/uInfoForm.h"
 
@@ -24,9 +24,9 @@
 
 using shelltools::SpeedButton;
 
-// Keeps the key a look-up list shows over the reopenings of the data set
-// behind it (a reopened set resets its model, and the list would fall back
-// to its first row).
+// Keeps the key a look-up list shows over the rereadings of the rows behind
+// it (a reread resets the model, and the list would fall back to its first
+// row).
 class TLookupKey : public QObject
 {
 public:
@@ -39,27 +39,19 @@ public:
         });
     }
 
-    // The list shows the field of the model's rows (another model: its
-    // column Column); the items carry their keys in Qt::UserRole.
-    void attach(QAbstractItemModel *model, const QString &field, int Column = 0)
+    // The list shows column Column of the model's rows; the items carry
+    // their keys in Qt::UserRole.
+    void attach(QAbstractItemModel *model, int Column = 0)
     {
-        auto *rows = qobject_cast<TDataSetModel *>(model);
         m_restoring = true;
-        if (rows) {
-            rows->attachCombo(m_combo, field);
-        } else {
-            m_combo->setModel(model);
-            m_combo->setModelColumn(Column);
-        }
+        m_combo->setModel(model);
+        m_combo->setModelColumn(Column);
         m_combo->setCurrentIndex(-1);
         m_restoring = false;
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_restoring = true; });
-        // Connected after the list's own handler, so it runs after it. The
-        // field's column is known once the set has been opened.
-        connect(model, &QAbstractItemModel::modelReset, this, [this, rows, field] {
-            if (rows)
-                m_combo->setModelColumn(qMax(0, rows->columnOfField(field)));
-            TDataSetModel::selectKey(m_combo, m_key);
+        // Connected after the list's own handler, so it runs after it.
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            kxw::SelectKey(m_combo, m_key);
             m_restoring = false;
         });
     }
@@ -227,10 +219,10 @@ TReportsPage::TReportsPage(QWidget *parent)
 void TReportsPage::AttachLookups()
 {
     FPlans = new TPlansModel({TPlansModel::Year}, this);
-    FPlanKey->attach(FPlans, QString());
-    FTeamKey->attach(FTeams, QStringLiteral("DESCRIPTION"));
-    FEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
-    FFormEmployeeKey->attach(FEmployees, QStringLiteral("NAME_O"), TEmployeesModel::ColName);
+    FPlanKey->attach(FPlans);
+    FTeamKey->attach(FTeams);
+    FEmployeeKey->attach(FEmployees, TEmployeesModel::ColName);
+    FFormEmployeeKey->attach(FEmployees, TEmployeesModel::ColName);
 }
 
 int TReportsPage::PlanKey() const
@@ -265,8 +257,8 @@ void TReportsPage::ResetFilters()
 {
     filtrMiesiac->setCurrentIndex(0);
     for (QComboBox *c : {filtrPlanUrlopowy, filtrZespol, filtrDlaPracownika})
-        TDataSetModel::selectKey(c, 0);
-    TDataSetModel::selectKey(filtrPracownik, QString());
+        kxw::SelectKey(c, 0);
+    kxw::SelectKey(filtrPracownik, QString());
     filtrRodzajWniosku->setCurrentIndex(0);
     const QDate today = CurrentDate();
     for (QLineEdit *e : {dataWydruku, filtrUrlopOd, filtrUrlopDo})
@@ -395,15 +387,15 @@ void TReportsPage::DTPfiltrUrlopDoChange(const QDate &date)
 
 void TReportsPage::SpeedButton2Click()
 {
-    TDataSetModel::selectKey(filtrZespol, 0);
+    kxw::SelectKey(filtrZespol, 0);
 }
 
 void TReportsPage::SpeedButton1Click()
 {
-    TDataSetModel::selectKey(filtrPracownik, QString());
+    kxw::SelectKey(filtrPracownik, QString());
 }
 
 void TReportsPage::SpeedButton6Click()
 {
-    TDataSetModel::selectKey(filtrDlaPracownika, QString());
+    kxw::SelectKey(filtrDlaPracownika, QString());
 }

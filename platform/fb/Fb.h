@@ -1,7 +1,6 @@
 #pragma once
 
-// The Firebird layer: database, transactions, statements, data sets.
-#include "platform/fb/FbDataSet.h"
+// The Firebird layer: database, transactions, statements.
 #include "platform/fb/FbDatabase.h"
 #include "platform/fb/FbError.h"
 #include "platform/fb/FbPrivateRoot.h"

@@ -95,7 +95,6 @@ public:
 private:
     friend class Database;
     friend class Transaction;
-    friend class DataSet;
     void cursorEndedByTransaction() { m_cursorOpen = false; }
     void rebuildParams();
 

@@ -1,7 +1,9 @@
+#include "foundation/KXWidgets.h"
 #include "foundation/UKXUtilities.h"
 #include "foundation/uKXTools.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -40,6 +42,9 @@ private slots:
     void wheelMovesCurrentRow();
     void halfNotchesAreNotCarriedOver();
     void otherEventsPassThrough();
+
+    void selectKeyChoosesTheKeyedItem_data();
+    void selectKeyChoosesTheKeyedItem();
 };
 
 void TestUtilities::cleanup()
@@ -334,6 +339,36 @@ void TestUtilities::otherEventsPassThrough()
     g.view.setFocus();
     QTest::keyClick(&g.view, Qt::Key_Down);
     QCOMPARE(g.view.currentIndex().row(), 3);
+}
+
+// A look-up list whose items carry keys of both kinds a list has: numbers
+// (teams, plans) and texts (register numbers).
+void TestUtilities::selectKeyChoosesTheKeyedItem_data()
+{
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<int>("index");
+    QTest::newRow("number") << QVariant(5) << 1;
+    QTest::newRow("number as text") << QVariant(QStringLiteral("5")) << 1;
+    QTest::newRow("text") << QVariant(QStringLiteral("P002")) << 3;
+    QTest::newRow("text of other case") << QVariant(QStringLiteral("p002")) << -1;
+    QTest::newRow("absent number") << QVariant(42) << -1;
+    QTest::newRow("empty text") << QVariant(QString()) << -1;
+    QTest::newRow("no key") << QVariant() << -1;
+}
+
+void TestUtilities::selectKeyChoosesTheKeyedItem()
+{
+    QFETCH(QVariant, key);
+    QFETCH(int, index);
+    QComboBox combo;
+    combo.addItem(QStringLiteral("Biuro"), 6);
+    combo.addItem(QStringLiteral("Kadry"), 5);
+    combo.addItem(QStringLiteral("Jan Kowalski"), QStringLiteral("P001"));
+    combo.addItem(QStringLiteral("Anna Nowak"), QStringLiteral("P002"));
+    combo.setCurrentIndex(0);
+    kxw::SelectKey(&combo, key);
+    QCOMPARE(combo.currentIndex(), index);
+    kxw::SelectKey(nullptr, key);   // no list: nothing happens
 }
 
 QTEST_MAIN(TestUtilities)

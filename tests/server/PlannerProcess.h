@@ -6,6 +6,7 @@
 // output (runPlanner); Planner is the test's end of it.
 
 #include "tests/support/TestSupport.h"
+#include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrorBox.h"
 
@@ -111,7 +112,10 @@ int runPlanner(const QString &location)
             years.sort();
             answer = ok ? years.join(u',') : QStringLiteral("Failed");
         } else if (cmd == QLatin1String("days")) {
-            answer = db.GetEmployeeDayList(a.value(1).toInt(), a.value(2), 0).replace(u'\r', u',');
+            QStringList days;
+            for (int day : db.ReadChosenDays(a.value(1).toInt(), a.value(2)))
+                days << IntDateToText(day, true);
+            answer = days.join(u',');
         } else if (cmd == QLatin1String("hold") || cmd == QLatin1String("holdparam")
                    || cmd == QLatin1String("holdinsert")) {
             // An uncommitted change left open, as a planner in the middle of a write.

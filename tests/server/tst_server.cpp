@@ -13,7 +13,7 @@
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uErrorBox.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "platform/fb/FbConnectionLost.h"
 #include "velmora_config.h"
 
@@ -95,9 +95,7 @@ private slots:
         TmyDataBase db;
         QCOMPARE(db.LockTimeout(), 30);
         QCOMPARE(db.DBFMySqlTransaction.lockTimeout(), 30);
-        QCOMPARE(db.DBFMySqlTransaction2.lockTimeout(), 30);
         QCOMPARE(db.DBFGetKeyTransaction.lockTimeout(), 30);
-        QCOMPARE(db.FBTransaction.lockTimeout(), 0);   // reads never wait on locks
     }
 
     void createAtServerLocation()

@@ -12,7 +12,7 @@
 #include "foundation/KXApplication.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDBLocation.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/registers/uOsobowa.h"

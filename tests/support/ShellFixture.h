@@ -16,7 +16,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "foundation/KXApplication.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uMain.h"

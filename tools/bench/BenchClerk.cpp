@@ -10,7 +10,7 @@
 #include "dates/uDefinicje.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
+#include "foundation/KXWidgets.h"
 #include "planner/data/uEmployeesModel.h"
 #include "planner/data/uSettings.h"
 #include "planner/registers/uImportPracownik.h"
@@ -425,7 +425,7 @@ Pair printoutPair(const std::shared_ptr<PlainDb> &plain, Printout which)
         TfMain &w = *main->w;
         w.SBRaportyClick();
         w.Reports->ResetFilters();
-        TDataSetModel::selectKey(w.Reports->filtrPlanUrlopowy, kPlanYear);
+        kxw::SelectKey(w.Reports->filtrPlanUrlopowy, kPlanYear);
         if (w.Reports->PlanKey() != kPlanYear)
             throw std::runtime_error("the reports page does not offer the seeded plan");
     };

@@ -9,7 +9,7 @@
 #include "foundation/UKXUtilities.h"
 #include "planfile/uPlanFileCommon.h"
 #include "planner/data/uDBLocation.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/registers/uOsobowa.h"

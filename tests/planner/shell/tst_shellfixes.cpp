@@ -2,8 +2,9 @@
 // edit forms.
 #include "foundation/KXDialogLook.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uLogin.h"
-#include "planner/data/uOpcjeProgramu.h"
+#include "foundation/uFormTools.h"
+#include "planner/access/uLogin.h"
+#include "planner/access/uOpcjeProgramu.h"
 #include "planner/shell/uNotatki.h"
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/shell/uVelmoraApp.h"

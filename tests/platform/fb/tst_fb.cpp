@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -438,14 +437,8 @@ private slots:
         st.execute();
         cursor.setSql(QStringLiteral("SELECT ID FROM T"));
         cursor.execute(true);
-        fb::DataSet ds(db, tr);
-        ds.setSql({QStringLiteral("SELECT ID FROM T")});
-        ds.open();
-        QCOMPARE(ds.recordCount(), 1);
         db.detach();
         QVERIFY(!db.connected());
-        QVERIFY(!ds.active());
-        QCOMPARE(ds.recordCount(), 0);
         QVERIFY(!tr.active());
         QVERIFY(!cursor.prepared());
         db.attach(path, kUser(), kPassword());
@@ -453,58 +446,6 @@ private slots:
         st.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
         st.execute(true);
         QCOMPARE(st.field(0).asInt(), 0);
-    }
-
-    void dataSetLinesAndMoves()
-    {
-        fb::Database db;
-        createWithTables(db);
-        fb::Transaction w(db);
-        fb::Statement st(db, w);
-        {
-            fb::TransactionGuard g(w);
-            st.setSql(QStringLiteral("INSERT INTO U (ID, NOTE) VALUES (:ID, :NOTE)"));
-            for (int i = 1; i <= 3; ++i) {
-                st.param("ID") = i;
-                st.param("NOTE") = QStringLiteral("n%1").arg(i);
-                st.execute();
-            }
-            g.commit();
-        }
-        fb::Transaction r(db, {fb::Tpb::Read, fb::Tpb::Wait, fb::Tpb::ReadCommitted});
-        r.start();
-        fb::DataSet ds(db, r);
-        ds.setSql({QStringLiteral("SELECT ID, NOTE FROM U"), QString(), QStringLiteral("ORDER BY"),
-                   QStringLiteral("ID")});
-        ds.setLine(4, QStringLiteral("DESC"));
-        QCOMPARE(ds.sql().size(), 5);
-        ds.open();
-        QCOMPARE(ds.recordCount(), 3);
-        QCOMPARE(ds.field("ID").asInt(), 3);
-        ds.next();
-        QCOMPARE(ds.field("NOTE").asString(), QStringLiteral("n2"));
-        ds.last();
-        QCOMPARE(ds.field(0).asInt(), 1);
-        ds.next();
-        QVERIFY(ds.eof());
-        ds.setDisplayRule(QStringLiteral("NOTE"), [](const fb::Field &f) { return f.asString().toUpper(); });
-        QCOMPARE(ds.displayText(0, 1), QStringLiteral("N3"));
-
-        // A committed write shows after reopening in the never-committed reader.
-        {
-            fb::TransactionGuard g(w);
-            st.setSql(QStringLiteral("INSERT INTO U (ID, NOTE) VALUES (4, 'n4')"));
-            st.execute();
-            g.commit();
-        }
-        ds.setLine(1, QStringLiteral("WHERE ID > :MINID"));
-        ds.param("MINID") = 1;
-        ds.open();
-        QCOMPARE(ds.recordCount(), 3);
-        QCOMPARE(ds.field("ID").asInt(), 4);
-        ds.close();
-        QVERIFY(!ds.active());
-        QCOMPARE(ds.recordCount(), 0);
     }
 
     void privateRootOnlyWhenFirebirdIsUnset()
@@ -517,29 +458,6 @@ private slots:
         QCOMPARE(fb::UsePrivateRoot(QStringLiteral("/prog/")), QStringLiteral("/prog/firebird"));
         QCOMPARE(qgetenv("FIREBIRD"), QByteArray("/prog/firebird"));
         qputenv("FIREBIRD", saved);
-    }
-
-    void dataSetMovesQuietWhileControlsDisabled()
-    {
-        fb::Database db;
-        db.create(newPath(), kUser(), kPassword());
-        fb::Transaction r(db, {fb::Tpb::Read, fb::Tpb::Wait, fb::Tpb::ReadCommitted});
-        r.start();
-        fb::DataSet ds(db, r);
-        ds.setSql({QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS")});
-        ds.open();
-        QVERIFY(ds.recordCount() > 3);
-        QSignalSpy moves(&ds, &fb::DataSet::currentChanged);
-        ds.disableControls();
-        ds.next();
-        ds.next();
-        ds.next();
-        QCOMPARE(moves.count(), 0);
-        ds.enableControls();
-        QCOMPARE(moves.count(), 1);
-        QCOMPARE(moves.first().first().toInt(), 3);
-        ds.next();
-        QCOMPARE(moves.count(), 2);
     }
 
     void twoProcessesShareOneEmbeddedDatabase()

@@ -265,16 +265,16 @@ private slots:
         m.DBFWorkingSQL.execute();
         m.DBFWorkingSQL.setSql(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE) VALUES ('E2')"));
         m.DBFWorkingSQL.execute();
-        // Neither a look-up nor a browse set waits for or trips over the open write.
+        // Neither a look-up nor a list waits for or trips over the open write;
+        // both see what is committed.
         QCOMPARE(count(m, QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES")), 1);
-        fb::DataSet browse(m.FBDataBase, m.FBTransaction);
-        browse.setSql({QStringLiteral("SELECT NAME FROM EMPLOYEES")});
-        browse.open();
-        QCOMPARE(browse.recordCount(), 1);
-        QCOMPARE(browse.field("NAME").asString(), QStringLiteral("Jan"));
+        QList<TmyDataBase::TEmployeeRow> rows;
+        QVERIFY(m.ReadEmployees({}, rows));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().Name, QStringLiteral("Jan"));
         tx.commit();
-        browse.open();
-        QCOMPARE(browse.recordCount(), 2);
+        QVERIFY(m.ReadEmployees({}, rows));
+        QCOMPARE(rows.size(), 2);
     }
 
     void uniqueKeys_data()
@@ -369,7 +369,6 @@ private slots:
         const QString wrong = m_dir.filePath(QStringLiteral("no/such.fdb"));
         QVERIFY(!m.ConnectDatabase(wrong, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")));
         QVERIFY(!m.FBDataBase.connected());      // the old connection is gone too
-        QVERIFY(!m.FBTransaction.active());
         const QStringList log = logLines();
         QCOMPARE(log.size(), 2);
         const QRegularExpression first(
@@ -378,7 +377,7 @@ private slots:
         QVERIFY(log[0].contains(QStringLiteral("no/such.fdb")));
         QCOMPARE(log[1].mid(21), QStringLiteral("[0000000000]  db source:") + wrong);
         QVERIFY(m.ConnectDatabase(good, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")));
-        QVERIFY(m.FBTransaction.active());
+        QVERIFY(m.FBDataBase.connected());
         QCOMPARE(logLines().size(), 2);
     }
 

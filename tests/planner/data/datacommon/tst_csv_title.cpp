@@ -1,5 +1,6 @@
 #include "foundation/KXCodec.h"
 #include "planner/data/uErrors.h"
+#include "foundation/uFormTools.h"
 
 #include <QFile>
 #include <QTableWidget>

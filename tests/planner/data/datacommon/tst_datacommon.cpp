@@ -6,6 +6,7 @@
 #include "planner/data/uDBLocation.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
+#include "foundation/uFormTools.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uSettings.h"
 #include "velmora_config.h"

@@ -1,13 +1,11 @@
-// The database module's browse data sets and shared operations, on real
-// embedded databases made by the project's creation script.
+// The database module's list reads and shared operations, on real embedded
+// databases made by the project's creation script.
 
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
-#include "tests/support/SummarySet.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uDataSetModel.h"
 #include "planner/data/uEmployeesModel.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
@@ -16,7 +14,6 @@
 #include "velmora_config.h"
 
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QTableView>
 #include <QtTest>
 
@@ -24,16 +21,6 @@
 #include <initializer_list>
 
 namespace {
-
-// A data set's field, one text per row.
-QStringList column(fb::DataSet &ds, const QString &field)
-{
-    QStringList out;
-    const int c = ds.fieldIndex(field);
-    for (int r = 0; r < ds.recordCount(); ++r)
-        out << ds.value(r, c).asString().trimmed();
-    return out;
-}
 
 // One field of the employee rows, one text per row.
 QStringList employeeColumn(const QList<TmyDataBase::TEmployeeRow> &rows, QString TmyDataBase::TEmployeeRow::*field)
@@ -89,8 +76,6 @@ private slots:
     void cleanupTestCase();
     void init();
 
-    void everySetOpens_data();
-    void everySetOpens();
     void everyListReads_data();
     void everyListReads();
     void employeeSortAndFilter();
@@ -100,13 +85,9 @@ private slots:
     void displayTexts();
     void weekdayAndStatusTexts_data();
     void weekdayAndStatusTexts();
-    void locateFindsOrLeavesNoCurrentRow_data();
-    void locateFindsOrLeavesNoCurrentRow();
-    void locateUnknownFieldIsReported();
     void listsStartInTheirFirstOrder();
     void recordExists_data();
     void recordExists();
-    void dayListAndCount();
     void notesRoundTrip();
     void notesLoadScatteredRows();
     void notesSaveAllOrNothing();
@@ -116,13 +97,11 @@ private slots:
     void checkLogin();
     void failuresAreReportedWithPlaceCodes_data();
     void failuresAreReportedWithPlaceCodes();
-    void modelFollowsCursorBothWays();
     void employeeListShowsRows();
     void modelFeedsComboWithKeys();
 
 private:
     void useDatabase(const QString &path);
-    bool runOpen(const QString &op, fb::DataSet *&ds);
     // The typed reads by name: each gives the named field of every row as
     // text; false when the read failed.
     using TRead = std::function<bool(const QString &field, QStringList &values)>;
@@ -135,7 +114,6 @@ private:
     QString m_sample;
     QString m_empty;    // a database without any table
     TestSupport::ModalDriver *m_dialogs = nullptr;
-    std::unique_ptr<TestSupport::SummarySet> m_summary;
 };
 
 void TestDataSets::initTestCase()
@@ -148,7 +126,6 @@ void TestDataSets::initTestCase()
     m_dialogs = new TestSupport::ModalDriver;
     m_dialogs->autoAnswer = true;
     myDataBase = new TmyDataBase;
-    m_summary = std::make_unique<TestSupport::SummarySet>(*myDataBase);
 
     m_fresh = m_dir.path() + QStringLiteral("/fresh.fdb");
     m_sample = m_dir.path() + QStringLiteral("/sample.fdb");
@@ -167,7 +144,6 @@ void TestDataSets::initTestCase()
 
 void TestDataSets::cleanupTestCase()
 {
-    m_summary.reset();
     delete myDataBase;
     myDataBase = nullptr;
     delete m_dialogs;
@@ -185,16 +161,6 @@ void TestDataSets::useDatabase(const QString &path)
         return;
     QVERIFY(myDataBase->ConnectDatabase(path, QString::fromLatin1(TestSupport::kUser),
                                         QString::fromLatin1(TestSupport::kPassword)));
-}
-
-bool TestDataSets::runOpen(const QString &op, fb::DataSet *&ds)
-{
-    TestSupport::SummarySet &summary = *m_summary;
-    const QMap<QString, std::function<bool()>> ops = {
-        {"OpenSummary", [&] { ds = &summary.set; return summary.open(2024, 0, "  "); }},
-        {"OpenSummaryTeamEmployee", [&] { ds = &summary.set; return summary.open(2024, 5, "P001"); }},
-    };
-    return ops.value(op)();
 }
 
 QMap<QString, TestDataSets::TRead> TestDataSets::reads()
@@ -347,35 +313,6 @@ void TestDataSets::everyListReads()
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
 }
 
-void TestDataSets::everySetOpens_data()
-{
-    addReadCases({
-        {"OpenSummary", 3, "EMPLOYEE", "Jan Kowalski (P001)"},
-        {"OpenSummaryTeamEmployee", 1, "IDEMPLOYEE", "P001"},
-    });
-}
-
-void TestDataSets::everySetOpens()
-{
-    QFETCH(bool, sample);
-    QFETCH(QString, op);
-    QFETCH(int, rows);
-    QFETCH(QString, firstKeyField);
-    QFETCH(QString, firstKey);
-    useDatabase(sample ? m_sample : m_fresh);
-    fb::DataSet *ds = nullptr;
-    QVERIFY2(runOpen(op, ds), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
-    QVERIFY(ds->active());
-    QCOMPARE(m_dialogs->seen.size(), 0);
-    QCOMPARE(ds->recordCount(), rows);
-    if (rows > 0) {
-        QCOMPARE(ds->recNo(), 0);
-        QCOMPARE(ds->field(firstKeyField).asString().trimmed(), firstKey);
-    } else {
-        QVERIFY(ds->eof());
-    }
-}
-
 void TestDataSets::employeeSortAndFilter()
 {
     useDatabase(m_sample);
@@ -477,7 +414,6 @@ void TestDataSets::teamAndEmployeeFilterLines()
     QFETCH(QStringList, ids);
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
-    fb::DataSet *ds = nullptr;
     if (set == "settings" || set == "outside") {
         bool ok = false;
         QStringList read;
@@ -489,8 +425,6 @@ void TestDataSets::teamAndEmployeeFilterLines()
                 read << r.IdEmployee.trimmed();
         QVERIFY(ok);
         QCOMPARE(read, ids);
-        QCOMPARE(m_dialogs->seen.size(), 0);
-        return;
     } else {
         QList<TmyDataBase::TSummaryRow> rows;
         QVERIFY(db.ReadSummary({2024, team, employee}, rows));
@@ -498,10 +432,7 @@ void TestDataSets::teamAndEmployeeFilterLines()
         for (const TmyDataBase::TSummaryRow &r : std::as_const(rows))
             read << r.IdEmployee.trimmed();
         QCOMPARE(read, ids);
-        QVERIFY(m_summary->open(2024, team, employee));
-        ds = &m_summary->set;
     }
-    QCOMPARE(column(*ds, "IDEMPLOYEE"), ids);
     QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
@@ -581,57 +512,6 @@ void TestDataSets::weekdayAndStatusTexts()
         QCOMPARE(TmyDataBase::FreeDayText(value), QString());
 }
 
-void TestDataSets::locateFindsOrLeavesNoCurrentRow_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("row");
-    QTest::newRow("found") << "P003" << 2;
-    QTest::newRow("letter case") << "p003" << -1;
-    QTest::newRow("trailing blank") << "P003 " << -1;
-    QTest::newRow("missing") << "P999" << -1;
-}
-
-void TestDataSets::locateFindsOrLeavesNoCurrentRow()
-{
-    QFETCH(QString, value);
-    QFETCH(int, row);
-    useDatabase(m_sample);
-    TmyDataBase &db = *myDataBase;
-    // The plan's employees of 2024: P001, P002, P003 by surname.
-    fb::DataSet &set = m_summary->set;
-    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
-    QSignalSpy moves(&set, &fb::DataSet::currentChanged);
-    const bool found = db.LocateString(set, "IDEMPLOYEE", value);
-    QCOMPARE(found, row >= 0);
-    // The lists see one move, to the final position, not every step.
-    QVERIFY(moves.size() <= 1);
-    if (row >= 0) {
-        QCOMPARE(set.recNo(), row);
-        QCOMPARE(set.field("IDEMPLOYEE").asString(), value);
-    } else {
-        QVERIFY(set.eof());
-        // No current row: a caller that reads anyway gets nothing.
-        QVERIFY(set.field("IDEMPLOYEE").isNull());
-    }
-    QVERIFY(!set.controlsDisabled());
-
-    QVERIFY(db.LocateInteger(set, "THISYEARDAYS", 26));
-    QCOMPARE(set.field("THISYEARDAYS").asInt(), 26);
-    QVERIFY(!db.LocateInteger(set, "THISYEARDAYS", 2030));
-    QVERIFY(set.eof());
-    QCOMPARE(m_dialogs->seen.size(), 0);
-}
-
-void TestDataSets::locateUnknownFieldIsReported()
-{
-    TmyDataBase &db = *myDataBase;
-    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
-    QVERIFY(!db.LocateInteger(m_summary->set, "NOSUCHFIELD", 1));
-    QCOMPARE(m_dialogs->count("info"), 1);
-    QVERIFY(!m_summary->set.controlsDisabled());
-    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000002030]"));
-}
-
 void TestDataSets::listsStartInTheirFirstOrder()
 {
     // The employee list starts unfiltered, by name, ascending.
@@ -669,21 +549,6 @@ void TestDataSets::recordExists()
     QCOMPARE(myDataBase->RecordExists(value, table, field), exists);
     QCOMPARE(m_dialogs->seen.size(), 0);   // silent, also when the database fails
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
-}
-
-void TestDataSets::dayListAndCount()
-{
-    useDatabase(m_sample);
-    TmyDataBase &db = *myDataBase;
-    QCOMPARE(db.GetEmployeeDayList(2024, "P001", 0),
-             QStringLiteral("05-01-2024\r10-02-2024\r15-03-2024\r01-05-2024"));
-    QCOMPARE(db.GetEmployeeDayList(2024, "P001", 2), QStringLiteral("10-02-2024"));
-    QCOMPARE(db.GetEmployeeDayList(2024, "P001", 7), QString());
-    QCOMPARE(db.GetEmployeeDayList(2024, "P002", 0), QString());
-    // Days off count too.
-    QCOMPARE(db.CountEmployeeHolidays(2024, "P001"), 4);
-    QCOMPARE(db.CountEmployeeHolidays(2023, "P001"), 0);
-    QCOMPARE(m_dialogs->seen.size(), 0);
 }
 
 void TestDataSets::notesRoundTrip()
@@ -852,13 +717,11 @@ void TestDataSets::failuresAreReportedWithPlaceCodes_data()
         {"ReadEmployeesOutsidePlan", 42057}, {"ReadPlanEmployees", 2142102},
         {"ReadPlanEmployee", 151753}, {"ReadChosenDays", 132034},
         {"ReadFixedDays", 92109}, {"ReadFreeDays", 41701}, {"ReadPlans", 41700},
-        {"ReadDictionary", 36}, {"ReadSummary", 161627}, {"OpenSummary", 161627}, {"ReadDueTerms", 112058}, {"ReadTeams", 702011},
+        {"ReadDictionary", 36}, {"ReadSummary", 161627}, {"ReadDueTerms", 112058}, {"ReadTeams", 702011},
         {"ReadTermKinds", 702011}, {"ReadEmployeeChoices", 702011},
     };
     for (const auto &[op, code] : ops)
         QTest::newRow(op) << QString::fromLatin1(op) << code;
-    QTest::newRow("GetEmployeeDayList") << "GetEmployeeDayList" << 161712;
-    QTest::newRow("CountEmployeeHolidays") << "CountEmployeeHolidays" << 162021;
     QTest::newRow("SaveGlobalNotes") << "SaveGlobalNotes" << 22;
     QTest::newRow("LoadGlobalNotes") << "LoadGlobalNotes" << 23;
     QTest::newRow("CheckLogin") << "CheckLogin" << 261819;
@@ -872,11 +735,7 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
     useDatabase(m_empty);
     TmyDataBase &db = *myDataBase;
     const QString logBefore = TestSupport::errorLog(m_userData);
-    if (op == "GetEmployeeDayList") {
-        QCOMPARE(db.GetEmployeeDayList(2024, "P001", 0), QString());
-    } else if (op == "CountEmployeeHolidays") {
-        QCOMPARE(db.CountEmployeeHolidays(2024, "P001"), 0);
-    } else if (op == "SaveGlobalNotes") {
+    if (op == "SaveGlobalNotes") {
         QVERIFY(!db.SaveGlobalNotes());
     } else if (op == "LoadGlobalNotes") {
         NoteTable[0] = {"kept", "01-01-2024", "r"};
@@ -898,7 +757,7 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
         QVERIFY(!db.ReadTeams(teams));
         QVERIFY(teams.isEmpty());
         QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
-    } else if (op.startsWith("Read")) {
+    } else {
         QStringList texts;
         QVERIFY(!runRead(op, QString(), texts));
         QVERIFY(texts.isEmpty());   // a failed read gives no rows
@@ -908,10 +767,6 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
                                                               : QString();
         if (!oldName.isEmpty())
             QVERIFY(m_dialogs->seen.value(0).text.endsWith(oldName));
-    } else {
-        fb::DataSet *ds = nullptr;
-        QVERIFY(!runOpen(op, ds));
-        QVERIFY(!ds->active());   // a set whose opening failed stays closed
     }
     QCOMPARE(m_dialogs->count("info"), 1);
     QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
@@ -924,50 +779,6 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
     m_dialogs->clear();
     QVERIFY(db.RecordExists("P001", "EMPLOYEES", "IDEMPLOYEE"));
     QCOMPARE(m_dialogs->seen.size(), 0);
-}
-
-void TestDataSets::modelFollowsCursorBothWays()
-{
-    useDatabase(m_sample);
-    TmyDataBase &db = *myDataBase;
-    // A set over the plan summary.
-    fb::DataSet &set = m_summary->set;
-    QTableView view;
-    TDataSetModel own(&set);
-    own.setKeyField(QStringLiteral("IDEMPLOYEE"));
-    TDataSetModel *model = &own;
-    model->setColumns({{"IDEMPLOYEE", "Nr ewid."}, {"EMPLOYEE", "Pracownik"}});
-    model->attachView(&view);
-    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
-    QCOMPARE(model->rowCount(), 3);
-    QCOMPARE(model->columnCount(), 2);
-    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Pracownik"));
-    QCOMPARE(model->index(2, 1).data(Qt::UserRole).toString(), QStringLiteral("P003"));   // key
-    QCOMPARE(view.currentIndex().row(), 0);
-
-    // The data set moves: the grid follows.
-    QVERIFY(db.LocateString(set, "IDEMPLOYEE", "P003"));
-    QCOMPARE(view.currentIndex().row(), 2);
-    // The user picks a row: the data set follows.
-    view.selectionModel()->setCurrentIndex(model->index(1, 1), QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(set.recNo(), 1);
-    QCOMPARE(set.field("IDEMPLOYEE").asString(), QStringLiteral("P002"));
-    // No current row after a failed locate: the grid shows none either.
-    QVERIFY(!db.LocateString(set, "IDEMPLOYEE", "P999"));
-    QVERIFY(!view.currentIndex().isValid());
-    // Reopening shows the latest rows and stands on the first.
-    TestSupport::Sql s(m_sample);
-    s.exec("INSERT INTO EMPLOYEESSETTINGS (IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS, "
-           "MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM) "
-           "VALUES (2024, 'P004', 4, 26, 0, 0, 0, 0, 0, '', 0)");
-    QVERIFY(m_summary->open(2024, 0, QStringLiteral("  ")));
-    QCOMPARE(model->rowCount(), 4);
-    QCOMPARE(view.currentIndex().row(), 0);
-    QCOMPARE(model->rowOfKey(QStringLiteral("P004")), 0);   // Adamska
-    s.exec("DELETE FROM EMPLOYEESSETTINGS WHERE IDYEAR = 2024 AND IDEMPLOYEE = 'P004'");
-    set.close();
-    QCOMPARE(model->rowCount(), 0);
-    model->setColumns({});
 }
 
 void TestDataSets::employeeListShowsRows()

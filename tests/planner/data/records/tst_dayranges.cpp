@@ -6,7 +6,7 @@
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uOpcjeProgramu.h"
+#include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uSettings.h"
 
 #include <QLineEdit>

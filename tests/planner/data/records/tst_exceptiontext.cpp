@@ -75,9 +75,8 @@ void TestExceptionText::serverTextReachesTheErrorBox()
     TmyDataBase db;
     QVERIFY(db.ConnectDatabase(path, QString::fromLatin1(TestSupport::kUser),
                                QString::fromLatin1(TestSupport::kPassword)));
-    fb::DataSet ds(db.FBDataBase, db.FBTransaction);
-    ds.setSql(QStringList{QStringLiteral("SELECT X FROM P_PL")});
-    QVERIFY(!OpenDataSet(ds, 4711));
+    QVERIFY(!ReadInTransaction(db.DBFMySqlTransaction, db.mySQL, 4711,
+                               [](fb::Statement &q) { RunQuery(q, QStringLiteral("SELECT X FROM P_PL")); }));
     QCOMPARE(dialogs.texts(QStringLiteral("info")).size(), 1);
     QVERIFY2(dialogs.seen.first().text.contains(kPolish), qPrintable(dialogs.seen.first().text));
 }

@@ -6,9 +6,9 @@
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "planner/data/uSessionState.h"
-#include "planner/data/uVersionGate.h"
+#include "planner/access/uVersionGate.h"
 #include "velmora_config.h"
 
 #include <QtTest>

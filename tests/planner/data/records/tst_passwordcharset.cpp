@@ -5,7 +5,7 @@
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uOpcjeProgramu.h"
+#include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
 #include "velmora_config.h"

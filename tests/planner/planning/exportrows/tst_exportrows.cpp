@@ -135,7 +135,7 @@ private slots:
     }
 
     // The preview's read leaves out the days stored on a day off of any
-    // year's calendar, as the employee's own data sets do.
+    // year's calendar, as the employee's own day reads do.
     void previewReadLeavesOutDaysOff()
     {
         TestSupport::Sql sql(m_db);

@@ -17,7 +17,7 @@
 #include "planner/data/uEmployeeRules.h"
 #include "planner/data/uEmployeesModel.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"

@@ -8,10 +8,10 @@
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "planner/data/uScriptRunner.h"
 #include "planner/data/uSessionState.h"
-#include "planner/data/uVersionGate.h"
+#include "planner/access/uVersionGate.h"
 #include "velmora_config.h"
 
 #include <QtTest>

@@ -8,8 +8,8 @@
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uManageDB.h"
-#include "planner/data/uVersionGate.h"
+#include "planner/access/uManageDB.h"
+#include "planner/access/uVersionGate.h"
 #include "velmora_config.h"
 
 #include <QDirIterator>

@@ -1,9 +1,9 @@
-#include "planner/data/uVersionGate.h"
+#include "planner/access/uVersionGate.h"
 
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
 #include "foundation/uInfoForm.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uScriptRunner.h"
 #include "planner/data/uSessionState.h"

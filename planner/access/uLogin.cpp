@@ -1,10 +1,10 @@
-#include "planner/data/uLogin.h"
+#include "planner/access/uLogin.h"
 
 #include "foundation/KXApplication.h"
 #include "foundation/KXDialogLook.h"
 #include "foundation/KXWidgets.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "velmora_config.h"
 

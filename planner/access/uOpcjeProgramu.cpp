@@ -1,4 +1,4 @@
-#include "planner/data/uOpcjeProgramu.h"
+#include "planner/access/uOpcjeProgramu.h"
 
 #include "foundation/KXWidgets.h"
 #include "planner/data/uDataBase.h"
@@ -8,7 +8,7 @@
 #include "foundation/uInfoForm.h"
 #include "planner/data/uSettings.h"
 #include "velmora_config.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

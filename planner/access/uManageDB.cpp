@@ -1,4 +1,4 @@
-#include "planner/data/uManageDB.h"
+#include "planner/access/uManageDB.h"
 
 #include "foundation/EncryptIt.h"
 #include "platform/fb/Fb.h"
@@ -11,7 +11,7 @@
 #include "foundation/uKXTools.h"
 #include "planner/data/uScriptRunner.h"
 #include "velmora_config.h"
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 
 #include <ibase.h>
 

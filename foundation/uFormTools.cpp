@@ -1,4 +1,4 @@
-#include "planner/data/uFormTools.h"
+#include "foundation/uFormTools.h"
 
 #include "foundation/KXTranslations.h"
 

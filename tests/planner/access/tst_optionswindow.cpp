@@ -4,7 +4,7 @@
 #include "tests/support/DataModuleFixture.h"
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uOpcjeProgramu.h"
+#include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uSettings.h"
 
 #include <QCheckBox>
