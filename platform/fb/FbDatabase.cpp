@@ -116,11 +116,8 @@ void Database::detach() noexcept
     if (!m_handle)
         return;
     const QList<Statement *> statements = m_statements;
-    for (Statement *s : statements) {
-        if (s->m_onDetach)
-            s->m_onDetach();
+    for (Statement *s : statements)
         s->unprepare();
-    }
     for (Transaction *t : std::as_const(m_transactions))
         t->rollbackQuietly();
     ISC_STATUS_ARRAY st;

@@ -32,7 +32,7 @@ public:
     void create(const QString &name, const QString &user, const QString &password,
                 int pageSize = 8192);
 
-    // Closes every statement and data set, rolls back every active
+    // Closes every statement, rolls back every active
     // transaction of this attachment, then detaches. Does nothing when not connected. Errors of
     // the detach itself are swallowed (the handle is dropped anyway).
     void detach() noexcept;

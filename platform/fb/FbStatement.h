@@ -114,7 +114,6 @@ private:
     bool m_fetchFirst = false;
     int m_fetched = 0;
     std::unique_ptr<Impl> d;
-    std::function<void()> m_onDetach;    // owner's reaction to a detach
 };
 
 } // namespace fb
