@@ -125,6 +125,12 @@ private slots:
                                          << "";
         QTest::newRow("number too long") << QStringList{QString(21, u'9'), "", "Nowy", "", "", "tajne", "nowy", ""}
                                          << "Niepoprawny nr ewid." << "";
+        QTest::newRow("formula-looking names")
+            << QStringList{"X8", "@SUM(1+1)", "=cmd|' /C calc'!A0", "", "", "tajne", "x8", ""}
+            << QString::fromUtf8("Nazwisko nie może zaczynać się znakiem =, +, - ani @") << "";
+        QTest::newRow("formula-looking e-mail") << QStringList{"X9", "", "Nowy", "", " -2+3@x.pl", "tajne", "x9", ""}
+                                                << QString::fromUtf8("Email nie może zaczynać się znakiem =, +, - ani @")
+                                                << "";
         QTest::newRow("dismissed mark in small letters") << QStringList{"N1", "", "Nowy", "", "", "t", "nowy", "tak"}
                                                          << "" << "N";
         QTest::newRow("blank dismissed mark") << QStringList{"N1", "", "Nowy", "", "", "t", "nowy", " "} << "" << "T";
