@@ -49,6 +49,9 @@ bool TWorkingWithXML::ExportPlans(const QStringList &ids, const QString &comment
                   false, 61102);
         return false;
     }
+    // A run killed part-way left its temporary file behind; nothing else
+    // ever removes it.
+    kxfile::RemoveStaleTemporaryFiles(TKXTools::RemoveTrailingBackslash(FPlanData.PlanDir));
     // The plan's rows are read once; an employee at a time would cost four
     // queries per file.
     QHash<QString, TmyDataBase::TPlanExportRow> rows;

@@ -1054,7 +1054,18 @@ void TestExchange::exportReplacesALinkNotItsTarget()
 {
     const qint64 sizeBefore = QFileInfo(m_db).size();
     QVERIFY(QFile::link(m_db, file("kowalski")));
+    // What an export killed part-way leaves, and a link planted under such a
+    // name: the run clears the first and never touches the database.
+    const QString stale = m_planDir + QStringLiteral("/.velmora-9c1e52ab07.tmp");
+    const QString planted = m_planDir + QStringLiteral("/.velmora-77.tmp");
+    {
+        QFile f(stale);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(m_db, planted));
     exportAll();
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(QFileInfo(planted).isSymLink());
     QCOMPARE(QFileInfo(m_db).size(), sizeBefore);
     QVERIFY(QFileInfo(m_db).isFile());
     // A new connection opens the database file as it is on the disk.
