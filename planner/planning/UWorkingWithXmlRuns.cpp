@@ -15,14 +15,6 @@
 
 namespace {
 
-// A DAY value as the planner stores it: eight digits of a real date of year.
-bool DayOfYearText(const QString &text, int year, int &day)
-{
-    if (text.size() != 8 || !planfile::ParseWholeNumber(text, day) || text.front() == u'+' || text.front() == u'-')
-        return false;
-    return IntDateYear(day) == year && QDate(year, IntDateMonth(day), IntDateDay(day)).isValid();
-}
-
 // The days in file order, each once.
 QList<int> Unique(const QList<int> &days)
 {
@@ -99,7 +91,7 @@ TWorkingWithXML::TFileCheck TWorkingWithXML::ReadPlanFile(const QString &id, con
     for (const QStringList *list : {&FEmployeeData.SelectedDays, &FEmployeeData.UnchangeableDays})
         for (const QString &d : *list) {
             int day = 0;
-            if (!DayOfYearText(d, FIdYear, day)) {
+            if (!planfile::IsDayOfYear(d, FIdYear, &day)) {
                 detail = d;
                 return TFileCheck::BadDay;
             }
