@@ -93,5 +93,4 @@ private:
     void Skip(const QString &fileName, const QString &reason);
     // Message 61108: what the file holds instead of the plan's year.
     QString OtherYearMessage(const QString &path, const QString &found) const;
-    static QString ShownValue(const QString &value);
 };

@@ -106,25 +106,13 @@ QString TWorkingWithXML::OtherYearMessage(const QString &path, const QString &fo
     if (planfile::ParseWholeNumber(found, year))
         return QStringLiteral("Plik planu ") + path + QStringLiteral(" dotyczy roku ") + QString::number(year)
                + QStringLiteral(", a nie roku planu ") + QString::number(FIdYear) + tail;
-    const QString shown = ShownValue(found);
+    const QString shown = TKXTools::ShownValue(found);
     if (shown.isEmpty())
         return QStringLiteral("Plik planu ") + path
                + QStringLiteral(" nie podaje roku, którego dotyczy, więc nie może być planem roku ")
                + QString::number(FIdYear) + tail;
     return QStringLiteral("Plik planu ") + path + QStringLiteral(" zamiast roku podaje „") + shown
            + QStringLiteral("”, więc nie może być planem roku ") + QString::number(FIdYear) + tail;
-}
-
-QString TWorkingWithXML::ShownValue(const QString &value)
-{
-    // A value from a file is shown short and without control characters.
-    QString out;
-    for (const QChar c : value.trimmed())
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
-            out += c;
-    if (out.size() > 20)
-        out = out.left(20) + QStringLiteral("…");
-    return out;
 }
 
 void TWorkingWithXML::Skip(const QString &fileName, const QString &reason)
@@ -160,7 +148,7 @@ QString TWorkingWithXML::SkipReason(TFileCheck check, const QString &detail) con
         return QStringLiteral("plik nie podaje roku planu");
     }
     case TFileCheck::BadDay:
-        return QStringLiteral("dzień ") + ShownValue(detail) + QStringLiteral(" nie jest datą roku ")
+        return QStringLiteral("dzień ") + TKXTools::ShownValue(detail) + QStringLiteral(" nie jest datą roku ")
                + QString::number(FIdYear);
     case TFileCheck::Usable:
         break;
@@ -228,8 +216,8 @@ bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progr
             Skip(fileName, SkipReason(check, detail));
             continue;
         case TFileCheck::BadDay:
-            ShowError(QStringLiteral("Plik planu ") + path + QStringLiteral(" zawiera dzień ") + detail
-                          + QStringLiteral(", który nie jest datą roku ") + QString::number(FIdYear)
+            ShowError(QStringLiteral("Plik planu ") + path + QStringLiteral(" zawiera dzień ")
+                          + TKXTools::ShownValue(detail) + QStringLiteral(", który nie jest datą roku ") + QString::number(FIdYear)
                           + QStringLiteral(". Plan ten nie zostanie wczytany."),
                       false, 61109);
             break;

@@ -828,6 +828,13 @@ void TestExchange::refusedFile_data()
                                              << QStringLiteral("[0000061109]  Plik planu ") + path
                                                     + QStringLiteral(" zawiera dzień 2025O805, który nie jest datą "
                                                                      "roku 2025. Plan ten nie zostanie wczytany.");
+    // A value of any length with control characters: the message and the
+    // log line quote it short and clean.
+    QTest::newRow("a huge day with ESC") << 2025 << "0001"
+                                         << QStringList{QStringLiteral("2025\x1b[2J") + QString(300000, u'7')}
+                                         << QStringLiteral("[0000061109]  Plik planu ") + path
+                                                + QStringLiteral(" zawiera dzień 2025[2J7777777777777…, który nie "
+                                                                 "jest datą roku 2025. Plan ten nie zostanie wczytany.");
 }
 
 void TestExchange::refusedFile()
