@@ -10,8 +10,12 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +119,24 @@ QString TWorkingWithXML::OtherYearMessage(const QString &path, const QString &fo
            + QStringLiteral("”, więc nie może być planem roku ") + QString::number(FIdYear) + tail;
 }
 
+bool TWorkingWithXML::CheckPlanFolder()
+{
+    FFolderUnreadable = false;
+    const QString folder = TKXTools::RemoveTrailingBackslash(FPlanData.PlanDir);
+    struct stat st;
+    const QByteArray name = QFile::encodeName(folder);
+    if (!folder.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && ::access(name.constData(), X_OK) == 0)
+        return true;
+    FFolderUnreadable = true;
+    FStopped = true;
+    ShowError(QStringLiteral("Niepoprawna ścieżka odczytu planów urlopowych. Katalog planów nie istnieje lub jest "
+                             "niedostępny. Sprawdź dostępność ścieżki: ")
+                  + FPlanData.PlanDir,
+              false, 61111);
+    return false;
+}
+
 void TWorkingWithXML::Skip(const QString &fileName, const QString &reason)
 {
     ++FSkippedCount;
@@ -163,6 +185,7 @@ bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progr
     FSkippedReasons.clear();
     FStoredCount = 0;
     FStopped = false;
+    FFolderUnreadable = false;
     bool result = false;
 
     int status = 0;
@@ -172,6 +195,8 @@ bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progr
         FStopped = !ids.isEmpty();
         return false;
     }
+    if (!ids.isEmpty() && !CheckPlanFolder())
+        return false;
     QHash<QString, TmyDataBase::TPlanFileEntry> byId;
     for (const auto &e : entries)
         if (!byId.contains(e.IdEmployee))
@@ -252,11 +277,14 @@ bool TWorkingWithXML::FindChangedPlans(QStringList &ids, const TProgress &progre
     FSkippedFiles.clear();
     FSkippedReasons.clear();
     FStopped = false;
+    FFolderUnreadable = false;
 
     int status = 0;
     QList<TmyDataBase::TPlanFileEntry> entries;
     if (!myDataBase->ReadPlanRow(FIdYear, status, FPlanData.PlanDir)
         || !myDataBase->ReadPlanFileEntries(FIdYear, entries))
+        return false;
+    if (!entries.isEmpty() && !CheckPlanFolder())
         return false;
     const int total = int(entries.size());
     for (int i = 0; i < total; ++i) {

@@ -248,6 +248,8 @@ private slots:
     void anotherYearsFileIsSkippedAndNamed();
     void runCannotBeStartedTwiceNorClosed_data();
     void runCannotBeStartedTwiceNorClosed();
+    void unreadablePlanFolderIsSaidOnce_data();
+    void unreadablePlanFolderIsSaidOnce();
 };
 
 void TestExchange::initTestCase()
@@ -1300,6 +1302,53 @@ void TestExchange::runCannotBeStartedTwiceNorClosed()
     QCOMPARE(driver.unexpected, QStringList());
     QCOMPARE(driver.texts(QStringLiteral("info")), QStringList{closing});
     QCOMPARE(logLines(), QStringList());
+}
+
+void TestExchange::unreadablePlanFolderIsSaidOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder removed") << "removed";
+    QTest::newRow("a file in its place") << "file";
+}
+
+// With the plan folder gone the import and the scan say so once and read no
+// file, instead of one box per employee.
+void TestExchange::unreadablePlanFolderIsSaidOnce()
+{
+    QFETCH(QString, kind);
+    QVERIFY(QDir(m_planDir).removeRecursively());
+    if (kind == u"file") {
+        QFile f(m_planDir);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString message = QStringLiteral("Niepoprawna ścieżka odczytu planów urlopowych. Katalog planów nie istnieje "
+                                           "lub jest niedostępny. Sprawdź dostępność ścieżki: ")
+                            + m_planDir + u'/';
+    const QStringList before = days("EMPLOYEEHOLIDAYS", "0001");
+
+    selectPlan(2025);
+    ModalDriver driver(ModalDriver::AnswerMessages);
+    driver.other = [](QDialog *d) {
+        if (auto *f = qobject_cast<TfImportPlan *>(d))
+            click(f, "SpeedButton4");
+    };
+    fMain->Plans->SBImportujClick();
+    QCOMPARE(driver.texts(QStringLiteral("info")), QStringList{message});
+    QCOMPARE(logLines(), QStringList{QStringLiteral("[0000061111]  ") + message});
+    QVERIFY(!fImportPlan->Done);
+    QCOMPARE(status(2025), 3);
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0001"), before);
+
+    clearLog();
+    TfImportPlan dialog;
+    dialog.SetPlan(2025, 0);
+    dialog.FormShow();
+    driver.clear();
+    click(&dialog, "SpeedButton1");
+    QCOMPARE(driver.texts(QStringLiteral("info")), QStringList{message});
+    QCOMPARE(logLines(), QStringList{QStringLiteral("[0000061111]  ") + message});
+    QCOMPARE(dialog.fEMPLOYEES->selectedItems().size(), 0);
+    QFile::remove(m_planDir);
 }
 
 int main(int argc, char **argv)
