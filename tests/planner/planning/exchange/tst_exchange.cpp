@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <atomic>
@@ -250,6 +251,7 @@ private slots:
     void runCannotBeStartedTwiceNorClosed();
     void unreadablePlanFolderIsSaidOnce_data();
     void unreadablePlanFolderIsSaidOnce();
+    void boxRaisedInARunStaysAboveItsProgress();
 };
 
 void TestExchange::initTestCase()
@@ -1349,6 +1351,42 @@ void TestExchange::unreadablePlanFolderIsSaidOnce()
     QCOMPARE(logLines(), QStringList{QStringLiteral("[0000061111]  ") + message});
     QCOMPARE(dialog.fEMPLOYEES->selectedItems().size(), 0);
     QFile::remove(m_planDir);
+}
+
+// A message raised before the progress window's delay ends used to have that
+// window come up over it when the delay ran out, hiding its text: the
+// progress window is shown first and the box stays above it.
+void TestExchange::boxRaisedInARunStaysAboveItsProgress()
+{
+    QVERIFY(writePlan(file("nowak"), 2025, QStringLiteral("0002"), 1, {"20250505"}));
+    QVERIFY(writePlan(file("zajac"), 2025, QStringLiteral("0003"), 2, {"20250606"}));
+    QVERIFY(writePlan(file("wisniewski"), 2025, QStringLiteral("0004"), 0, {}));
+    // Kowalski, the first of the list, has no file: 61103 at once.
+    TPlanEmployeesDialog::ProgressDelayMs = 300;
+    selectPlan(2025);
+    ModalDriver driver(ModalDriver::AnswerMessages);
+    bool shownBefore = false, boxOnTop = false, transientOfProgress = false;
+    QString text;
+    driver.expect(QStringLiteral("fImportPlan"), [](QWidget *w) { click(w, "SpeedButton4"); });
+    driver.expect(QStringLiteral("infoForm"), [&](QWidget *w) {
+        auto *progress = fImportPlan->findChild<QProgressDialog *>(QStringLiteral("progressDialog"));
+        QVERIFY(progress);
+        shownBefore = progress->isVisible();
+        transientOfProgress = w->windowHandle() && w->windowHandle()->transientParent() == progress->windowHandle();
+        // Past the progress window's delay, the box is still the one on top.
+        QTest::qWait(600);
+        boxOnTop = QApplication::activeModalWidget() == w && QGuiApplication::modalWindow() == w->windowHandle();
+        text = TestSupport::MessageText(w);
+        static_cast<TinfoForm *>(w)->SpeedButton1->click();
+    });
+    fMain->Plans->SBImportujClick();
+    QCOMPARE(driver.unexpected, QStringList());
+    QVERIFY(text.startsWith(QStringLiteral("Nie powiodła się próba odczytu pliku ") + file("kowalski")));
+    QVERIFY(shownBefore);
+    QVERIFY(transientOfProgress);
+    QVERIFY(boxOnTop);
+    QVERIFY(driver.texts(QStringLiteral("info")).last().startsWith(QStringLiteral("Wczytywanie planów zakończyło się "
+                                                                                   "sukcesem.")));
 }
 
 int main(int argc, char **argv)
