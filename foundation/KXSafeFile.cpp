@@ -295,7 +295,9 @@ bool WriteFile(const QByteArray &data, const QString &path, std::optional<QFileD
         p += n;
         left -= n;
     }
-    if (::fchmod(fd, mode ? *mode : defaultMode()) != 0)
+    // Asked-for permissions must hold; the usual ones are best effort, as a
+    // file system without permissions (a memory stick) refuses any change.
+    if (::fchmod(fd, mode ? *mode : defaultMode()) != 0 && permissions)
         return discard(errno);
     if (::fsync(fd) != 0)
         return discard(errno);
