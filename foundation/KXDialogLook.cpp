@@ -5,16 +5,16 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
-#include <QProgressDialog>
-#include <QWindow>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QWindow>
 
 namespace kxlook {
 
