@@ -43,10 +43,11 @@ bool planIsUsable(const TPlanCommonData &plan, const TEmployeeCommonData &employ
     for (const int count : {employee.LastYearDays, employee.ThisYearDays})
         if (count < -kMaxDayCount || count > kMaxDayCount)
             return false;
-    int n = 0;
+    // A day that is no date of the plan's year would land on another day
+    // and be written back as it was, for the planner to refuse.
     for (const QStringList *list : {&plan.FreeDays, &employee.SelectedDays, &employee.UnchangeableDays})
         for (const QString &v : *list)
-            if (!planfile::ParseWholeNumber(v, n))
+            if (!planfile::IsDayOfYear(v, plan.IdYear))
                 return false;
     return true;
 }
@@ -125,9 +126,12 @@ bool TWorkingWithSingleXML::LoadPlan(const QString &path)
     // replaced is the file it names, not whatever the name points to then.
     const QString real = QFileInfo(path).canonicalFilePath();
     const QString readPath = real.isEmpty() ? path : real;
-    if (!planfile::LoadPlanFile(readPath, kxfile::TLinks::Refuse, bytes).Ok()) {
+    const kxfile::TReadResult read = planfile::LoadPlanFile(readPath, kxfile::TLinks::Refuse, bytes);
+    if (!read.Ok()) {
+        // Why, as the planner names it: a pipe, a folder, a file too large.
         showError(QStringLiteral("Nie powiodła się próba odczytu pliku ") + path
-                  + QStringLiteral(". Plik jest niedostępny lub zablokowany."));
+                  + QStringLiteral(". Plik jest niedostępny lub zablokowany.")
+                  + (read.Reason.isEmpty() ? QString() : QStringLiteral(" Powód: ") + read.Reason + u'.'));
         return false;
     }
     if (!ParsePlan(planfile::UnscramblePlanText(bytes)) || !planIsUsable(FPlanData, FEmployeeData)) {

@@ -120,21 +120,38 @@ bool IsValidUtf8(const QByteArray &bytes)
     return true;
 }
 
+namespace {
+
+QString decodeLine(const QByteArray &line)
+{
+    for (char c : line)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return IsValidUtf8(line) ? QString::fromUtf8(line) : cp1250::decode(line);
+    return cp1250::decode(line);
+}
+
+} // namespace
+
 QString Decode(const QByteArray &bytes)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(bom))
-        return QString::fromUtf8(bytes.constData() + bom.size(), bytes.size() - bom.size());
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
+    const qsizetype start = bytes.startsWith(bom) ? bom.size() : 0;
+    // A sheet pasted together from two sources holds rows of both
+    // encodings: each line is judged by its own bytes. A line feed is never
+    // part of a character in either encoding.
+    QString out;
+    out.reserve(bytes.size() - start);
+    qsizetype from = start;
+    while (from <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        out += decodeLine(QByteArray::fromRawData(bytes.constData() + from, end - from));
+        if (end < bytes.size())
+            out += u'\n';
+        from = end + 1;
     }
-    if (!ascii && IsValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
-    return cp1250::decode(bytes);
+    return out;
 }
 
 } // namespace foreigntext

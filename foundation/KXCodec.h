@@ -24,9 +24,9 @@ namespace foreigntext {
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
 // or values above U+10FFFF).
 bool IsValidUtf8(const QByteArray &bytes);
-// Bytes that begin with the UTF-8 byte-order mark, or that are valid UTF-8
-// holding a non-ASCII character, are read as UTF-8 (the mark dropped); any
-// other as Windows-1250, so plain ASCII reads the same either way.
+// Each line is read by its own bytes: valid UTF-8 holding a non-ASCII
+// character as UTF-8, any other as Windows-1250, so plain ASCII reads the
+// same either way. A leading UTF-8 byte-order mark is dropped.
 QString Decode(const QByteArray &bytes);
 
 } // namespace foreigntext

@@ -3,14 +3,18 @@
 #include "foundation/KXApplication.h"
 #include "foundation/KXWidgets.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QWindow>
 
 namespace kxlook {
 
@@ -127,12 +131,47 @@ void Centre(QDialog *dlg)
     dlg->move(r.center() - QPoint(dlg->width() / 2, dlg->height() / 2));
 }
 
+namespace {
+
+// The progress window of a run that is under way, shown now if its delay has
+// not ended yet: its own timer would otherwise bring it up over a box raised
+// meanwhile and hide the box's text.
+QWidget *runningProgress(const QDialog *dlg)
+{
+    QWidget *found = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *p = qobject_cast<QProgressDialog *>(w);
+        if (!p || p == dlg || p->wasCanceled())
+            continue;
+        // One that ended or never began stays hidden.
+        if (!p->isVisible() && p->value() >= p->minimum() && p->value() < p->maximum())
+            QMetaObject::invokeMethod(p, "forceShow", Qt::DirectConnection);
+        if (p->isVisible())
+            found = p;
+    }
+    return found;
+}
+
+} // namespace
+
 int RunModal(QDialog *dlg)
 {
     if (kxapp::Terminated())
         return QDialog::Rejected;
     Centre(dlg);
-    return dlg->exec();
+    // A box raised during a run belongs above its progress window: shown
+    // after it and kept above it by the window manager.
+    QPointer<QWindow> before;
+    const QPointer<QWidget> progress = runningProgress(dlg);
+    if (progress && progress->windowHandle()) {
+        dlg->winId();
+        before = dlg->windowHandle()->transientParent();
+        dlg->windowHandle()->setTransientParent(progress->windowHandle());
+    }
+    const int result = dlg->exec();
+    if (progress && dlg->windowHandle())
+        dlg->windowHandle()->setTransientParent(before);
+    return result;
 }
 
 } // namespace kxlook

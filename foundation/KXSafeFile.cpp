@@ -4,8 +4,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cstring>
+
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +119,40 @@ void syncFolder(const QByteArray &folder)
     }
 }
 
+// What a new file gets by default: 0666 less the process's umask, read
+// without changing it (umask() would change it for every thread meanwhile).
+mode_t defaultMode()
+{
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint v = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = mode_t(v & 0777);
+                break;
+            }
+    }
+    return mode_t(0666) & ~mask;
+}
+
+// The writer's temporary names: ".velmora-" and 1 to 16 hex digits, ".tmp".
+bool isTemporaryName(const char *name)
+{
+    static const char prefix[] = ".velmora-";
+    static const char suffix[] = ".tmp";
+    const size_t n = ::strlen(name);
+    const size_t p = sizeof prefix - 1, s = sizeof suffix - 1;
+    if (n <= p + s || n > p + s + 16 || ::strncmp(name, prefix, p) != 0 || ::strcmp(name + n - s, suffix) != 0)
+        return false;
+    for (size_t i = p; i < n - s; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString SizeText(qint64 bytes)
@@ -216,11 +254,24 @@ bool WriteFile(const QByteArray &data, const QString &path, std::optional<QFileD
     for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
         temporary = folder + "/.velmora-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16)
                     + ".tmp";
-        // Only the owner can see it until it is complete.
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    mode ? mode_t(0600) : mode_t(0666));
-        if (fd < 0 && errno != EEXIST && errno != EINTR)
-            break;
+        // Only the owner can see it until it is complete, whatever it becomes.
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(0600));
+        if (fd < 0) {
+            if (errno != EEXIST && errno != EINTR)
+                break;
+            continue;
+        }
+        // Held while the file is written: a later run that clears stale
+        // temporary files leaves a locked one alone. One that it removed
+        // between the creation and the lock is given up for another name.
+        // A file system without locks writes unlocked.
+        struct stat st;
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (taken || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+            errno = EEXIST;
+        }
     }
     if (fd < 0)
         return fail(systemError(errno));
@@ -244,7 +295,9 @@ bool WriteFile(const QByteArray &data, const QString &path, std::optional<QFileD
         p += n;
         left -= n;
     }
-    if (mode && ::fchmod(fd, *mode) != 0)
+    // Asked-for permissions must hold; the usual ones are best effort, as a
+    // file system without permissions (a memory stick) refuses any change.
+    if (::fchmod(fd, mode ? *mode : defaultMode()) != 0 && permissions)
         return discard(errno);
     if (::fsync(fd) != 0)
         return discard(errno);
@@ -259,6 +312,45 @@ bool WriteFile(const QByteArray &data, const QString &path, std::optional<QFileD
     else
         syncFolder(folder);
     return true;
+}
+
+int RemoveStaleTemporaryFiles(const QString &folder)
+{
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return 0;
+    DIR *list = ::fdopendir(dir);
+    if (!list) {
+        ::close(dir);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent *entry = ::readdir(list)) {
+        const char *name = entry->d_name;
+        if (!isTemporaryName(name))
+            continue;
+        // Only a regular file itself, never what a link names; opened
+        // without following a link or waiting, and checked to be the file
+        // looked at.
+        struct stat seen;
+        if (::fstatat(dir, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode))
+            continue;
+        const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened;
+        // A writer at work holds its lock: its file is not stale.
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino
+            && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            struct stat now;
+            if (::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == seen.st_dev
+                && now.st_ino == seen.st_ino && ::unlinkat(dir, name, 0) == 0)
+                ++removed;
+        }
+        ::close(fd);
+    }
+    ::closedir(list);
+    return removed;
 }
 
 namespace {

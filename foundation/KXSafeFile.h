@@ -64,9 +64,15 @@ TReadResult ReadFile(const QString &path, qint64 limit, TLinks links, QByteArray
 // itself, never its target. On any failure the old file stays as it was, no
 // temporary file remains and error (when given) says why.
 // The new file gets permissions when given, else those of the regular file it
-// replaces (without set-id bits), else the default for new files.
+// replaces (without set-id bits), else the default for new files; until it
+// is complete only the owner can read it.
 bool WriteFile(const QByteArray &data, const QString &path,
                std::optional<QFileDevice::Permissions> permissions = std::nullopt, QString *error = nullptr);
+
+// Removes the temporary files that writes into folder left behind when they
+// were killed: only regular files under the writer's own name pattern that no
+// writer holds now, never a link or what it names. Returns how many.
+int RemoveStaleTemporaryFiles(const QString &folder);
 
 // While one lives on a thread, WriteFile on that thread leaves the flush of
 // the folder's entries to it, and it flushes each folder once when it ends:

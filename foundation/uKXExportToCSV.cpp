@@ -3,7 +3,28 @@
 #include "foundation/KXCodec.h"
 
 #include <QAbstractItemModel>
+#include <QRegularExpression>
 #include "foundation/uKXTools.h"
+
+namespace {
+
+bool isPlainNumber(const QString &cell)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+    return number.match(cell).hasMatch();
+}
+
+} // namespace
+
+QString TKXExportToCSV::SafeCell(const QString &cell)
+{
+    if (cell.isEmpty() || isPlainNumber(cell))
+        return cell;
+    const QChar c = cell.front();
+    if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r')
+        return u'\'' + cell;
+    return cell;
+}
 
 QByteArray TKXExportToCSV::Format(const QList<QStringList> &grid)
 {
@@ -17,7 +38,7 @@ QByteArray TKXExportToCSV::Format(const QList<QStringList> &grid)
         for (qsizetype c = 0; c < columns; ++c) {
             text += u'"';
             if (c < row.size())
-                text += row[c];
+                text += SafeCell(row[c]);
             text += u'"';
             text += c + 1 < columns ? QStringLiteral(";") : QStringLiteral("\r\n");
         }

@@ -8,7 +8,8 @@ class QAbstractItemModel;
 
 // Writes a grid as a sheet: every cell in double quotes, cells separated by
 // ";", CR LF after every line, Windows-1250, no byte-order mark. Cell texts
-// go out unchanged (callers clean them first where needed).
+// go out unchanged (callers clean them first where needed), except that a
+// cell a sheet program would run as a formula is neutralised.
 class TKXExportToCSV
 {
 public:
@@ -23,6 +24,10 @@ public:
     // A string grid: rows of cells; shorter rows get empty cells up to the
     // widest row.
     static bool ExportGrid(const QList<QStringList> &grid, const QString &fileName);
+    // A cell beginning with "=", "+", "-", "@", a tab or a carriage return,
+    // with an apostrophe in front so that it stays text; a plain number such
+    // as "-3" unchanged.
+    static QString SafeCell(const QString &cell);
     // The bytes ExportGrid writes for a string grid.
     static QByteArray Format(const QList<QStringList> &grid);
 };

@@ -2,6 +2,29 @@
 
 #include "foundation/KXSafeFile.h"
 
+QString TKXTools::ShownValue(const QString &value, int limit)
+{
+    QString out;
+    out.reserve(qMin<qsizetype>(value.size(), qsizetype(limit) + 1));
+    for (const QChar c : value) {
+        const QChar::Category k = c.category();
+        if (k == QChar::Other_Control || k == QChar::Other_Format)
+            continue;
+        out += c;
+        // Enough kept to trim and still fill the limit.
+        if (out.size() > qsizetype(limit) * 2 + 64)
+            break;
+    }
+    out = out.trimmed();
+    if (out.size() > limit) {
+        qsizetype keep = limit;
+        if (keep > 0 && out.at(keep - 1).isHighSurrogate())
+            --keep;
+        out = out.left(keep) + QStringLiteral("…");
+    }
+    return out;
+}
+
 QString TKXTools::RemoveTrailingBackslash(const QString &path)
 {
     if (path.endsWith(u'/') || path.endsWith(u'\\'))

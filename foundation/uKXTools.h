@@ -11,6 +11,10 @@
 class TKXTools
 {
 public:
+    // A value read from a file as a message or a log line quotes it: without
+    // control (and direction-changing) characters, trimmed, and cut to limit
+    // characters followed by "…".
+    static QString ShownValue(const QString &value, int limit = 20);
     // Removes one trailing '/' or '\'.
     static QString RemoveTrailingBackslash(const QString &path);
     // Writes the bytes atomically (beside, then rename over the name, never

@@ -1,5 +1,7 @@
 #include "planfile/uPlanFileCommon.h"
 
+#include <QDate>
+
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
 #include "planfile/uSimpleXMLParser.h"
@@ -108,6 +110,18 @@ bool SavePlanFile(const QByteArray &bytes, const QString &path)
 kxfile::TReadResult LoadPlanFile(const QString &path, kxfile::TLinks links, QByteArray &bytes)
 {
     return kxfile::ReadFile(path, kxfile::PlanFileLimit, links, bytes);
+}
+
+bool IsDayOfYear(QStringView text, int year, int *day)
+{
+    int n = 0;
+    if (text.size() != 8 || text.front() == u'+' || text.front() == u'-' || !ParseWholeNumber(text, n))
+        return false;
+    if (n / 10000 != year || !QDate::isValid(year, n / 100 % 100, n % 100))
+        return false;
+    if (day)
+        *day = n;
+    return true;
 }
 
 bool ParseWholeNumber(QStringView text, int &value)

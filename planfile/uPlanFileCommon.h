@@ -54,4 +54,8 @@ kxfile::TReadResult LoadPlanFile(const QString &path, kxfile::TLinks links, QByt
 // A plain decimal whole number that fits an int: optional sign, digits only.
 bool ParseWholeNumber(QStringView text, int &value);
 
+// A DAY value as the planner writes it: eight digits giving a real date of
+// the year. Both programs refuse a plan holding any other.
+bool IsDayOfYear(QStringView text, int year, int *day = nullptr);
+
 } // namespace planfile

@@ -14,17 +14,18 @@ TEmployeeTextFault CheckEmployeeText(const QString &text)
 
 namespace {
 
-TEmployeeProblem textProblem(const QString &text, TEmployeeProblem control, TEmployeeProblem codePage)
+TEmployeeProblem textProblem(const QString &text, TEmployeeProblem control, TEmployeeProblem codePage,
+                             TEmployeeProblem formula = TEmployeeProblem::None)
 {
     switch (CheckEmployeeText(text)) {
     case TEmployeeTextFault::Control:
         return control;
     case TEmployeeTextFault::CodePage:
-        return codePage;
+        return formula != TEmployeeProblem::None && LooksLikeFormula(text) ? formula : codePage;
     case TEmployeeTextFault::None:
         break;
     }
-    return TEmployeeProblem::None;
+    return formula != TEmployeeProblem::None && LooksLikeFormula(text) ? formula : TEmployeeProblem::None;
 }
 
 using P = TEmployeeProblem;
@@ -45,21 +46,21 @@ P surnameProblem(const QString &surname)
 {
     if (surname.trimmed().isEmpty())
         return P::SurnameBlank;
-    if (const P p = textProblem(surname, P::SurnameControl, P::SurnameCodePage); p != P::None)
+    if (const P p = textProblem(surname, P::SurnameControl, P::SurnameCodePage, P::SurnameFormula); p != P::None)
         return p;
     return surname.size() > L::Surname ? P::SurnameTooLong : P::None;
 }
 
 P nameProblem(const QString &name)
 {
-    if (const P p = textProblem(name, P::NameControl, P::NameCodePage); p != P::None)
+    if (const P p = textProblem(name, P::NameControl, P::NameCodePage, P::NameFormula); p != P::None)
         return p;
     return name.size() > L::Name ? P::NameTooLong : P::None;
 }
 
 P emailProblem(const QString &email)
 {
-    if (const P p = textProblem(email, P::EmailControl, P::EmailCodePage); p != P::None)
+    if (const P p = textProblem(email, P::EmailControl, P::EmailCodePage, P::EmailFormula); p != P::None)
         return p;
     return email.size() > L::Email ? P::EmailTooLong : P::None;
 }
@@ -122,18 +123,24 @@ QString EmployeeProblemText(TEmployeeProblem problem)
         return QStringLiteral("Brak nazwiska");
     case TEmployeeProblem::SurnameControl:
         return QStringLiteral("Nazwisko zawiera znak sterujący");
+    case TEmployeeProblem::SurnameFormula:
+        return QStringLiteral("Nazwisko nie może zaczynać się znakiem =, +, - ani @");
     case TEmployeeProblem::SurnameCodePage:
         return QStringLiteral("Nazwisko zawiera znaki spoza polskiego alfabetu");
     case TEmployeeProblem::SurnameTooLong:
         return QStringLiteral("Nazwisko dłuższe niż %1 znaków").arg(employeelimits::Surname);
     case TEmployeeProblem::NameControl:
         return QStringLiteral("Imię zawiera znak sterujący");
+    case TEmployeeProblem::NameFormula:
+        return QStringLiteral("Imię nie może zaczynać się znakiem =, +, - ani @");
     case TEmployeeProblem::NameCodePage:
         return QStringLiteral("Imię zawiera znaki spoza polskiego alfabetu");
     case TEmployeeProblem::NameTooLong:
         return QStringLiteral("Imię dłuższe niż %1 znaków").arg(employeelimits::Name);
     case TEmployeeProblem::EmailControl:
         return QStringLiteral("Email zawiera znak sterujący");
+    case TEmployeeProblem::EmailFormula:
+        return QStringLiteral("Email nie może zaczynać się znakiem =, +, - ani @");
     case TEmployeeProblem::EmailCodePage:
         return QStringLiteral("Email zawiera znaki spoza polskiego alfabetu");
     case TEmployeeProblem::EmailTooLong:
@@ -163,6 +170,16 @@ bool HasControlCharacter(const QString &text)
     for (QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control)
             return true;
+    return false;
+}
+
+bool LooksLikeFormula(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == u' ')
+            continue;
+        return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+    }
     return false;
 }
 

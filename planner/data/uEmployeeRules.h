@@ -29,12 +29,15 @@ enum class TEmployeeProblem {
     NumberTooLong,
     SurnameBlank,
     SurnameControl,
+    SurnameFormula,     // a sheet program would take the exported cell for a formula
     SurnameCodePage,
     SurnameTooLong,
     NameControl,
+    NameFormula,
     NameCodePage,
     NameTooLong,
     EmailControl,
+    EmailFormula,
     EmailCodePage,
     EmailTooLong,
     PasswordBlank,
@@ -62,6 +65,11 @@ TEmployeeProblem CheckEmployeeRecord(const TEmployeeRecord &record, const QStrin
 // dialog both judge each text by it.
 enum class TEmployeeTextFault { None, Control, CodePage };
 TEmployeeTextFault CheckEmployeeText(const QString &text);
+
+// True when a sheet program would read the text as a formula: its first
+// character after leading blanks is "=", "+", "-" or "@" (a tab or a carriage
+// return is a control character, refused anyway).
+bool LooksLikeFormula(const QString &text);
 
 // The remark of a problem, as the import shows it in its grid; empty for None.
 QString EmployeeProblemText(TEmployeeProblem problem);

@@ -69,6 +69,9 @@ public:
     QString SkippedText() const;
     // The last import ended before its last employee.
     bool Stopped() const { return FStopped; }
+    // The last import or scan found the plan folder unreadable, said so
+    // (61111) and read no file.
+    bool FolderUnreadable() const { return FFolderUnreadable; }
     int StoredCount() const { return FStoredCount; }
 
     // The path of an employee's plan file in the plan folder.
@@ -81,6 +84,7 @@ public:
     QStringList FSkippedFiles;
     QStringList FSkippedReasons;
     bool FStopped = false;
+    bool FFolderUnreadable = false;
     int FStoredCount = 0;
 
 private:
@@ -88,10 +92,12 @@ private:
     // Reads, unscrambles and checks one employee's file into FEmployeeData;
     // detail names the year or day found for the messages.
     TFileCheck ReadPlanFile(const QString &id, const QString &path, QString &detail);
+    // False, with one message, when the plan folder cannot be searched: a
+    // run then reads no file rather than failing once per employee.
+    bool CheckPlanFolder();
     // Why a file was passed over, in a few words.
     QString SkipReason(TFileCheck check, const QString &detail) const;
     void Skip(const QString &fileName, const QString &reason);
     // Message 61108: what the file holds instead of the plan's year.
     QString OtherYearMessage(const QString &path, const QString &found) const;
-    static QString ShownValue(const QString &value);
 };

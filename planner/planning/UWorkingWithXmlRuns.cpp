@@ -10,18 +10,14 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
-namespace {
+#include <sys/stat.h>
+#include <unistd.h>
 
-// A DAY value as the planner stores it: eight digits of a real date of year.
-bool DayOfYearText(const QString &text, int year, int &day)
-{
-    if (text.size() != 8 || !planfile::ParseWholeNumber(text, day) || text.front() == u'+' || text.front() == u'-')
-        return false;
-    return IntDateYear(day) == year && QDate(year, IntDateMonth(day), IntDateDay(day)).isValid();
-}
+namespace {
 
 // The days in file order, each once.
 QList<int> Unique(const QList<int> &days)
@@ -49,6 +45,9 @@ bool TWorkingWithXML::ExportPlans(const QStringList &ids, const QString &comment
                   false, 61102);
         return false;
     }
+    // A run killed part-way left its temporary file behind; nothing else
+    // ever removes it.
+    kxfile::RemoveStaleTemporaryFiles(TKXTools::RemoveTrailingBackslash(FPlanData.PlanDir));
     // The plan's rows are read once; an employee at a time would cost four
     // queries per file.
     QHash<QString, TmyDataBase::TPlanExportRow> rows;
@@ -96,7 +95,7 @@ TWorkingWithXML::TFileCheck TWorkingWithXML::ReadPlanFile(const QString &id, con
     for (const QStringList *list : {&FEmployeeData.SelectedDays, &FEmployeeData.UnchangeableDays})
         for (const QString &d : *list) {
             int day = 0;
-            if (!DayOfYearText(d, FIdYear, day)) {
+            if (!planfile::IsDayOfYear(d, FIdYear, &day)) {
                 detail = d;
                 return TFileCheck::BadDay;
             }
@@ -111,7 +110,7 @@ QString TWorkingWithXML::OtherYearMessage(const QString &path, const QString &fo
     if (planfile::ParseWholeNumber(found, year))
         return QStringLiteral("Plik planu ") + path + QStringLiteral(" dotyczy roku ") + QString::number(year)
                + QStringLiteral(", a nie roku planu ") + QString::number(FIdYear) + tail;
-    const QString shown = ShownValue(found);
+    const QString shown = TKXTools::ShownValue(found);
     if (shown.isEmpty())
         return QStringLiteral("Plik planu ") + path
                + QStringLiteral(" nie podaje roku, którego dotyczy, więc nie może być planem roku ")
@@ -120,16 +119,22 @@ QString TWorkingWithXML::OtherYearMessage(const QString &path, const QString &fo
            + QStringLiteral("”, więc nie może być planem roku ") + QString::number(FIdYear) + tail;
 }
 
-QString TWorkingWithXML::ShownValue(const QString &value)
+bool TWorkingWithXML::CheckPlanFolder()
 {
-    // A value from a file is shown short and without control characters.
-    QString out;
-    for (const QChar c : value.trimmed())
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
-            out += c;
-    if (out.size() > 20)
-        out = out.left(20) + QStringLiteral("…");
-    return out;
+    FFolderUnreadable = false;
+    const QString folder = TKXTools::RemoveTrailingBackslash(FPlanData.PlanDir);
+    struct stat st;
+    const QByteArray name = QFile::encodeName(folder);
+    if (!folder.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && ::access(name.constData(), X_OK) == 0)
+        return true;
+    FFolderUnreadable = true;
+    FStopped = true;
+    ShowError(QStringLiteral("Niepoprawna ścieżka odczytu planów urlopowych. Katalog planów nie istnieje lub jest "
+                             "niedostępny. Sprawdź dostępność ścieżki: ")
+                  + FPlanData.PlanDir,
+              false, 61111);
+    return false;
 }
 
 void TWorkingWithXML::Skip(const QString &fileName, const QString &reason)
@@ -165,7 +170,7 @@ QString TWorkingWithXML::SkipReason(TFileCheck check, const QString &detail) con
         return QStringLiteral("plik nie podaje roku planu");
     }
     case TFileCheck::BadDay:
-        return QStringLiteral("dzień ") + ShownValue(detail) + QStringLiteral(" nie jest datą roku ")
+        return QStringLiteral("dzień ") + TKXTools::ShownValue(detail) + QStringLiteral(" nie jest datą roku ")
                + QString::number(FIdYear);
     case TFileCheck::Usable:
         break;
@@ -180,6 +185,7 @@ bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progr
     FSkippedReasons.clear();
     FStoredCount = 0;
     FStopped = false;
+    FFolderUnreadable = false;
     bool result = false;
 
     int status = 0;
@@ -189,6 +195,8 @@ bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progr
         FStopped = !ids.isEmpty();
         return false;
     }
+    if (!ids.isEmpty() && !CheckPlanFolder())
+        return false;
     QHash<QString, TmyDataBase::TPlanFileEntry> byId;
     for (const auto &e : entries)
         if (!byId.contains(e.IdEmployee))
@@ -233,8 +241,8 @@ bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progr
             Skip(fileName, SkipReason(check, detail));
             continue;
         case TFileCheck::BadDay:
-            ShowError(QStringLiteral("Plik planu ") + path + QStringLiteral(" zawiera dzień ") + detail
-                          + QStringLiteral(", który nie jest datą roku ") + QString::number(FIdYear)
+            ShowError(QStringLiteral("Plik planu ") + path + QStringLiteral(" zawiera dzień ")
+                          + TKXTools::ShownValue(detail) + QStringLiteral(", który nie jest datą roku ") + QString::number(FIdYear)
                           + QStringLiteral(". Plan ten nie zostanie wczytany."),
                       false, 61109);
             break;
@@ -269,11 +277,14 @@ bool TWorkingWithXML::FindChangedPlans(QStringList &ids, const TProgress &progre
     FSkippedFiles.clear();
     FSkippedReasons.clear();
     FStopped = false;
+    FFolderUnreadable = false;
 
     int status = 0;
     QList<TmyDataBase::TPlanFileEntry> entries;
     if (!myDataBase->ReadPlanRow(FIdYear, status, FPlanData.PlanDir)
         || !myDataBase->ReadPlanFileEntries(FIdYear, entries))
+        return false;
+    if (!entries.isEmpty() && !CheckPlanFolder())
         return false;
     const int total = int(entries.size());
     for (int i = 0; i < total; ++i) {

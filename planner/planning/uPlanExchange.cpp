@@ -328,7 +328,7 @@ void TfImportPlan::SpeedButton4Click()
         Done = true;
         infoForm->ShowInfo(QStringLiteral("Informacja"),
                            QStringLiteral("Wczytywanie planów zakończyło się sukcesem.") + skipped);
-    } else if (xml.Stopped()) {
+    } else if (xml.Stopped() && !xml.FolderUnreadable()) {
         // Stopped part-way, also before the first plan was stored: what was
         // stored stays, but the plan is not reported as read back.
         infoForm->ShowInfo(QStringLiteral("Informacja"),
@@ -365,6 +365,8 @@ void TfImportPlan::SelectChangedPlans()
                                 ? QString()
                                 : QStringLiteral("Pominięto pliki planów, których nie można wczytać: ")
                                       + xml.SkippedText() + u'.';
+    if (xml.FolderUnreadable())
+        return;   // said once, nothing was read
     if (!found)
         infoForm->ShowInfo(QStringLiteral("Informacja"),
                            QStringLiteral("Nie znaleziono żadnego planu który wymagałby wczytania. Wszyskie plany są "

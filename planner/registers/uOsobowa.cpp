@@ -194,11 +194,12 @@ QLineEdit *TfOsobowa::fieldOf(TEmployeeProblem problem) const
     switch (problem) {
     case P::NumberBlank: case P::NumberQuote: case P::NumberControl: case P::NumberCodePage: case P::NumberTooLong:
         return fIDEMPLOYEE;
-    case P::SurnameBlank: case P::SurnameControl: case P::SurnameCodePage: case P::SurnameTooLong:
+    case P::SurnameBlank: case P::SurnameControl: case P::SurnameFormula: case P::SurnameCodePage:
+    case P::SurnameTooLong:
         return fSURNAME;
-    case P::NameControl: case P::NameCodePage: case P::NameTooLong:
+    case P::NameControl: case P::NameFormula: case P::NameCodePage: case P::NameTooLong:
         return fNAME;
-    case P::EmailControl: case P::EmailCodePage: case P::EmailTooLong:
+    case P::EmailControl: case P::EmailFormula: case P::EmailCodePage: case P::EmailTooLong:
         return fEMAIL;
     case P::PasswordBlank: case P::PasswordControl: case P::PasswordCodePage: case P::PasswordTooLong:
         return fPWD;

@@ -5,6 +5,7 @@
 #include "foundation/KXIniFile.h"
 #include "foundation/uFileOperations.h"
 #include "foundation/uInfoForm.h"
+#include "foundation/uKXTools.h"
 #include "foundation/uQuestionForm.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uErrors.h"
@@ -25,6 +26,9 @@ namespace {
 
 const QString kConfig = QStringLiteral("CONFIG");
 const QString kTools = QStringLiteral("TOOLS");
+// How much of a descriptor's path or comment a message quotes.
+constexpr int kShownPath = 200;
+constexpr int kShownComment = 500;
 
 // One argument of a command line as QProcess::splitCommand reads it back.
 QString quoted(const QString &arg)
@@ -427,7 +431,8 @@ void RunAddOnInstaller(QWidget *owner, TFileOperations &queue, const std::functi
     case TAddOnInstaller::TResult::Refused:
         infoForm->ShowInfo(QStringLiteral("Błąd"),
                            QStringLiteral("Plik instalacyjny wskazuje miejsce poza folderem dodatku: ")
-                               + installer.Refusal + QStringLiteral(". Dodatek nie został zainstalowany."));
+                               + TKXTools::ShownValue(installer.Refusal, kShownPath)
+                               + QStringLiteral(". Dodatek nie został zainstalowany."));
         return;
     case TAddOnInstaller::TResult::CopyFailed:
         infoForm->ShowInfo(QStringLiteral("Błąd"),
@@ -449,10 +454,11 @@ void RunAddOnInstaller(QWidget *owner, TFileOperations &queue, const std::functi
         break;
     }
     if (!installer.RunCommand.isEmpty() && !StartCommandLine(installer.RunCommand))
-        ShowError(QStringLiteral("Nie udało się uruchomić programu instalacyjnego dodatku: ") + installer.RunCommand,
+        ShowError(QStringLiteral("Nie udało się uruchomić programu instalacyjnego dodatku: ")
+                      + TKXTools::ShownValue(installer.RunCommand, kShownPath),
                   false, 2124014);
     ToolSlots[size_t(installer.Slot)] = installer.NewSlot;
     if (slotsChanged)
         slotsChanged();
-    infoForm->ShowInfo(QStringLiteral("Instalacja powiodła się"), installer.Comment);
+    infoForm->ShowInfo(QStringLiteral("Instalacja powiodła się"), TKXTools::ShownValue(installer.Comment, kShownComment));
 }

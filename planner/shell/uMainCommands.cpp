@@ -6,6 +6,7 @@
 
 #include "foundation/KXDialogLook.h"
 #include "foundation/UKXGridStorage.h"
+#include "foundation/uKXTools.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
 #include "planner/access/uOpcjeProgramu.h"
@@ -179,7 +180,8 @@ void TfMain::toolClick(int slot)
     const QString command = ToolSlotCommand(slot);
     // A program that does not start is said to be so, never passed over.
     if (!StartCommandLine(command))
-        ShowError(QStringLiteral("Nie udało się uruchomić programu: ") + command, false, 2124063);
+        ShowError(QStringLiteral("Nie udało się uruchomić programu: ") + TKXTools::ShownValue(command, 200), false,
+                  2124063);
 }
 
 void TfMain::Pomoc2Click()

@@ -309,6 +309,20 @@ void TestEditorPlanFile::loadFailures_data()
     QTest::newRow("year 0") << replaceValue(full, "IDYEAR", "0") << false;
     QTest::newRow("year too large") << replaceValue(full, "IDYEAR", "2147483647") << false;
     QTest::newRow("day off not a number") << QString(full).replace("<DAY>20250106</DAY>", "<DAY>6 I</DAY>") << false;
+    // Days that are no dates of the plan's year: the calendar would place
+    // them on other days and the save would write them back.
+    for (const char *day : {"20250231", "20251332", "00000000", "-5", "99999999", "20240707", "2025070", "+2025070",
+                            "020250707"}) {
+        QTest::addRow("chosen day %s", day)
+            << QString(full).replace("<SELECTEDDAYS><DAY>20250707<", QStringLiteral("<SELECTEDDAYS><DAY>") + day + "<")
+            << false;
+        QTest::addRow("unchangeable day %s", day)
+            << QString(full).replace("<UNCHANGEABLEDAYS><DAY>20250708<",
+                                     QStringLiteral("<UNCHANGEABLEDAYS><DAY>") + day + "<")
+            << false;
+    }
+    QTest::newRow("day off of another year") << QString(full).replace("<DAY>20250106</DAY>", "<DAY>20240106</DAY>")
+                                             << false;
 }
 
 void TestEditorPlanFile::loadFailures()
@@ -331,7 +345,7 @@ void TestEditorPlanFile::loadFailures()
     QCOMPARE(driver.seen[0].caption, QString::fromUtf8("Błąd"));
     QCOMPARE(driver.seen[0].text,
              readFailure ? QString::fromUtf8("Nie powiodła się próba odczytu pliku ") + path
-                               + QString::fromUtf8(". Plik jest niedostępny lub zablokowany.")
+                               + QString::fromUtf8(". Plik jest niedostępny lub zablokowany. Powód: plik nie istnieje.")
                          : QString::fromUtf8("Pojawił się błąd podczas próby wczytywania planu. Plik planu jest "
                                              "niepoprawny lub został uszkodzony."));
     QCOMPARE(fileBytes(path), before);
@@ -408,8 +422,11 @@ void TestEditorPlanFile::failedWriteKeepsOldFile()
 void TestEditorPlanFile::loadRefusesWhatIsNoPlainFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("named pipe") << "fifo";
-    QTest::newRow("sparse file of 1.5 GB") << "large";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << "fifo" << "to nie jest zwykły plik";
+    QTest::newRow("sparse file of 1.5 GB") << "large" << "plik jest większy niż 1 MB";
+    QTest::newRow("folder") << "dir" << "to jest folder, nie plik";
+    QTest::newRow("plan of 60 000 days") << "days" << "plik jest większy niż 1 MB";
 }
 
 // A pipe once held the editor for ever, a huge file filled its memory: both
@@ -417,10 +434,17 @@ void TestEditorPlanFile::loadRefusesWhatIsNoPlainFile_data()
 void TestEditorPlanFile::loadRefusesWhatIsNoPlainFile()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("plan.kxvm");
     if (kind == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    } else if (kind == "dir") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "days") {
+        PlanSpec spec = samplePlan();
+        spec.employee.SelectedDays = QStringList(60000, QStringLiteral("20250707"));
+        QVERIFY(writePlan(path, spec));
     } else {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -431,8 +455,10 @@ void TestEditorPlanFile::loadRefusesWhatIsNoPlainFile()
     TWorkingWithSingleXML plan;
     QVERIFY(!plan.LoadPlan(path));
     QCOMPARE(driver.seen.size(), 1);
+    // The refusal says why, after the usual text.
     QCOMPARE(driver.seen[0].text, QString::fromUtf8("Nie powiodła się próba odczytu pliku ") + path
-                                      + QString::fromUtf8(". Plik jest niedostępny lub zablokowany."));
+                                      + QString::fromUtf8(". Plik jest niedostępny lub zablokowany. Powód: ")
+                                      + reason + u'.');
 }
 
 // Someone swaps the plan file for a link while the editor is open: the save

@@ -130,7 +130,11 @@ void TestQuenbyFaults::yearRange()
 {
     QFETCH(QString, year);
     QFETCH(bool, accepted);
-    QVERIFY(writeRaw(m_path, planText(samplePlan()).replace("<IDYEAR>2025<", "<IDYEAR>" + year + "<")));
+    // The days are dates of the year given, so that only the year decides.
+    QString text = planText(samplePlan()).replace("<IDYEAR>2025<", "<IDYEAR>" + year + "<");
+    if (year.size() == 4)
+        text.replace("<DAY>2025", "<DAY>" + year);
+    QVERIFY(writeRaw(m_path, text));
     const QByteArray before = fileBytes(m_path);
     TestSupport::ModalDriver driver;
     if (accepted) {

@@ -76,6 +76,12 @@ void TestExport::csvBytes_data()
     QTest::newRow("Polish letters in cp1250")
         << QList<QStringList>{{"Nazwisko", "Imię"}, {"Żółć", "Łucja Ś"}}
         << QByteArray("\"Nazwisko\";\"Imi\xea\"\r\n\"\xaf\xf3\xb3\xe6\";\"\xa3ucja \x8c\"\r\n");
+    // A cell a sheet program would run goes out as text; numbers stay numbers.
+    QTest::newRow("formula-looking cells")
+        << QList<QStringList>{{"=cmd|' /C calc'!A0", "@SUM(1+1)", "+x", "-x", "\tA", "\rB", "a=b"}}
+        << QByteArray("\"'=cmd|' /C calc'!A0\";\"'@SUM(1+1)\";\"'+x\";\"'-x\";\"'\tA\";\"'\rB\";\"a=b\"\r\n");
+    QTest::newRow("plain numbers unchanged") << QList<QStringList>{{"-3", "+4", "-1,5", "-2.25", "-", "-1-1"}}
+                                             << QByteArray("\"-3\";\"+4\";\"-1,5\";\"-2.25\";\"'-\";\"'-1-1\"\r\n");
     QTest::newRow("short row padded") << QList<QStringList>{{"1", "2"}, {"3"}}
                                       << QByteArray("\"1\";\"2\"\r\n\"3\";\"\"\r\n");
     QTest::newRow("no rows") << QList<QStringList>{} << QByteArray();

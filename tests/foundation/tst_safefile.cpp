@@ -12,7 +12,10 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +65,8 @@ private slots:
     void writerReplacesALinkNotItsTarget();
     void writerKeepsTheOldFileOnFailure();
     void writerKeepsPermissions();
+    void killedWriteLeavesOnlyAnOwnerOnlyFile();
+    void staleTemporaryFilesAreCleared();
     void batchedWritesAreWholeAndBatchesUnwind();
     void readerRefuses_data();
     void readerRefuses();
@@ -146,6 +151,83 @@ void TestSafeFile::writerKeepsPermissions()
     QVERIFY(kxfile::WriteFile("b", name));
     QCOMPARE(::stat(QFile::encodeName(name).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0640));
+}
+
+// A writer killed in the middle of a write (the disk limit's signal stands in
+// for kill -9) leaves its temporary file; until then only the owner could
+// read it. A complete write still gets the default permissions.
+void TestSafeFile::killedWriteLeavesOnlyAnOwnerOnlyFile()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("kowalski.kxvm"));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::umask(022);
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        rlimit tight{};
+        ::getrlimit(RLIMIT_FSIZE, &tight);
+        tight.rlim_cur = 4;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        kxfile::WriteFile("a plan longer than four bytes", name);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QStringList left = othersIn(dir.path(), {});
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left.first().startsWith(QStringLiteral(".velmora-")));
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(dir.filePath(left.first())).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+
+    const mode_t before = ::umask(027);
+    const bool written = kxfile::WriteFile("plan", name);
+    ::umask(before);
+    QVERIFY(written);
+    QCOMPARE(::lstat(QFile::encodeName(name).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0640));
+}
+
+// The clearing of a folder takes only the writer's own temporary files that
+// no writer holds, and never a link or what it names.
+void TestSafeFile::staleTemporaryFilesAreCleared()
+{
+    QTemporaryDir dir, outside;
+    const QString stale = dir.filePath(QStringLiteral(".velmora-3f9a0c.tmp"));
+    const QString held = dir.filePath(QStringLiteral(".velmora-abc.tmp"));
+    const QString link = dir.filePath(QStringLiteral(".velmora-1234.tmp"));
+    const QString folder = dir.filePath(QStringLiteral(".velmora-5678.tmp"));
+    const QString target = outside.filePath(QStringLiteral("baza.fdb"));
+    QVERIFY(writeRaw(stale, ""));
+    QVERIFY(writeRaw(held, "in the middle of a write"));
+    QVERIFY(writeRaw(target, "the database"));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(QDir().mkdir(folder));
+    const QStringList others{QStringLiteral("velmora-1.tmp"), QStringLiteral(".velmora-xyz.tmp"),
+                             QStringLiteral(".velmora-1.tmp.kxvm"), QStringLiteral("kowalski.kxvm")};
+    for (const QString &n : others)
+        QVERIFY(writeRaw(dir.filePath(n), "x"));
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX), 0);
+
+    QCOMPARE(kxfile::RemoveStaleTemporaryFiles(dir.path()), 1);
+    ::close(fd);
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(QFileInfo(held).isFile());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readRaw(target), QByteArray("the database"));
+    QVERIFY(QFileInfo(folder).isDir());
+    for (const QString &n : others)
+        QVERIFY2(QFileInfo::exists(dir.filePath(n)), qPrintable(n));
+    // Once its writer is gone, the held one is stale too.
+    QCOMPARE(kxfile::RemoveStaleTemporaryFiles(dir.path()), 1);
+    QVERIFY(!QFileInfo::exists(held));
+    QCOMPARE(kxfile::RemoveStaleTemporaryFiles(dir.filePath(QStringLiteral("no such folder"))), 0);
 }
 
 // A run of writes under one folder flush: every file is whole and in place

@@ -31,6 +31,8 @@ private slots:
     void trimmedLength_data();
     void trimmedLength();
 
+    void shownValue_data();
+    void shownValue();
     void removeTrailingBackslash_data();
     void removeTrailingBackslash();
     void saveAndLoad2048BytesWithZeros();
@@ -201,6 +203,30 @@ void TestUtilities::trimmedLength()
     QFETCH(QString, text);
     QFETCH(int, length);
     QCOMPARE(TKXUtilities::TrimmedLength(text), length);
+}
+
+void TestUtilities::shownValue_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short, as it is") << "2025" << 20 << "2025";
+    QTest::newRow("cut at the limit") << QString(300000, u'9') << 20 << QString(20, u'9') + QStringLiteral("…");
+    QTest::newRow("escape sequence") << QStringLiteral("\x1b]0;x\x07" "ab\r\nc") << 20 << "]0;xabc";
+    QTest::newRow("C1 control and direction change")
+        << QStringLiteral("a\u0085b\u202Ec\u200Fd") << 20 << "abcd";
+    QTest::newRow("blanks around") << QStringLiteral("  \t x y \n") << 20 << "x y";
+    QTest::newRow("a longer limit") << QString(300, u'a') << 200 << QString(200, u'a') + QStringLiteral("…");
+    QTest::newRow("no pair cut in half")
+        << QString(19, u'a') + QString::fromUtf8("\U0001F600") << 20 << QString(19, u'a') + QStringLiteral("…");
+}
+
+void TestUtilities::shownValue()
+{
+    QFETCH(QString, value);
+    QFETCH(int, limit);
+    QFETCH(QString, shown);
+    QCOMPARE(TKXTools::ShownValue(value, limit), shown);
 }
 
 void TestUtilities::removeTrailingBackslash_data()

@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <atomic>
@@ -248,6 +249,9 @@ private slots:
     void anotherYearsFileIsSkippedAndNamed();
     void runCannotBeStartedTwiceNorClosed_data();
     void runCannotBeStartedTwiceNorClosed();
+    void unreadablePlanFolderIsSaidOnce_data();
+    void unreadablePlanFolderIsSaidOnce();
+    void boxRaisedInARunStaysAboveItsProgress();
 };
 
 void TestExchange::initTestCase()
@@ -828,6 +832,13 @@ void TestExchange::refusedFile_data()
                                              << QStringLiteral("[0000061109]  Plik planu ") + path
                                                     + QStringLiteral(" zawiera dzień 2025O805, który nie jest datą "
                                                                      "roku 2025. Plan ten nie zostanie wczytany.");
+    // A value of any length with control characters: the message and the
+    // log line quote it short and clean.
+    QTest::newRow("a huge day with ESC") << 2025 << "0001"
+                                         << QStringList{QStringLiteral("2025\x1b[2J") + QString(300000, u'7')}
+                                         << QStringLiteral("[0000061109]  Plik planu ") + path
+                                                + QStringLiteral(" zawiera dzień 2025[2J7777777777777…, który nie "
+                                                                 "jest datą roku 2025. Plan ten nie zostanie wczytany.");
 }
 
 void TestExchange::refusedFile()
@@ -1054,7 +1065,18 @@ void TestExchange::exportReplacesALinkNotItsTarget()
 {
     const qint64 sizeBefore = QFileInfo(m_db).size();
     QVERIFY(QFile::link(m_db, file("kowalski")));
+    // What an export killed part-way leaves, and a link planted under such a
+    // name: the run clears the first and never touches the database.
+    const QString stale = m_planDir + QStringLiteral("/.velmora-9c1e52ab07.tmp");
+    const QString planted = m_planDir + QStringLiteral("/.velmora-77.tmp");
+    {
+        QFile f(stale);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(m_db, planted));
     exportAll();
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(QFileInfo(planted).isSymLink());
     QCOMPARE(QFileInfo(m_db).size(), sizeBefore);
     QVERIFY(QFileInfo(m_db).isFile());
     // A new connection opens the database file as it is on the disk.
@@ -1282,6 +1304,89 @@ void TestExchange::runCannotBeStartedTwiceNorClosed()
     QCOMPARE(driver.unexpected, QStringList());
     QCOMPARE(driver.texts(QStringLiteral("info")), QStringList{closing});
     QCOMPARE(logLines(), QStringList());
+}
+
+void TestExchange::unreadablePlanFolderIsSaidOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder removed") << "removed";
+    QTest::newRow("a file in its place") << "file";
+}
+
+// With the plan folder gone the import and the scan say so once and read no
+// file, instead of one box per employee.
+void TestExchange::unreadablePlanFolderIsSaidOnce()
+{
+    QFETCH(QString, kind);
+    QVERIFY(QDir(m_planDir).removeRecursively());
+    if (kind == u"file") {
+        QFile f(m_planDir);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString message = QStringLiteral("Niepoprawna ścieżka odczytu planów urlopowych. Katalog planów nie istnieje "
+                                           "lub jest niedostępny. Sprawdź dostępność ścieżki: ")
+                            + m_planDir + u'/';
+    const QStringList before = days("EMPLOYEEHOLIDAYS", "0001");
+
+    selectPlan(2025);
+    ModalDriver driver(ModalDriver::AnswerMessages);
+    driver.other = [](QDialog *d) {
+        if (auto *f = qobject_cast<TfImportPlan *>(d))
+            click(f, "SpeedButton4");
+    };
+    fMain->Plans->SBImportujClick();
+    QCOMPARE(driver.texts(QStringLiteral("info")), QStringList{message});
+    QCOMPARE(logLines(), QStringList{QStringLiteral("[0000061111]  ") + message});
+    QVERIFY(!fImportPlan->Done);
+    QCOMPARE(status(2025), 3);
+    QCOMPARE(days("EMPLOYEEHOLIDAYS", "0001"), before);
+
+    clearLog();
+    TfImportPlan dialog;
+    dialog.SetPlan(2025, 0);
+    dialog.FormShow();
+    driver.clear();
+    click(&dialog, "SpeedButton1");
+    QCOMPARE(driver.texts(QStringLiteral("info")), QStringList{message});
+    QCOMPARE(logLines(), QStringList{QStringLiteral("[0000061111]  ") + message});
+    QCOMPARE(dialog.fEMPLOYEES->selectedItems().size(), 0);
+    QFile::remove(m_planDir);
+}
+
+// A message raised before the progress window's delay ends used to have that
+// window come up over it when the delay ran out, hiding its text: the
+// progress window is shown first and the box stays above it.
+void TestExchange::boxRaisedInARunStaysAboveItsProgress()
+{
+    QVERIFY(writePlan(file("nowak"), 2025, QStringLiteral("0002"), 1, {"20250505"}));
+    QVERIFY(writePlan(file("zajac"), 2025, QStringLiteral("0003"), 2, {"20250606"}));
+    QVERIFY(writePlan(file("wisniewski"), 2025, QStringLiteral("0004"), 0, {}));
+    // Kowalski, the first of the list, has no file: 61103 at once.
+    TPlanEmployeesDialog::ProgressDelayMs = 300;
+    selectPlan(2025);
+    ModalDriver driver(ModalDriver::AnswerMessages);
+    bool shownBefore = false, boxOnTop = false, transientOfProgress = false;
+    QString text;
+    driver.expect(QStringLiteral("fImportPlan"), [](QWidget *w) { click(w, "SpeedButton4"); });
+    driver.expect(QStringLiteral("infoForm"), [&](QWidget *w) {
+        auto *progress = fImportPlan->findChild<QProgressDialog *>(QStringLiteral("progressDialog"));
+        QVERIFY(progress);
+        shownBefore = progress->isVisible();
+        transientOfProgress = w->windowHandle() && w->windowHandle()->transientParent() == progress->windowHandle();
+        // Past the progress window's delay, the box is still the one on top.
+        QTest::qWait(600);
+        boxOnTop = QApplication::activeModalWidget() == w && QGuiApplication::modalWindow() == w->windowHandle();
+        text = TestSupport::MessageText(w);
+        static_cast<TinfoForm *>(w)->SpeedButton1->click();
+    });
+    fMain->Plans->SBImportujClick();
+    QCOMPARE(driver.unexpected, QStringList());
+    QVERIFY(text.startsWith(QStringLiteral("Nie powiodła się próba odczytu pliku ") + file("kowalski")));
+    QVERIFY(shownBefore);
+    QVERIFY(transientOfProgress);
+    QVERIFY(boxOnTop);
+    QVERIFY(driver.texts(QStringLiteral("info")).last().startsWith(QStringLiteral("Wczytywanie planów zakończyło się "
+                                                                                   "sukcesem.")));
 }
 
 int main(int argc, char **argv)

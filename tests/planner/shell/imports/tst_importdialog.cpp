@@ -647,6 +647,9 @@ private slots:
         QTest::newRow("Windows-1250") << QStringLiteral("cp1250");
         QTest::newRow("UTF-8") << QStringLiteral("utf8");
         QTest::newRow("UTF-8 with mark") << QStringLiteral("bom");
+        // Rows pasted together from both programs.
+        QTest::newRow("UTF-8 row, then Windows-1250") << QStringLiteral("utf8+cp1250");
+        QTest::newRow("Windows-1250 row, then UTF-8") << QStringLiteral("cp1250+utf8");
     }
 
     void sheetEncodingsReadTheSame()
@@ -656,6 +659,13 @@ private slots:
         QByteArray bytes = encoding == QLatin1String("cp1250") ? cp1250::encode(text) : text.toUtf8();
         if (encoding == QLatin1String("bom"))
             bytes.prepend("\xEF\xBB\xBF");
+        if (encoding.contains(u'+')) {
+            const QStringList rows = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            auto in = [](const QString &how, const QString &row) {
+                return (how == QLatin1String("cp1250") ? cp1250::encode(row) : row.toUtf8()) + "\r\n";
+            };
+            bytes = in(encoding.section(u'+', 0, 0), rows.at(0)) + in(encoding.section(u'+', 1, 1), rows.at(1));
+        }
         const QString sheet = m_program + QStringLiteral("/kodowanie.csv");
         {
             QFile f(sheet);

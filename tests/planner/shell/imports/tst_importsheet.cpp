@@ -125,6 +125,12 @@ private slots:
                                          << "";
         QTest::newRow("number too long") << QStringList{QString(21, u'9'), "", "Nowy", "", "", "tajne", "nowy", ""}
                                          << "Niepoprawny nr ewid." << "";
+        QTest::newRow("formula-looking names")
+            << QStringList{"X8", "@SUM(1+1)", "=cmd|' /C calc'!A0", "", "", "tajne", "x8", ""}
+            << QString::fromUtf8("Nazwisko nie może zaczynać się znakiem =, +, - ani @") << "";
+        QTest::newRow("formula-looking e-mail") << QStringList{"X9", "", "Nowy", "", " -2+3@x.pl", "tajne", "x9", ""}
+                                                << QString::fromUtf8("Email nie może zaczynać się znakiem =, +, - ani @")
+                                                << "";
         QTest::newRow("dismissed mark in small letters") << QStringList{"N1", "", "Nowy", "", "", "t", "nowy", "tak"}
                                                          << "" << "N";
         QTest::newRow("blank dismissed mark") << QStringList{"N1", "", "Nowy", "", "", "t", "nowy", " "} << "" << "T";
@@ -226,6 +232,17 @@ private slots:
         QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QString();
         QTest::newRow("cut at the end") << QByteArray("ab\xC5") << QString();
         QTest::newRow("four-byte letter") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUtf8("\U0001F600");
+        // A sheet pasted together from two programs: each row as its own
+        // bytes show, never the whole sheet in one guess.
+        const QString first = QString::fromUtf8("M1;Ewa;Gęś"), second = QString::fromUtf8("M2;Ewa;Żółć");
+        QTest::newRow("UTF-8 row, then Windows-1250")
+            << first.toUtf8() + "\r\n" + cp1250::encode(second) + "\r\n" << first + "\r\n" + second + "\r\n";
+        QTest::newRow("Windows-1250 row, then UTF-8 with Ł")
+            << cp1250::encode(second) + "\n" + QString::fromUtf8("M3;Łucja;Kos").toUtf8()
+            << second + "\n" + QString::fromUtf8("M3;Łucja;Kos");
+        QTest::newRow("mark, then a Windows-1250 row")
+            << QByteArray("\xEF\xBB\xBF") + first.toUtf8() + "\n" + cp1250::encode(second)
+            << first + "\n" + second;
     }
 
     void decodesSheetBytes()

@@ -431,6 +431,7 @@ private slots:
         QTest::addColumn<int>("problem");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("at");   // where the character goes into the field's text
         struct F { const char *name; TEmployeeProblem problem; const char *label; const char *edit; };
         const F fields[] = {
             {"number", TEmployeeProblem::NumberControl, "Numer ewidencyjny", "fIDEMPLOYEE"},
@@ -447,16 +448,17 @@ private slots:
                 QTest::addRow("%s in the %s", what, fields[f].name)
                     << f << QChar(code) << int(fields[f].problem)
                     << QString::fromUtf8(fields[f].label) + QString::fromUtf8(" zawiera znak sterujący. Popraw pole")
-                    << QString::fromLatin1(fields[f].edit);
+                    << QString::fromLatin1(fields[f].edit) << 1;
         // A control character of the C1 range has no Windows-1250 byte: the
         // sheet's remark says so of a file name, the dialog names the control
         // character, as in the other fields.
         QTest::newRow("NEL in the surname") << 1 << QChar(u'\u0085') << int(TEmployeeProblem::SurnameControl)
                                             << QString::fromUtf8("Nazwisko zawiera znak sterujący. Popraw pole")
-                                            << QStringLiteral("fSURNAME");
+                                            << QStringLiteral("fSURNAME") << 1;
         QTest::newRow("NEL in the file name")
             << 5 << QChar(u'\u0085') << int(TEmployeeProblem::FileNameCodePage)
-            << QString::fromUtf8("Nazwa pliku planu zawiera znak sterujący. Popraw pole") << QStringLiteral("fFILENAME");
+            << QString::fromUtf8("Nazwa pliku planu zawiera znak sterujący. Popraw pole") << QStringLiteral("fFILENAME")
+            << 1;
         // A letter Windows-1250 lacks (a sheet read as UTF-8 may hold one)
         // would be stored as "?"; the password has a message of its own.
         const TEmployeeProblem foreign[] = {TEmployeeProblem::NumberCodePage, TEmployeeProblem::SurnameCodePage,
@@ -468,8 +470,20 @@ private slots:
             QTest::addRow("Cyrillic letter in the %s", fd.name)
                 << foreignFields[i] << QChar(u'\u0416') << int(foreign[i])
                 << QString::fromUtf8(fd.label) + QString::fromUtf8(" zawiera znaki spoza polskiego alfabetu. Popraw pole")
-                << QString::fromLatin1(fd.edit);
+                << QString::fromLatin1(fd.edit) << 1;
         }
+        // A name, surname or e-mail that a sheet program would run as a
+        // formula once the register is exported.
+        const std::pair<int, TEmployeeProblem> formulas[] = {{1, TEmployeeProblem::SurnameFormula},
+                                                             {2, TEmployeeProblem::NameFormula},
+                                                             {3, TEmployeeProblem::EmailFormula}};
+        for (const auto &[f, problem] : formulas)
+            for (const char16_t c : {u'=', u'+', u'-', u'@'})
+                QTest::addRow("%c at the start of the %s", char(c), fields[f].name)
+                    << f << QChar(c) << int(problem)
+                    << QString::fromUtf8(fields[f].label)
+                           + QString::fromUtf8(" nie może zaczynać się znakiem =, +, - ani @. Popraw pole")
+                    << QString::fromLatin1(fields[f].edit) << 0;
     }
 
     void controlCharactersAreRefused()
@@ -479,11 +493,12 @@ private slots:
         QFETCH(int, problem);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        // number, surname, name, e-mail, password, file name; the control
-        // character inside the chosen one.
+        QFETCH(int, at);
+        // number, surname, name, e-mail, password, file name; the character
+        // inside the chosen one.
         QStringList texts{QStringLiteral("K2"), QStringLiteral("Jan"), QStringLiteral("Nowak"),
                           QStringLiteral("j@x.pl"), QStringLiteral("tajne"), QStringLiteral("nowak")};
-        texts[field].insert(1, control);
+        texts[field].insert(at, control);
 
         TEmployeeRecord record;
         record.IdEmployee = texts[0];
