@@ -48,8 +48,12 @@ void EndBySignal()
 
 } // namespace
 
-int RunPlanner(TVelmoraApplication &app)
+int RunPlanner(TVelmoraApplication &app, const std::function<void(const char *)> &step)
 {
+    const auto reached = [&step](const char *stage) {
+        if (step)
+            step(stage);
+    };
     kx::InstallPolishTranslations(app);
     kxos::WatchTerminationSignals([](int) { EndBySignal(); });
     QCoreApplication::setApplicationName(QStringLiteral("Velmora RQ+"));
@@ -69,6 +73,7 @@ int RunPlanner(TVelmoraApplication &app)
     fSplashScreen = new TfSplashScreen;
     fSplashScreen->show();
     QCoreApplication::processEvents();
+    reached("splash shown");
     try {
         CreateProgramWindows(QCoreApplication::arguments().mid(1));
     } catch (...) {
@@ -76,6 +81,7 @@ int RunPlanner(TVelmoraApplication &app)
         fSplashScreen = nullptr;
         throw;
     }
+    reached("windows created");
     // The database engine gets ready while the splash window keeps its second.
     TDatabaseWarmUp warmUp;
     if (!kxapp::Terminated())
@@ -84,10 +90,12 @@ int RunPlanner(TVelmoraApplication &app)
     delete fSplashScreen;
     fSplashScreen = nullptr;
     warmUp.Wait();
+    reached("splash hidden");
 
     // The start-up runs from the loop once the window shows. After a second
     // instance's notice its first dialog closes at once and the loop ends.
     fMain->show();
+    reached("main window shown");
     const int rc = app.exec();
     ArmWatchdog(kDetachMs, QStringLiteral("Zamykanie połączenia z bazą danych"));
     FreeProgramWindows();

@@ -4,17 +4,13 @@
 // prints "ready <peak MiB>" on its first painted frame and ends at once.
 #include "tools/bench/Bench.h"
 
-#include "foundation/KXTranslations.h"
 #include "planner/data/uDBLocation.h"
-#include "planner/data/uDBWarmUp.h"
 #include "planner/data/uSettings.h"
-#include "planner/shell/uMain.h"
-#include "planner/shell/uProgramBlock.h"
-#include "planner/shell/uSplashScreen.h"
+#include "planner/shell/uPlannerRun.h"
 #include "planner/shell/uVelmoraApp.h"
+#include "platform/os/KXTerminationSignals.h"
 #include "platform/fb/Fb.h"
 #include "platform/fb/FbPrivateRoot.h"
-#include "foundation/KXApplication.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -67,31 +63,13 @@ private:
 int childOurs(int argc, char **argv)
 {
     // As the planner's main, with the program folder of the build.
+    kxos::BlockTerminationSignals();
     TVelmoraApplication app(argc, argv);
     trace("application");
     FirstPaint watch(QStringLiteral("fLogin"));
     app.installEventFilter(&watch);
     SetProgramFolder(TestSupport::binDir());
-    kx::InstallPolishTranslations(app);
-    fb::UsePrivateRoot(TestSupport::binDir());
-    fSplashScreen = new TfSplashScreen;
-    fSplashScreen->show();
-    QCoreApplication::processEvents();
-    trace("splash shown");
-    QCoreApplication::setApplicationName(QStringLiteral("Velmora RQ+"));
-    CreateProgramWindows({});
-    trace("windows created");
-    TDatabaseWarmUp warmUp;
-    if (!kxapp::Terminated())
-        warmUp.Start();
-    fSplashScreen->FormHide();
-    delete fSplashScreen;
-    fSplashScreen = nullptr;
-    warmUp.Wait();
-    trace("splash hidden");
-    fMain->show();
-    trace("main window shown");
-    app.exec();
+    RunPlanner(app, trace);
     // The login window never painted.
     return 2;
 }
