@@ -75,6 +75,7 @@ fi
 # bounded time before KILL.
 gbak_pid=
 tmpdir=
+lockdir=
 running() {
     [ -r "/proc/$1/stat" ] || return 1
     read -r state < "/proc/$1/stat" 2>/dev/null || return 1
@@ -95,6 +96,7 @@ stop() {
         wait "$gbak_pid" 2>/dev/null
     fi
     [ -z "$tmpdir" ] || rm -rf -- "$tmpdir"
+    [ -z "$lockdir" ] || rm -rf -- "$lockdir"
     echo "$(basename -- "$0"): stopped, nothing was made" >&2
     exit "$1"
 }
@@ -142,7 +144,15 @@ tmpdir=$(mktemp -d -- "$dir/.$name.$$.XXXXXX") || {
     exit 1
 }
 tmp=$tmpdir/$name
-gbak -c "$archive" "$tmp" &
+# Nobody else can open the new database while it is made, so its gbak keeps
+# its engine locks apart: a gbak that has to be killed cannot leave the lock
+# table of the user's other programs held.
+lockdir=$(mktemp -d -- "${TMPDIR:-/tmp}/velmora-restore.XXXXXX") || {
+    echo "doRestore.sh: cannot make a lock folder for the restore" >&2
+    rm -rf -- "$tmpdir"
+    exit 1
+}
+FIREBIRD_LOCK=$lockdir gbak -c "$archive" "$tmp" &
 gbak_pid=$!
 wait "$gbak_pid"
 rc=$?
@@ -159,5 +169,5 @@ if [ "$rc" -eq 0 ]; then
         [ "$rc" -ne 3 ] || echo "doRestore.sh: the database appeared meanwhile, left as it is: $db" >&2
     fi
 fi
-rm -rf -- "$tmpdir"
+rm -rf -- "$tmpdir" "$lockdir"
 exit $rc

@@ -937,7 +937,15 @@ private slots:
         QCOMPARE(lines.at(1 + gbakArgs.size()), args[0]);          // ISC_USER
         QCOMPARE(lines.at(2 + gbakArgs.size()), args[1]);          // ISC_PASSWORD
         QCOMPARE(QDir::cleanPath(lines.at(3 + gbakArgs.size())), root);
-        QCOMPARE(lines.at(4 + gbakArgs.size()), lock);             // FIREBIRD_LOCK
+        if (script == QLatin1String("doRestore.sh") && gbakArgs.last().startsWith(u'@')) {
+            // The new database's gbak keeps its locks in a folder of its own,
+            // gone with the run.
+            const QString own = lines.at(4 + gbakArgs.size());
+            QVERIFY2(own.startsWith(QDir::tempPath() + QStringLiteral("/velmora-restore.")), qPrintable(own));
+            QVERIFY(!QFileInfo::exists(own));
+        } else {
+            QCOMPARE(lines.at(4 + gbakArgs.size()), lock);         // FIREBIRD_LOCK
+        }
         for (const QString &a : gbakArgs)
             QVERIFY(!a.contains(args[1]));                          // never on gbak's command line
         if (presetLock.isEmpty()) {
