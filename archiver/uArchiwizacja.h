@@ -57,8 +57,8 @@ QString RestoreTargetNameProposal(const QString &archivePath);
 // The new database path proposed for a restore: the folder of the backup
 // source (or of the archive), the archive's name with "archiwum_" turned into
 // "odtworzone_", and ".fdb", joined with the separator that ends the folder
-// part ("serwer:C:\dane\x.fdb" keeps "\\"). A source without a folder
-// falls back to the home folder.
+// part (a server's Windows path keeps its backslash). A source without a
+// folder falls back to the home folder.
 QString RestoreTargetProposal(const QString &backupDbPath, const QString &archivePath);
 
 // A location on a database server ("host:path"), as the restore script tells
