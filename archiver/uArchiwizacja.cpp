@@ -9,9 +9,14 @@
 #include "foundation/KXWidgets.h"
 #include "foundation/UKXUtilities.h"
 #include "foundation/uInfoForm.h"
+#include "archiver/uBladSkryptu.h"
 #include "archiver/uSelectSoft.h"
+#include "foundation/uQuestionForm.h"
+#include "platform/os/KXDatabasePlace.h"
 #include "velmora_config.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -23,15 +28,21 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <csignal>
+#include <unistd.h>
 
 TfArchiwizacja *fArchiwizacja = nullptr;
 
@@ -39,15 +50,15 @@ namespace archiwizacja {
 
 const TProduct Products[ProductCount] = {
     {QStringLiteral("CR"), QStringLiteral("Corvessa RQ+"), QStringLiteral("SOFTWARE\\Tarnwick\\Corvessa\\DataBase"),
-     velmora::config::archiverKey},
+     velmora::config::archiverKey, QStringLiteral("Corvessa")},
     {QStringLiteral("PN"), QStringLiteral("Pellinor RQ+"), QStringLiteral("SOFTWARE\\Tarnwick\\Pellinor\\DataBase"),
-     velmora::config::archiverKey},
+     velmora::config::archiverKey, QStringLiteral("Pellinor")},
     {QStringLiteral("VM"), QStringLiteral("Velmora RQ+"), QStringLiteral("SOFTWARE\\Tarnwick\\Velmora\\DataBase"),
-     velmora::config::streamKey},
+     velmora::config::streamKey, QStringLiteral("Velmora")},
     {QStringLiteral("AH"), QStringLiteral("Ashcombe RQ+"), QStringLiteral("SOFTWARE\\Tarnwick\\Ashcombe\\DataBase"),
-     velmora::config::archiverKey},
+     velmora::config::archiverKey, QStringLiteral("Ashcombe")},
     {QStringLiteral("WF"), QStringLiteral("Wrenfield RQ+"), QStringLiteral("SOFTWARE\\Tarnwick\\Wrenfield\\DataBase"),
-     velmora::config::archiverKey},
+     velmora::config::archiverKey, QStringLiteral("Wrenfield")},
 };
 
 const TProduct *FindProduct(const QString &code)
@@ -128,11 +139,24 @@ QString RestoreTargetProposal(const QString &backupDbPath, const QString &archiv
     QString folder = FolderOf(source, &hasFolder);
     if (!hasFolder)
         folder = QDir::homePath();
+    const QChar separator = hasFolder ? source.at(LastSeparator(source)) : QChar(u'/');
     QString name = BaseName(archivePath);
     static const QString from = QStringLiteral("archiwum_");
     if (name.startsWith(from, Qt::CaseSensitive))
         name = QStringLiteral("odtworzone_") + name.mid(from.size());
-    return folder + u'/' + name + QStringLiteral(".fdb");
+    return folder + separator + name + QStringLiteral(".fdb");
+}
+
+bool IsServerPath(const QString &path)
+{
+    if (path.startsWith(u'/') || path.startsWith(QStringLiteral("./")) || path.startsWith(QStringLiteral("../")))
+        return false;
+    return path.contains(u':');
+}
+
+QString TemporaryPrefix(const QString &fileName, qint64 scriptPid)
+{
+    return u'.' + fileName + u'.' + QString::number(scriptPid) + u'.';
 }
 
 bool HasExtension(const QString &path, const QString &upperExt)
@@ -223,9 +247,11 @@ QString HelpText()
         QStringLiteral("- Baza danych musi posiadać rozszerzenie .fdb"),
         QStringLiteral("- Ścieżka do bazy danych musi być w formacie:"),
         QString(),
-        QStringLiteral("      NAZWA_SERWERA:C:\\dane\\baza.fdb"),
+        QStringLiteral("      /home/kadry/dane/baza.fdb"),
         QStringLiteral("  lub"),
-        QStringLiteral("      IP_SERWERA:C:\\dane\\baza.fdb"),
+        QStringLiteral("      NAZWA_SERWERA:/srv/firebird/baza.fdb"),
+        QStringLiteral("  lub"),
+        QStringLiteral("      IP_SERWERA:/srv/firebird/baza.fdb"),
     };
     return lines.join(u'\n');
 }
@@ -240,6 +266,9 @@ TfArchiwizacja::TfArchiwizacja(QWidget *parent)
     ScriptFolder = QCoreApplication::applicationDirPath();
     Arguments = QCoreApplication::arguments().mid(1);
     BuildWindow();
+    FKillTimer = new QTimer(this);
+    FKillTimer->setSingleShot(true);
+    connect(FKillTimer, &QTimer::timeout, this, &TfArchiwizacja::KillScript);
 
     FirstShowPending = true;
     if (!Utilities) {
@@ -458,7 +487,10 @@ void TfArchiwizacja::FormFirstShow()
 
     if (const archiwizacja::TProduct *p = archiwizacja::FindProduct(SoftCode)) {
         SoftName = p->name;
-        ReadLegacyKey(*p);
+        // What the product's program recorded for this user comes first; the
+        // machine-wide key of older installations after it.
+        if (!kxdbplace::Read(kxdbplace::UserDataFolder(p->dataFolder), RegDBUrl, RegDBUser))
+            ReadLegacyKey(*p);
     }
     if (!RegDBUrl.isEmpty())
         editDBUrl1->setText(RegDBUrl);
@@ -529,7 +561,10 @@ QProcessEnvironment TfArchiwizacja::ScriptEnvironment() const
 }
 
 // Runs a script and waits for its end with the event loop alive, so that the
-// window keeps drawing; the two commands are off meanwhile.
+// window keeps drawing and can be asked to close; the two commands are off
+// meanwhile. The script gets a process group of its own, so that a stop can
+// end whatever it started (gbak), and a terminal's Ctrl+C reaches only this
+// program, which stops the script in order.
 // The password goes through the environment: an argument list is readable by
 // every local user; its place among the arguments stays, empty.
 TfArchiwizacja::ScriptRun TfArchiwizacja::RunScript(const QString &script, const QStringList &args,
@@ -550,6 +585,7 @@ TfArchiwizacja::ScriptRun TfArchiwizacja::RunScript(const QString &script, const
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setStandardInputFile(QProcess::nullDevice());
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
         QEventLoop loop;
         connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
         connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError e) {
@@ -558,35 +594,127 @@ TfArchiwizacja::ScriptRun TfArchiwizacja::RunScript(const QString &script, const
         });
         stworz->setEnabled(false);
         odtworz->setEnabled(false);
+        FStopRequested = false;
         process.start();
         if (process.waitForStarted(-1) || process.state() != QProcess::NotRunning) {
             run.started = true;
-            LastScriptPid = process.processId();
+            run.pid = process.processId();
+            LastScriptPid = run.pid;
+            FScript = &process;
             if (process.state() != QProcess::NotRunning)
                 loop.exec();
+            // The loop ends early only when the whole program is being ended
+            // from elsewhere: the script is stopped all the same.
+            if (process.state() != QProcess::NotRunning) {
+                StopScript();
+                if (!process.waitForFinished(StopBoundMs)) {
+                    KillScript();
+                    process.waitForFinished(2000);
+                }
+            }
+            FKillTimer->stop();
+            FScript = nullptr;
             run.output = QString::fromLocal8Bit(process.readAll()).trimmed();
             run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
             run.succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+            run.stopped = FStopRequested && !run.succeeded;
+            // Whatever the stopped script left running in its group (gbak
+            // behind a wrapper, a child that ignored the stop) goes with it.
+            if (FStopRequested && run.pid > 0)
+                ::kill(-pid_t(run.pid), SIGKILL);
         }
         stworz->setEnabled(true);
         odtworz->setEnabled(true);
     }
-    if (!run.started && infoForm)
+    if (!run.started && infoForm && !FEndSignal)
         infoForm->ShowInfo(QStringLiteral("Błąd"), QStringLiteral("Nie udało się uruchomić skryptu: ") + path);
     return run;
 }
 
-// Shows a failed run with the script's own message and keeps it in the log.
-void TfArchiwizacja::ReportFailure(const QString &what, const ScriptRun &run)
+bool TfArchiwizacja::ScriptRunning() const
 {
-    QString text = what;
-    if (!run.output.isEmpty())
-        text += u'\n' + run.output;
-    else
-        text += QStringLiteral("\nKod zakończenia: %1").arg(run.exitCode);
-    WriteLog(text);
-    if (infoForm)
-        infoForm->ShowInfo(QStringLiteral("Błąd"), text);
+    return FScript && FScript->state() != QProcess::NotRunning;
+}
+
+// Asks the script to stop: its trap ends gbak and removes its temporary
+// file. One that does not end within the bound is killed with its group.
+void TfArchiwizacja::StopScript()
+{
+    if (!ScriptRunning() || FStopRequested)
+        return;
+    FStopRequested = true;
+    FScript->terminate();
+    FKillTimer->start(StopBoundMs);
+}
+
+void TfArchiwizacja::KillScript()
+{
+    if (!ScriptRunning())
+        return;
+    WriteLog(QStringLiteral("Skrypt nie zakończył się w ciągu %1 s od prośby o przerwanie; został zakończony.")
+                 .arg(StopBoundMs / 1000.0));
+    ::kill(-pid_t(FScript->processId()), SIGKILL);
+}
+
+void TfArchiwizacja::closeEvent(QCloseEvent *e)
+{
+    if (!FScript) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    if (FStopRequested || FEndSignal) {
+        FCloseAfterRun = true;
+        return;
+    }
+    if (FAsking)
+        return;
+    FAsking = true;
+    const bool stop = questionForm
+                      && questionForm->Ask(QStringLiteral("Pytanie"),
+                                           FRunKind == TRunKind::Backup
+                                               ? QStringLiteral("Trwa tworzenie archiwum. Czy przerwać?")
+                                               : QStringLiteral("Trwa odtwarzanie bazy danych. Czy przerwać?"));
+    FAsking = false;
+    // A signal that came meanwhile has taken over.
+    if (!stop || FEndSignal)
+        return;
+    FCloseAfterRun = true;
+    StopScript();
+}
+
+void TfArchiwizacja::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TfArchiwizacja::EndBySignal(int signal)
+{
+    if (FEndSignal)
+        return;
+    FEndSignal = signal;
+    if (!FScript) {
+        kxapp::Terminate();
+        return;
+    }
+    WriteLog(QStringLiteral("Program otrzymał sygnał zakończenia (%1) w trakcie pracy skryptu; skrypt zostaje przerwany.")
+                 .arg(signal));
+    // Nobody answers a question now: open dialogs close as cancelled, and
+    // the run's end closes the program.
+    const auto widgets = QApplication::topLevelWidgets();
+    QList<QPointer<QDialog>> open;
+    for (QWidget *w : widgets)
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->isModal())
+            open << d;
+    for (const auto &d : open)
+        if (d)
+            d->reject();
+    FCloseAfterRun = true;
+    StopScript();
 }
 
 QString TfArchiwizacja::LogFileName()
@@ -612,15 +740,91 @@ void TfArchiwizacja::WriteLog(const QString &text)
     f.write(cp1250::encode(line + QStringLiteral("\r\n")));
 }
 
-// After a failed run, removes the file the run itself left behind; a file that
-// was there before (exit code 3 from the script) is never touched.
-void TfArchiwizacja::RemoveLeftover(const QString &path, bool existedBefore, const ScriptRun &run)
+// Shows a failed run whole, under what to check, and keeps it in the log.
+void TfArchiwizacja::ReportFailure(TRunKind kind, const QString &target, const ScriptRun &run)
 {
-    if (existedBefore || run.exitCode == kTargetExists)
+    const bool backup = kind == TRunKind::Backup;
+    const QString what = backup ? QStringLiteral("Nie udało się utworzyć archiwum: ") + target
+                                : QStringLiteral("Nie udało się odtworzyć bazy danych: ") + target;
+    const QString check =
+        backup ? QStringLiteral("Sprawdź ścieżkę do bazy danych, nazwę użytkownika i hasło oraz to, czy "
+                                "w folderze archiwum można zapisywać pliki. Komunikat programu gbak:")
+               : QStringLiteral("Sprawdź, czy archiwum jest kompletne i nieuszkodzone, czy nazwa użytkownika "
+                                "i hasło są poprawne oraz czy w folderze nowej bazy danych można zapisywać "
+                                "pliki. Komunikat programu gbak:");
+    const QString output = run.output.isEmpty() ? QStringLiteral("Kod zakończenia: %1").arg(run.exitCode)
+                                                : run.output;
+    WriteLog(what + u'\n' + output);
+    if (FEndSignal || kxapp::Terminated())
         return;
-    const QFileInfo fi(path);
-    if ((fi.exists() || fi.isSymLink()) && !fi.isDir() && !QFile::remove(path))
-        WriteLog(QStringLiteral("Nie udało się usunąć pliku: ") + path);
+    TfBladSkryptu box(this);
+    box.ShowError(what + u'\n' + check, output);
+}
+
+// Reports the end of a run and, when the window was asked to close
+// meanwhile, closes it (or ends the program after a termination signal).
+void TfArchiwizacja::AfterRun(TRunKind kind, const QString &target, const ScriptRun &run)
+{
+    const bool backup = kind == TRunKind::Backup;
+    const bool local = backup || !archiwizacja::IsServerPath(target);
+    if (!run.succeeded && local)
+        RemoveTemporaries(ResolveLocal(target), run.pid);
+
+    if (run.succeeded) {
+        const QString text = backup ? QStringLiteral("Po zakończeniu kopia bazy zostanie zapisana w pliku: ") + target
+                                    : QStringLiteral("Po zakończeniu wskaż w programie nową bazę danych: ") + target;
+        if (!FEndSignal && !kxapp::Terminated())
+            QMessageBox::information(this, QStringLiteral("Informacja"), text);
+    } else if (run.stopped) {
+        QString text = backup ? QStringLiteral("Przerwano tworzenie archiwum. Archiwum nie zostało utworzone: ")
+                                  + target
+                              : QStringLiteral("Przerwano odtwarzanie bazy danych. Baza danych nie została "
+                                               "utworzona: ")
+                                  + target;
+        if (!local)
+            text += QStringLiteral("\nSprawdź na serwerze, czy nie pozostał tam niedokończony plik bazy danych.");
+        WriteLog(text + (FEndSignal ? QStringLiteral(" (sygnał zakończenia programu)") : QString()));
+        if (!FEndSignal && !kxapp::Terminated())
+            QMessageBox::information(this, QStringLiteral("Informacja"), text);
+    } else {
+        ReportFailure(kind, target, run);
+    }
+
+    FStopRequested = false;
+    if (FEndSignal) {
+        kxapp::Terminate();
+    } else if (FCloseAfterRun) {
+        FCloseAfterRun = false;
+        close();
+    }
+}
+
+// Removes what a script that was killed left beside the target: its own
+// temporary folder (made owner-only by mktemp) and the files in it. Nothing
+// outside such a folder is touched, and links are removed, never followed.
+void TfArchiwizacja::RemoveTemporaries(const QString &target, qint64 scriptPid)
+{
+    if (scriptPid <= 0)
+        return;
+    const QFileInfo t(target);
+    const QString prefix = archiwizacja::TemporaryPrefix(t.fileName(), scriptPid);
+    const QDir folder(t.path());
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : entries) {
+        if (!e.fileName().startsWith(prefix) || e.fileName().size() != prefix.size() + 6)
+            continue;
+        if (e.isSymLink() || !e.isDir() || e.ownerId() != ::geteuid())
+            continue;
+        const QDir tmp(e.absoluteFilePath());
+        bool removed = true;
+        for (const QFileInfo &f : tmp.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            removed = (!f.isDir() || f.isSymLink()) && QFile::remove(f.absoluteFilePath()) && removed;
+        removed = removed && folder.rmdir(e.fileName());
+        WriteLog((removed ? QStringLiteral("Usunięto plik tymczasowy: ")
+                          : QStringLiteral("Nie udało się usunąć pliku tymczasowego: "))
+                 + e.absoluteFilePath());
+    }
 }
 
 void TfArchiwizacja::stworzClick()
@@ -646,18 +850,11 @@ void TfArchiwizacja::stworzClick()
     if (Taken(ResolveLocal(bak)))
         return void(Refuse(editDBBakDir1, QStringLiteral("Archiwum o podanej nazwie już isnieje. Wprowadź inną nazwę pliku archiwum.")));
 
-    const QString bakFile = ResolveLocal(bak);
-    const bool bakExisted = Taken(bakFile);
+    FRunKind = TRunKind::Backup;
     const ScriptRun run = RunScript(QStringLiteral("doBackup.sh"), {user, QString(), db, bak}, pwd);
     if (!run.started)
         return;
-    if (!run.succeeded) {
-        RemoveLeftover(bakFile, bakExisted, run);
-        ReportFailure(QStringLiteral("Nie udało się utworzyć archiwum: ") + bak, run);
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("Informacja"),
-                             QStringLiteral("Po zakończeniu kopia bazy zostanie zapisana w pliku: ") + bak);
+    AfterRun(TRunKind::Backup, bak, run);
 }
 
 void TfArchiwizacja::odtworzClick()
@@ -686,18 +883,11 @@ void TfArchiwizacja::odtworzClick()
     if (Taken(ResolveLocal(db)))
         return void(Refuse(editDBUrl2, QStringLiteral("Baza danych o podanej nazwie już istnieje. Wprowadź inną nazwę pliku bazy danych.")));
 
-    const QString dbFile = ResolveLocal(db);
-    const bool dbExisted = Taken(dbFile);
+    FRunKind = TRunKind::Restore;
     const ScriptRun run = RunScript(QStringLiteral("doRestore.sh"), {user, QString(), bak, db}, pwd);
     if (!run.started)
         return;
-    if (!run.succeeded) {
-        RemoveLeftover(dbFile, dbExisted, run);
-        ReportFailure(QStringLiteral("Nie udało się odtworzyć bazy danych: ") + db, run);
-        return;
-    }
-    QMessageBox::information(this, QStringLiteral("Informacja"),
-                             QStringLiteral("Po zakończeniu wskaż w programie nową bazę danych: ") + db);
+    AfterRun(TRunKind::Restore, db, run);
 }
 
 void TfArchiwizacja::ProposeRestoreTarget()

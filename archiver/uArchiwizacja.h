@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <memory>
 
+class QCloseEvent;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProcess;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class TKXSingleInstance;
 
@@ -25,6 +29,7 @@ struct TProduct
     QString name;        // chooser item and the end of the window title
     QString regKey;      // legacy key of its database settings
     std::uint16_t streamKey;
+    QString dataFolder;  // its user-data folder under Tarnwick
 };
 
 inline constexpr int ProductCount = 5;
@@ -51,9 +56,18 @@ QString BackupArchiveProposal(const QString &dbPath);
 QString RestoreTargetNameProposal(const QString &archivePath);
 // The new database path proposed for a restore: the folder of the backup
 // source (or of the archive), the archive's name with "archiwum_" turned into
-// "odtworzone_", and ".fdb". A source without a folder falls back to the home
-// folder.
+// "odtworzone_", and ".fdb", joined with the separator that ends the folder
+// part (a server's Windows path keeps its backslash). A source without a
+// folder falls back to the home folder.
 QString RestoreTargetProposal(const QString &backupDbPath, const QString &archivePath);
+
+// A location on a database server ("host:path"), as the restore script tells
+// it from a local file.
+bool IsServerPath(const QString &path);
+
+// The temporary folder a script makes beside the file it writes:
+// ".<name>.<script's process id>.XXXXXX" in the file's folder.
+QString TemporaryPrefix(const QString &fileName, qint64 scriptPid);
 
 } // namespace archiwizacja
 
@@ -93,6 +107,12 @@ public:
     QString ShellProgram = QStringLiteral("/bin/sh");
     // Process id of the script started last (0 before any).
     qint64 LastScriptPid = 0;
+    // How long a script asked to stop may take before it is killed.
+    int StopBoundMs = 5000;
+    // True while a script runs.
+    bool ScriptRunning() const;
+    // The termination signal that ends the program (0: none came).
+    int EndSignal() const { return FEndSignal; }
     // Command-line arguments after the program name.
     QStringList Arguments;
 
@@ -143,6 +163,9 @@ signals:
     void FirstShowDone();
 
 public slots:
+    // A termination signal: nobody is there to ask, so a running script is
+    // stopped at once, cleaned up after, and the program ends.
+    void EndBySignal(int signal);
     void stworzClick();
     void odtworzClick();
     void SpeedButton1Click();
@@ -152,6 +175,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    // While a script runs, closing asks whether to stop it.
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;   // Esc closes
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -164,15 +190,27 @@ private:
     {
         bool started = false;
         bool succeeded = false;
+        bool stopped = false;   // ended by a stop, not by itself
         int exitCode = -1;
+        qint64 pid = 0;
         QString output;   // what the script and gbak wrote
     };
-    // The scripts' exit code for a target that was there before the run.
-    static constexpr int kTargetExists = 3;
+    enum class TRunKind { Backup, Restore };
     ScriptRun RunScript(const QString &script, const QStringList &args, const QString &password);
-    void ReportFailure(const QString &what, const ScriptRun &run);
-    void RemoveLeftover(const QString &path, bool existedBefore, const ScriptRun &run);
+    void StopScript();
+    void KillScript();
+    void AfterRun(TRunKind kind, const QString &target, const ScriptRun &run);
+    void ReportFailure(TRunKind kind, const QString &target, const ScriptRun &run);
+    void RemoveTemporaries(const QString &target, qint64 scriptPid);
     QProcessEnvironment ScriptEnvironment() const;
+
+    QProcess *FScript = nullptr;      // the running script
+    TRunKind FRunKind = TRunKind::Backup;
+    QTimer *FKillTimer = nullptr;
+    bool FStopRequested = false;
+    bool FCloseAfterRun = false;
+    bool FAsking = false;
+    int FEndSignal = 0;
 
     std::unique_ptr<TKXSingleInstance> FGuard;
     bool FAlreadyRunning = false;

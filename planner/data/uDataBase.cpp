@@ -2,6 +2,7 @@
 
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uErrors.h"
+#include "platform/os/KXDatabasePlace.h"
 
 TmyDataBase *myDataBase = nullptr;
 
@@ -134,7 +135,13 @@ bool TmyDataBase::ConnectDatabase(const QString &Location, const QString &User, 
                       + e.message());
         WriteErrorLog(QStringLiteral("[0000000000]  db source:") + Location);
     }
-    return FBDataBase.connected();
+    if (!FBDataBase.connected())
+        return false;
+    // The archiver proposes the database the planner works on.
+    QString error;
+    if (!kxdbplace::Record(UserDataPath(), Location, User, &error))
+        WriteErrorLog(PlaceCodeText(0) + QStringLiteral("  ") + error);
+    return true;
 }
 
 int TmyDataBase::GetNewKey(int Kind)

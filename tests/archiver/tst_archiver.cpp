@@ -5,6 +5,7 @@
 #include "foundation/KXApplication.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
+#include "platform/os/KXDatabasePlace.h"
 #include "platform/os/KXSingleInstance.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Processes.h"
@@ -25,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +36,10 @@
 
 #include <functional>
 #include <memory>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +168,7 @@ private slots:
         QDir().mkpath(dir);
         m_registry = dir + QStringLiteral("/registry.ini");
         qputenv("VELMORA_REGISTRY", m_registry.toLocal8Bit());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir + QStringLiteral("/data")));
         m_stubDir = dir + QStringLiteral("/prog");
         QDir().mkpath(m_stubDir);
         writeFile(m_stubDir + QStringLiteral("/doBackup.sh"), kStub);
@@ -269,6 +277,53 @@ private slots:
         QCOMPARE(w->editDBPwd1->text(), QString());
         QCOMPARE(w->editDBPwd2->text(), QString());
         QVERIFY(!kxapp::Terminated());
+    }
+
+    // The database the product's program recorded for this user comes
+    // before the machine-wide key; the fields are then proposed from it.
+    void recordedDatabaseComesFirst_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("recordFolder");   // whose user-data folder holds a record; empty: none
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("user");
+        const QString recorded = QStringLiteral("/home/kadry/.local/share/Tarnwick/Velmora/database/db101500_FB_VELMORA_DEMO.FDB");
+        QTest::newRow("recorded, over the key") << "VM" << "Velmora" << recorded << "SYSDBA";
+        QTest::newRow("on a server") << "VM" << "Velmora" << "serwer:/srv/fb/velmora.fdb" << "kadry";
+        QTest::newRow("nothing recorded: the key") << "VM" << "" << "/klucz/vm.fdb" << "kluczuser";
+        QTest::newRow("another product's record") << "CR" << "Velmora" << "/klucz/cr.fdb" << "crkey";
+    }
+
+    void recordedDatabaseComesFirst()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, recordFolder);
+        QFETCH(QString, url);
+        QFETCH(QString, user);
+        writeFile(m_registry,
+                  keySection(QStringLiteral("SOFTWARE\\Tarnwick\\Velmora\\DataBase"), QStringLiteral("/klucz/vm.fdb"),
+                             QStringLiteral("kluczuser"), velmora::config::streamKey)
+                      + keySection(QStringLiteral("SOFTWARE\\Tarnwick\\Corvessa\\DataBase"),
+                                   QStringLiteral("/klucz/cr.fdb"), QStringLiteral("crkey"),
+                                   velmora::config::archiverKey));
+        if (!recordFolder.isEmpty()) {
+            const QString folder = kxdbplace::UserDataFolder(recordFolder);
+            QVERIFY(QDir().mkpath(folder));
+            QString error;
+            QVERIFY2(kxdbplace::Record(folder, url, user, &error), qPrintable(error));
+            QVERIFY(kxdbplace::FileName(folder).startsWith(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tarnwick/")));
+        }
+        ModalDriver catcher(ModalDriver::AnswerMessages);
+        auto w = openWindow({code}, catcher);
+        QCOMPARE(catcher.seen.size(), 0);
+        QCOMPARE(w->editDBUrl1->text(), url);
+        QCOMPARE(w->editDBUser1->text(), user);
+        QCOMPARE(w->editDBUser2->text(), user);
+        QCOMPARE(w->editDBPwd1->text(), QString());
+        // The restore target goes beside the database.
+        w->editDBBakDir2->setText(QStringLiteral("/kopie/archiwum_x.fbk"));
+        w->ProposeRestoreTarget();
+        QCOMPARE(w->editDBUrl2->text(), archiwizacja::FolderOf(url) + QStringLiteral("/odtworzone_x.fdb"));
     }
 
     void keyScrambledWithTheOtherKeyGivesNoPlainText()
@@ -415,6 +470,37 @@ private slots:
         QVERIFY(next.Acquire());          // freed by the kernel with the process
     }
 
+    // A termination signal ends the idle program at once, in order.
+    void signalEndsTheProgram()
+    {
+        const QString program = QStringLiteral(VELMORA_BIN_DIR "/archiwizacja/Holmfray");
+        TKXSingleInstance probe(QStringLiteral("ApplicationTarnwickArchiwizacja"));
+        QFile::remove(probe.LockFileName());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("VELMORA_REGISTRY"), m_registry);
+        p.setProcessEnvironment(env);
+        p.start(program, {QStringLiteral("VM")});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::holdsFileLock(p.processId(), probe.LockFileName()), 5000);
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);   // handled, not killed by it
+        QCOMPARE(p.exitCode(), 128 + SIGTERM);
+    }
+
+    void escapeCloses()
+    {
+        ModalDriver catcher(ModalDriver::AnswerMessages);
+        auto w = openWindow({QStringLiteral("VM")}, catcher);
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(catcher.seen.size(), 0);   // nothing runs: nothing to ask
+    }
+
     void windowTexts()
     {
         ModalDriver catcher(ModalDriver::AnswerMessages);
@@ -436,10 +522,17 @@ private slots:
                  QStringLiteral("Odtwórz dane ze znalezionego archiwum. Dotychczasowe dane zostaną usunięte"));
         const QString pwd = QString::fromUtf8(velmora::config::serverPassword);
         const QStringList help = w->Memo1->toPlainText().split(u'\n');
-        QCOMPARE(help.size(), 20);
         QCOMPARE(help.first(), QStringLiteral("Ważne:"));
         QCOMPARE(help[12], QStringLiteral("- Domyślne hasło: ") + pwd);
-        QCOMPARE(help.last(), QStringLiteral("      IP_SERWERA:C:\\dane\\baza.fdb"));
+        // The examples are locations as they are written here.
+        QCOMPARE(help.mid(15), (QStringList{QStringLiteral("- Ścieżka do bazy danych musi być w formacie:"),
+                                            QString(),
+                                            QStringLiteral("      /home/kadry/dane/baza.fdb"),
+                                            QStringLiteral("  lub"),
+                                            QStringLiteral("      NAZWA_SERWERA:/srv/firebird/baza.fdb"),
+                                            QStringLiteral("  lub"),
+                                            QStringLiteral("      IP_SERWERA:/srv/firebird/baza.fdb")}));
+        QVERIFY(!w->Memo1->toPlainText().contains(u'\\'));
         QVERIFY(w->Memo1->isReadOnly());
         bool besidePwd = false;
         for (QLabel *l : w->GroupBox1->findChildren<QLabel *>())
@@ -729,26 +822,31 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("presetRoot");     // FIREBIRD before the start, empty: unset
+        QTest::addColumn<QString>("presetLock");     // FIREBIRD_LOCK before the start, empty: unset
         QTest::addColumn<QString>("existing");       // a file made first, relative to the work folder
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QStringList>("gbakArgs");   // empty: gbak must not run
+        // Empty: gbak must not run. "@name": a temporary file beside name,
+        // which then holds what gbak wrote.
+        QTest::addColumn<QStringList>("gbakArgs");
         const QString pwd = QStringLiteral("p a$(s)'w\"d;");
-        QTest::newRow("backup") << "doBackup.sh" << QStringList{"SYSDBA", pwd, "/d/a b.fdb", "k/x.fbk"} << ""
-                                << "" << 0 << QStringList{"-b", "/d/a b.fdb", "k/x.fbk"};
+        QTest::newRow("backup") << "doBackup.sh" << QStringList{"SYSDBA", pwd, "/d/a b.fdb", "k/x.fbk"} << "" << ""
+                                << "" << 0 << QStringList{"-b", "/d/a b.fdb", "@k/x.fbk"};
         QTest::newRow("backup, names like switches")
-            << "doBackup.sh" << QStringList{"SYSDBA", pwd, "-a.fdb", "-b.fbk"} << "" << "" << 0
-            << QStringList{"-b", "./-a.fdb", "./-b.fbk"};
-        QTest::newRow("backup, root already set")
-            << "doBackup.sh" << QStringList{"SYSDBA", pwd, "srv:/d/a.fdb", "x.fbk"} << "/opt/fbroot" << "" << 0
-            << QStringList{"-b", "srv:/d/a.fdb", "x.fbk"};
+            << "doBackup.sh" << QStringList{"SYSDBA", pwd, "-a.fdb", "-b.fbk"} << "" << "" << "" << 0
+            << QStringList{"-b", "./-a.fdb", "@./-b.fbk"};
+        QTest::newRow("backup, root and lock folder already set")
+            << "doBackup.sh" << QStringList{"SYSDBA", pwd, "srv:/d/a.fdb", "x.fbk"} << "/opt/fbroot"
+            << "/opt/fblock" << "" << 0 << QStringList{"-b", "srv:/d/a.fdb", "@x.fbk"};
         QTest::newRow("backup onto an archive") << "doBackup.sh" << QStringList{"SYSDBA", pwd, "a.fdb", "x.fbk"}
-                                                << "" << "x.fbk" << 3 << QStringList{};
+                                                << "" << "" << "x.fbk" << 3 << QStringList{};
         QTest::newRow("restore") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "k/x.fbk", "n b.fdb"} << ""
-                                 << "" << 0 << QStringList{"-c", "k/x.fbk", "n b.fdb"};
+                                 << "" << "" << 0 << QStringList{"-c", "k/x.fbk", "@n b.fdb"};
+        QTest::newRow("restore to a server") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk", "srv:/d/n.fdb"}
+                                             << "" << "" << "" << 0 << QStringList{"-c", "x.fbk", "srv:/d/n.fdb"};
         QTest::newRow("restore onto a database") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk", "n.fdb"}
-                                                 << "" << "n.fdb" << 3 << QStringList{};
+                                                 << "" << "" << "n.fdb" << 3 << QStringList{};
         QTest::newRow("three arguments") << "doRestore.sh" << QStringList{"SYSDBA", pwd, "x.fbk"} << "" << ""
-                                         << 2 << QStringList{};
+                                         << "" << 2 << QStringList{};
     }
 
     void shippedScriptsCallGbak()
@@ -756,6 +854,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QStringList, args);
         QFETCH(QString, presetRoot);
+        QFETCH(QString, presetLock);
         QFETCH(QString, existing);
         QFETCH(int, exitCode);
         QFETCH(QStringList, gbakArgs);
@@ -769,7 +868,8 @@ private slots:
         writeFile(fakeBin + QStringLiteral("/gbak"),
                   "#!/bin/sh\n"
                   "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done;\n"
-                  "  printf '%s\\n' \"$ISC_USER\" \"$ISC_PASSWORD\" \"$FIREBIRD\"; } > \"$FAKE_GBAK_OUT\"\n");
+                  "  printf '%s\\n' \"$ISC_USER\" \"$ISC_PASSWORD\" \"$FIREBIRD\" \"$FIREBIRD_LOCK\"; } > \"$FAKE_GBAK_OUT\"\n"
+                  "[ ! -d \"$(dirname \"$3\")\" ] || printf 'made by gbak' > \"$3\"\n");
         QVERIFY(QFile::setPermissions(fakeBin + QStringLiteral("/gbak"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
@@ -782,6 +882,10 @@ private slots:
             env.remove(QStringLiteral("FIREBIRD"));
         else
             env.insert(QStringLiteral("FIREBIRD"), presetRoot);
+        if (presetLock.isEmpty())
+            env.remove(QStringLiteral("FIREBIRD_LOCK"));
+        else
+            env.insert(QStringLiteral("FIREBIRD_LOCK"), presetLock);
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(work);
@@ -808,13 +912,142 @@ private slots:
         const QString root = presetRoot.isEmpty()
                                  ? QDir::cleanPath(QStringLiteral(VELMORA_BIN_DIR "/firebird"))
                                  : presetRoot;
-        QCOMPARE(lines.size(), 1 + gbakArgs.size() + 3);
-        QCOMPARE(lines.mid(1, gbakArgs.size()), gbakArgs);
+        const QString lock = presetLock.isEmpty() ? QStringLiteral("/tmp/velmora-firebird-%1").arg(::getuid())
+                                                  : presetLock;
+        QCOMPARE(lines.size(), 1 + gbakArgs.size() + 4);
+        const QString target = gbakArgs.last().mid(1);
+        if (gbakArgs.last().startsWith(u'@')) {
+            // gbak wrote beside the chosen name, in a private folder, and the
+            // file took the chosen name only afterwards.
+            QCOMPARE(lines.mid(1, gbakArgs.size() - 1), gbakArgs.mid(0, gbakArgs.size() - 1));
+            const QFileInfo t(target);
+            const QRegularExpression temporary(
+                u'^' + QRegularExpression::escape(t.path() + QStringLiteral("/.") + t.fileName() + u'.')
+                + QStringLiteral("[0-9]+\\.[A-Za-z0-9]{6}/") + QRegularExpression::escape(t.fileName()) + u'$');
+            QVERIFY2(temporary.match(lines.at(gbakArgs.size())).hasMatch(), qPrintable(lines.at(gbakArgs.size())));
+            QFile made(work + u'/' + target);
+            QVERIFY(made.open(QIODevice::ReadOnly));
+            QCOMPARE(made.readAll(), QByteArray("made by gbak"));
+            const QStringList left = QDir(work + u'/' + t.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QString &name : left)
+                QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
+        } else {
+            QCOMPARE(lines.mid(1, gbakArgs.size()), gbakArgs);
+        }
         QCOMPARE(lines.at(1 + gbakArgs.size()), args[0]);          // ISC_USER
         QCOMPARE(lines.at(2 + gbakArgs.size()), args[1]);          // ISC_PASSWORD
         QCOMPARE(QDir::cleanPath(lines.at(3 + gbakArgs.size())), root);
+        if (script == QLatin1String("doRestore.sh") && gbakArgs.last().startsWith(u'@')) {
+            // The new database's gbak keeps its locks in a folder of its own,
+            // gone with the run.
+            const QString own = lines.at(4 + gbakArgs.size());
+            QVERIFY2(own.startsWith(QDir::tempPath() + QStringLiteral("/velmora-restore.")), qPrintable(own));
+            QVERIFY(!QFileInfo::exists(own));
+        } else {
+            QCOMPARE(lines.at(4 + gbakArgs.size()), lock);         // FIREBIRD_LOCK
+        }
         for (const QString &a : gbakArgs)
             QVERIFY(!a.contains(args[1]));                          // never on gbak's command line
+        if (presetLock.isEmpty()) {
+            const QFileInfo folder(lock);
+            QVERIFY(folder.isDir() && !folder.isSymLink());
+            QCOMPARE(folder.ownerId(), ::getuid());
+            QCOMPARE(folder.permissions() & 0x0077, QFile::Permissions());
+        }
+    }
+
+    // Without FIREBIRD_LOCK the scripts use /tmp/velmora-firebird-<uid>:
+    // made owner-only when missing, refused when anyone else could have
+    // laid it out. Run as a user of its own (a uid no one uses) so that the
+    // machine's real folder of this user is never touched.
+    void lockFolderIsTheUsersOwn_data()
+    {
+        QTest::addColumn<QString>("state");   // of the lock folder before the run
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("missing") << "missing" << 0;
+        QTest::newRow("own, owner-only") << "own" << 0;
+        QTest::newRow("a link") << "link" << 5;
+        QTest::newRow("a file") << "file" << 5;
+        QTest::newRow("another user's") << "foreign" << 5;
+        QTest::newRow("open to the group") << "group" << 5;
+    }
+
+    void lockFolderIsTheUsersOwn()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, exitCode);
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the script as a user of its own");
+        // A uid with no lock folder yet.
+        uid_t uid = 61000;
+        while (QFileInfo::exists(QStringLiteral("/tmp/velmora-firebird-%1").arg(uid))
+               || QFileInfo(QStringLiteral("/tmp/velmora-firebird-%1").arg(uid)).isSymLink())
+            ++uid;
+        const QString lock = QStringLiteral("/tmp/velmora-firebird-%1").arg(uid);
+        const QByteArray lockName = QFile::encodeName(lock);
+        auto cleanUp = qScopeGuard([&] {
+            ::unlink(lockName.constData());
+            ::rmdir(lockName.constData());
+        });
+        if (state == QLatin1String("link")) {
+            QVERIFY(::symlink(QFile::encodeName(m_work.path()).constData(), lockName.constData()) == 0);
+        } else if (state == QLatin1String("file")) {
+            writeFile(lock, "x");
+            QVERIFY(::chown(lockName.constData(), uid, uid) == 0);
+        } else if (state != QLatin1String("missing")) {
+            QVERIFY(::mkdir(lockName.constData(), state == QLatin1String("group") ? 0770 : 0700) == 0);
+            QVERIFY(::chmod(lockName.constData(), state == QLatin1String("group") ? 0770 : 0700) == 0);
+            if (state != QLatin1String("foreign"))
+                QVERIFY(::chown(lockName.constData(), uid, uid) == 0);
+        }
+
+        // A folder the other user can read and write, with the shipped script
+        // and a stand-in gbak that records the lock folder it got.
+        QTemporaryDir shared(QStringLiteral("/tmp/velmora-lock-test-XXXXXX"));
+        QVERIFY(shared.isValid());
+        const QByteArray sharedName = QFile::encodeName(shared.path());
+        QVERIFY(::chmod(sharedName.constData(), 0755) == 0);
+        const QString bin = shared.path() + QStringLiteral("/bin");
+        const QString work = shared.path() + QStringLiteral("/work");
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(work));
+        QVERIFY(::chown(QFile::encodeName(work).constData(), uid, uid) == 0);
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_BIN_DIR "/archiwizacja/doBackup.sh"), bin + QStringLiteral("/doBackup.sh")));
+        writeFile(bin + QStringLiteral("/gbak"),
+                  "#!/bin/sh\nprintf '%s' \"$FIREBIRD_LOCK\" > \"$HOME/lock.txt\"\nprintf x > \"$3\"\n");
+        QVERIFY(QFile::setPermissions(bin + QStringLiteral("/gbak"), QFile::ReadOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(bin + QStringLiteral("/doBackup.sh"), QFile::ReadOwner | QFile::ReadOther));
+
+        QProcess p;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("HOME"), work);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(work);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid),
+                 QStringLiteral("--clear-groups"), QStringLiteral("/bin/sh"), bin + QStringLiteral("/doBackup.sh"),
+                 QStringLiteral("SYSDBA"), QStringLiteral("pw"), QStringLiteral("/d/a.fdb"), work + QStringLiteral("/a.fbk")});
+        QVERIFY(p.waitForFinished(10000));
+        const QByteArray out = p.readAll();
+        QCOMPARE(p.exitCode(), exitCode);
+        QFile recorded(work + QStringLiteral("/lock.txt"));
+        if (exitCode != 0) {
+            QVERIFY2(out.contains("lock folder"), out.constData());
+            QVERIFY(!recorded.exists());                   // gbak never ran
+            QVERIFY(!QFileInfo::exists(work + QStringLiteral("/a.fbk")));
+            if (state == QLatin1String("link"))
+                QVERIFY(QFileInfo(lock).isSymLink());      // left as it was
+            return;
+        }
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(recorded.readAll()), lock);
+        const QFileInfo folder(lock);
+        QVERIFY(folder.isDir() && !folder.isSymLink());
+        QCOMPARE(folder.ownerId(), uid);
+        QCOMPARE(folder.permissions() & 0x0077, QFile::Permissions());
     }
 
     // ---- name proposals -------------------------------------------------------------
@@ -854,6 +1087,12 @@ private slots:
         QTest::newRow("no folder") << "" << "kopia.fbk" << home + "/kopia.fdb";
         QTest::newRow("prefix case matters") << "" << "/k/Archiwum_x.fbk" << "/k/Archiwum_x.fdb";
         QTest::newRow("root folder") << "" << "/archiwum_a.fbk" << "/odtworzone_a.fdb";
+        QTest::newRow("server source, Windows path") << "serwer:C:\\dane\\corv.fdb" << "/kopie/archiwum_corv.fbk"
+                                                     << "serwer:C:\\dane\\odtworzone_corv.fdb";
+        QTest::newRow("server source, Linux path") << "10.0.0.5:/srv/fb/corv.fdb" << "/kopie/archiwum_corv.fbk"
+                                                   << "10.0.0.5:/srv/fb/odtworzone_corv.fdb";
+        QTest::newRow("archive with backslashes") << "" << "D:\\kopie\\archiwum_baza.fbk"
+                                                  << "D:\\kopie\\odtworzone_baza.fdb";
     }
 
     void restoreTargetProposal()

@@ -7,17 +7,21 @@
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
 #include "archiver/uArchiwizacja.h"
+#include "archiver/uBladSkryptu.h"
 #include "foundation/uInfoForm.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -27,22 +31,51 @@
 
 namespace {
 
-// Closes every message that pops up and keeps its caption and text.
+// Closes every message that pops up and keeps its caption and text; of a
+// failed run's message also the script's own words below it.
 class MessageCloser
 {
 public:
+    MessageCloser()
+    {
+        m_driver.other = [this](QDialog *d) {
+            if (auto *box = qobject_cast<TfBladSkryptu *>(d)) {
+                m_details << box->memoKomunikat->toPlainText();
+                // Nothing of the sentence above is cut off.
+                m_fits << (box->napis1->height() >= box->napis1->heightForWidth(box->napis1->width()));
+            }
+            d->accept();
+        };
+    }
+
     QStringList texts() const
     {
         QStringList r;
         for (const auto &seen : m_driver.seen)
-            if (seen.kind == QLatin1String("info") || seen.kind == QLatin1String("box"))
+            if (seen.kind == QLatin1String("info") || seen.kind == QLatin1String("box")
+                || seen.kind == QLatin1String("TfBladSkryptu"))
                 r << seen.caption + u'|' + seen.text;
         return r;
     }
+    const QStringList &details() const { return m_details; }
+    const QList<bool> &fits() const { return m_fits; }
 
 private:
     TestSupport::ModalDriver m_driver{TestSupport::ModalDriver::AnswerMessages};
+    QStringList m_details;
+    QList<bool> m_fits;
 };
+
+// Entries a script's temporary folder would leave beside the target.
+QStringList hiddenEntries(const QString &folder)
+{
+    QStringList r;
+    const QStringList all = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : all)
+        if (name.startsWith(u'.'))
+            r << name;
+    return r;
+}
 
 // True once the process has ended (a detached one may linger as a zombie).
 bool finished(qint64 pid)
@@ -140,6 +173,10 @@ private slots:
         TestSupport::usePrivateFirebird();
         m_savedRoot = qEnvironmentVariable("FIREBIRD");
         QVERIFY(m_runtime.isValid());
+        // This process and the scripts' gbak open the same databases: one
+        // lock folder for both.
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(m_runtime.path()));
         QVERIFY(m_dir.isValid());
         QVERIFY(m_copy.isValid());
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
@@ -226,10 +263,15 @@ private slots:
         QTest::addColumn<QString>("database");   // relative to the work folder; "@": the real source
         QTest::addColumn<QString>("archive");
         QTest::addColumn<QString>("archiveKind"); // "", "garbage", "truncated"
-        QTest::newRow("backup into a missing folder") << false << "@" << "brak/k.fbk" << "";
-        QTest::newRow("backup of a missing database") << false << "nie ma.fdb" << "k.fbk" << "";
-        QTest::newRow("restore of a damaged archive") << true << "n.fdb" << "zepsute.fbk" << "garbage";
-        QTest::newRow("restore of a cut archive") << true << "n.fdb" << "ucięte.fbk" << "truncated";
+        QTest::addColumn<QString>("said");        // in the script's or gbak's message
+        QTest::newRow("backup into a missing folder") << false << "@" << "brak/k.fbk" << ""
+                                                      << "cannot make a temporary folder";
+        QTest::newRow("backup of a missing database") << false << "nie ma.fdb" << "k.fbk" << ""
+                                                      << "gbak: ERROR:I/O error";
+        QTest::newRow("restore of a damaged archive") << true << "n.fdb" << "zepsute.fbk" << "garbage"
+                                                      << "gbak: ERROR:expected backup description record";
+        QTest::newRow("restore of a cut archive") << true << "n.fdb" << "ucięte.fbk" << "truncated"
+                                                  << "ERROR: Backup incomplete";
     }
 
     void failedRunsAreReported()
@@ -238,6 +280,7 @@ private slots:
         QFETCH(QString, database);
         QFETCH(QString, archive);
         QFETCH(QString, archiveKind);
+        QFETCH(QString, said);
         const QString work = m_dir.path() + u'/' + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
         QVERIFY(QDir().mkpath(work));
         const QString db = database == QLatin1String("@") ? m_source : work + u'/' + database;
@@ -282,37 +325,41 @@ private slots:
         const QString text = messages.texts().first();
         const QString expected = restore ? QStringLiteral("Błąd|Nie udało się odtworzyć bazy danych: ") + db
                                          : QStringLiteral("Błąd|Nie udało się utworzyć archiwum: ") + bak;
-        QVERIFY2(text.startsWith(expected + u'\n'), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("ERROR")), qPrintable(text));   // gbak's own message
-        // Nothing half-made is left to block a retry.
+        // What failed, what to check, and gbak's message whole below.
+        QVERIFY2(text.startsWith(expected + QStringLiteral("\nSprawdź")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("Komunikat programu gbak:")), qPrintable(text));
+        QCOMPARE(messages.details().size(), 1);
+        const QString details = messages.details().first();
+        QVERIFY2(details.contains(said), qPrintable(details));
+        QCOMPARE(messages.fits(), QList<bool>{true});
+        // Nothing half-made is left to block a retry, not even beside it.
         QVERIFY(!QFileInfo::exists(restore ? db : bak));
+        QCOMPARE(hiddenEntries(QFileInfo(restore ? db : bak).path()), QStringList());
         if (restore)
             QVERIFY(QFileInfo(bak).size() > 0);
-        // Logged too.
+        // Logged too, whole.
         QVERIFY2(readAll(log).contains(cp1250::encode(expected.mid(5))), qPrintable(log));
-        QVERIFY(readAll(log).contains("ERROR"));
+        for (const QString &line : details.split(u'\n'))
+            QVERIFY2(readAll(log).contains(cp1250::encode(line.trimmed())), qPrintable(line));
         QVERIFY(w->stworz->isEnabled());
         QVERIFY(w->odtworz->isEnabled());
     }
 
-    // Only a file the run itself made is removed after a failure.
-    void failedRestoreKeepsAFileMadeByOthers_data()
+    // A script that does not stop when asked is killed after the bound, with
+    // whatever it started, and the window removes the temporary folder it
+    // left beside the target; a file under the chosen name is never touched.
+    void stubbornScriptIsKilledAndCleanedUp()
     {
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("made by the run") << 1 << false;
-        QTest::newRow("there before the script looked") << 3 << true;
-    }
-
-    void failedRestoreKeepsAFileMadeByOthers()
-    {
-        QFETCH(int, exitCode);
-        QFETCH(bool, kept);
-        const QString stub = m_dir.path() + QStringLiteral("/stub_%1").arg(exitCode);
+        const QString stub = m_dir.path() + QStringLiteral("/uparty");
         QVERIFY(QDir().mkpath(stub));
         writeExecutable(stub + QStringLiteral("/doRestore.sh"),
-                        "#!/bin/sh\nprintf 'keep' > \"$4\"\necho 'gbak: ERROR: stand-in' >&2\nexit "
-                            + QByteArray::number(exitCode) + "\n");
+                        "#!/bin/sh\n"
+                        "trap '' TERM INT HUP\n"
+                        "t=$(mktemp -d \"$(dirname \"$4\")/.$(basename \"$4\").$$.XXXXXX\")\n"
+                        "printf 'half' > \"$t/$(basename \"$4\")\"\n"
+                        "sleep 600 &\n"
+                        "echo $! > \"$(dirname \"$4\")/child.pid\"\n"
+                        "wait\n");
         const QString bak = stub + QStringLiteral("/a.fbk");
         const QString db = stub + QStringLiteral("/a.fdb");
         {
@@ -320,17 +367,54 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("x");
         }
-        MessageCloser messages;
+        const QString log = TfArchiwizacja::LogFileName();
+        QFile::remove(log);
+        TestSupport::ModalDriver driver(TestSupport::ModalDriver::AnswerMessages);
+        driver.answers = {true};
         auto w = openWindow();
         w->ScriptFolder = stub;
+        w->StopBoundMs = 300;
         w->editDBBakDir2->setText(bak);
         w->editDBUser2->setText(QStringLiteral("SYSDBA"));
         w->editDBPwd2->setText(QStringLiteral("pw"));
         w->editDBUrl2->setText(db);
+        qint64 child = 0;
+        bool sawTemporary = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, w.get(), [&] {
+            const QString pidFile = stub + QStringLiteral("/child.pid");
+            if (!w->ScriptRunning() || !QFileInfo::exists(pidFile) || readAll(pidFile).trimmed().isEmpty())
+                return;
+            poll.stop();
+            child = readAll(pidFile).trimmed().toLongLong();
+            sawTemporary = hiddenEntries(stub).size() == 1;
+            // Something else makes a file under the chosen name meanwhile.
+            QFile other(db);
+            if (other.open(QIODevice::WriteOnly))
+                other.write("made by someone else");
+            other.close();
+            w->close();
+        });
+        poll.start(20);
+        QElapsedTimer clock;
+        clock.start();
         QTest::mouseClick(w->odtworz, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !messages.texts().isEmpty(); }, 10000));
-        QVERIFY(messages.texts().first().startsWith(QStringLiteral("Błąd|")));
-        QCOMPARE(QFileInfo::exists(db), kept);
+        QVERIFY(sawTemporary);
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(driver.texts(QStringLiteral("question")),
+                 QStringList{QStringLiteral("Trwa odtwarzanie bazy danych. Czy przerwać?")});
+        QCOMPARE(driver.texts(QStringLiteral("box")),
+                 QStringList{QStringLiteral("Przerwano odtwarzanie bazy danych. Baza danych nie została utworzona: ") + db});
+        QVERIFY(TestSupport::waitForProcessEnd(w->LastScriptPid, 5000));
+        QVERIFY(TestSupport::waitForProcessEnd(child, 5000));      // the script's child went with it
+        QCOMPARE(hiddenEntries(stub), QStringList());
+        QCOMPARE(readAll(db), QByteArray("made by someone else"));
+        QVERIFY(!w->isVisible());                                   // closed, as asked
+        const QString logged = cp1250::decode(readAll(log));
+        QVERIFY2(logged.contains(QStringLiteral("Skrypt nie zakończył się")), qPrintable(logged));
+        QVERIFY2(logged.contains(QStringLiteral("Usunięto plik tymczasowy: ") + stub + QStringLiteral("/.a.fdb.")),
+                 qPrintable(logged));
+        QVERIFY2(logged.contains(QStringLiteral("Przerwano odtwarzanie bazy danych")), qPrintable(logged));
     }
 
     // The window goes on drawing and taking events while a script runs, and

@@ -12,11 +12,13 @@
 #include "planner/data/uErrors.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uSettings.h"
+#include "platform/os/KXDatabasePlace.h"
 #include "velmora_config.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,31 @@ private slots:
         QCOMPARE(DBLocation, m_db);
         QCOMPARE(DBUser, m_account);
         QCOMPARE(DBPassword, m_password);
+    }
+
+    // A connection made is recorded where the archiver looks for the
+    // planner's database; one that failed changes nothing there.
+    void connectionIsRecordedForTheArchiver()
+    {
+        const QString record = kxdbplace::FileName(UserDataPath());
+        QVERIFY(!QFileInfo::exists(record));
+        DBLocation = m_db;
+        DBUser = m_account;
+        DBPassword = m_password;
+        QVERIFY(SaveDatabaseSettings());
+        QCOMPARE(ConnectFromSettings(), int(DBSettingsConnected));
+
+        QCOMPARE(kxdbplace::UserDataFolder(QStringLiteral("Velmora")), UserDataPath());   // where the archiver reads
+        QString location, user;
+        QVERIFY(kxdbplace::Read(UserDataPath(), location, user));
+        QCOMPARE(location, m_db);
+        QCOMPARE(user, m_account);
+        QCOMPARE(QFileInfo(record).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(!readAll(record).contains(m_password.toLatin1()));
+
+        QVERIFY(!myDataBase->ConnectDatabase(m_home.filePath(QStringLiteral("missing/NO.FDB")), m_account, m_password));
+        QVERIFY(kxdbplace::Read(UserDataPath(), location, user));
+        QCOMPARE(location, m_db);
     }
 
     void noSettingsGivesOne()
