@@ -351,7 +351,8 @@ void TestCalendar::markWeekDayTicksSundays()
     QCOMPARE(sundays, 52);
     QVERIFY(box(6, 1, 6)->isChecked());        // 1 June
     QVERIFY(!box(0, 2, 6)->isChecked());       // 2 June
-    QCOMPARE(m_cal->Months[1]->CellColor(6, 1), QColor(0xFF, 0xFF, 0x00));   // 5 January, day off
+    // 5 January, a day off: ticked in the data, but shown as any Sunday.
+    QCOMPARE(m_cal->Months[1]->CellColor(6, 1), QColor(0xFF, 0xDD, 0xDD));
     m_cal->MarkWeekDay(7, false);
     m_cal->GetYearData(out);
     QCOMPARE(int(out[6][1].Selected), 0);
