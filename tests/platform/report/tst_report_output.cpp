@@ -17,6 +17,10 @@
 #include <QToolButton>
 #include <QtTest>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include "foundation/KXWidgets.h"
 
 using namespace rpt;
 
@@ -35,6 +39,9 @@ private slots:
     void showPreviewErrorReachesCaller_data();
     void showPreviewErrorReachesCaller();
     void showPreviewOpensModal();
+    void previewOpensAtPageWidth_data();
+    void previewOpensAtPageWidth();
+    void pdfDialogOffersTitleInLastFolder();
     void previewShowsWhatPdfPrints_data();
     void previewShowsWhatPdfPrints();
 
@@ -195,8 +202,9 @@ void TestReportOutput::previewZoom()
     preview.show();
     auto *page1 = preview.findChild<QWidget *>(QStringLiteral("page1"));
     auto *zoomBox = preview.findChild<QComboBox *>(QStringLiteral("zoomBox"));
+    QCOMPARE(zoomBox->currentText(), QStringLiteral("Szerokość strony"));
+    zoomBox->setCurrentIndex(zoomBox->findText(QStringLiteral("100%")));
     QCOMPARE(preview.zoom(), 100);
-    QCOMPARE(zoomBox->currentText(), QStringLiteral("100%"));
     QCOMPARE(page1->width(), 794);      // 210 mm at 96 dpi
     QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("zoomInButton")), Qt::LeftButton);
     QCOMPARE(preview.zoom(), 125);
@@ -375,6 +383,104 @@ void TestReportOutput::showPreviewOpensModal()
 
 QTEST_MAIN(TestReportOutput)
 #include "tst_report_output.moc"
+
+void TestReportOutput::previewOpensAtPageWidth_data()
+{
+    QTest::addColumn<QString>("orientation");
+    QTest::newRow("portrait") << QStringLiteral("portrait");
+    QTest::newRow("landscape") << QStringLiteral("landscape");
+}
+
+// The preview opens with the whole width of the page in view and no room
+// wasted beside it, a landscape page included.
+void TestReportOutput::previewOpensAtPageWidth()
+{
+    QFETCH(QString, orientation);
+    QFile sampleFile(sampleTemplate());
+    QVERIFY(sampleFile.open(QIODevice::ReadOnly));
+    QByteArray json = sampleFile.readAll();
+    json.replace("\"orientation\": \"portrait\"", "\"orientation\": \"" + orientation.toLatin1() + "\"");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.frf"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(json);
+    out.close();
+
+    Report report;
+    report.loadFromFile(file);
+    FakeModule m(report);
+    m.employees = FakeModule::names(60, QStringLiteral("Pracownik"));
+    // Read in the open window, judged once it is closed again.
+    bool seen = false;
+    QString zoomText;
+    int pageWidth = 0;
+    int room = 0;
+    int scrollRange = -1;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<Preview *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        seen = true;
+        auto *area = preview->findChild<QScrollArea *>(QStringLiteral("pagesArea"));
+        zoomText = preview->findChild<QComboBox *>(QStringLiteral("zoomBox"))->currentText();
+        pageWidth = preview->findChild<PageView *>(QStringLiteral("page1"))->width();
+        room = area->viewport()->width();
+        scrollRange = area->horizontalScrollBar()->maximum();
+        QTest::mouseClick(preview->closeButton, Qt::LeftButton);
+    });
+    report.showPreview();
+    QVERIFY(seen);
+    QCOMPARE(zoomText, QStringLiteral("Szerokość strony"));
+    QVERIFY2(pageWidth <= room && pageWidth >= room - 40,
+             qPrintable(QStringLiteral("page %1, room %2").arg(pageWidth).arg(room)));
+    QCOMPARE(scrollRange, 0);
+}
+
+// "Zapisz PDF": Qt's own dialog with its dates in Polish, the report's title
+// as the file's name, opening in the home folder and then in the folder the
+// last PDF went to.
+void TestReportOutput::pdfDialogOffersTitleInLastFolder()
+{
+    kxw::ForgetFileFolders();
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const PreparedReport r = sample(5);
+    Preview preview(r);
+    preview.show();
+    QTemporaryDir dir;
+    QFile old(dir.filePath(QStringLiteral("stary.pdf")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QStringList folders;
+    QStringList offered;
+    TestSupport::ModalDriver driver(TestSupport::ModalDriver::AnswerMessages);
+    driver.file = [&](QFileDialog *fd) {
+        folders << fd->directory().absolutePath();
+        offered << fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        QVERIFY(fd->testOption(QFileDialog::DontUseNativeDialog));
+        if (folders.size() == 2) {
+            // The file list's dates as the Polish locale writes them.
+            auto *list = fd->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QVERIFY(list);
+            QAbstractItemModel *model = list->model();
+            QTRY_VERIFY(model->rowCount(list->rootIndex()) > 0);
+            QModelIndex stary;
+            for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+                if (model->index(row, 0, list->rootIndex()).data().toString() == QLatin1String("stary.pdf"))
+                    stary = model->index(row, 3, list->rootIndex());
+            QVERIFY(stary.isValid());
+            QCOMPARE(stary.data().toString(),
+                     QLocale(QLocale::Polish).toString(QFileInfo(old.fileName()).lastModified(), QLocale::ShortFormat));
+        }
+        fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(dir.filePath(QStringLiteral("raport")));
+        static_cast<QDialog *>(fd)->accept();
+    };
+    QTest::mouseClick(preview.pdfButton, Qt::LeftButton);
+    QTest::mouseClick(preview.pdfButton, Qt::LeftButton);
+    QCOMPARE(folders, (QStringList{QDir::homePath(), QDir(dir.path()).absolutePath()}));
+    QCOMPARE(offered, (QStringList{QStringLiteral("Próbny wydruk.pdf"), QStringLiteral("Próbny wydruk.pdf")}));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("raport.pdf"))));
+}
 
 void TestReportOutput::previewShowsWhatPdfPrints_data()
 {
