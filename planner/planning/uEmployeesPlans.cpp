@@ -730,7 +730,7 @@ void TfEmployeesPlans::SpeedButton3Click()
 {
     QFileDialog dialog(this, QStringLiteral("Eksportuj dane do arkusza .CSV"));
     dialog.setObjectName(QStringLiteral("CSVFileName"));
-    SizeFileDialog(&dialog);
+    kxw::PrepareFileDialog(&dialog, QStringLiteral("csv"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});

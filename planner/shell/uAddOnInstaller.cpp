@@ -406,7 +406,7 @@ void RunAddOnInstaller(QWidget *owner, TFileOperations &queue)
     auto *d = new QFileDialog(owner);
     d->setObjectName(QStringLiteral("instalujSrc"));
     d->setOption(QFileDialog::DontUseNativeDialog, true);
-    SizeFileDialog(d);
+    kxw::PrepareFileDialog(d, QStringLiteral("ppi"));
     d->setWindowTitle(QStringLiteral("Wskaż plik instalacyjny"));
     d->setNameFilter(QStringLiteral("Pliki instalacyjne (*.ppi)"));
     d->setDefaultSuffix(QStringLiteral("ppi"));
