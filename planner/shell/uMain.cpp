@@ -45,6 +45,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QHash>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -141,6 +142,15 @@ void TfMain::FormCreate(const QStringList &args)
     row->addWidget(sectionPanel);
     zakladki = new QStackedWidget(central);
     zakladki->setObjectName(QStringLiteral("zakladki"));
+    // The side bar marks the page shown, however it came to be shown.
+    connect(zakladki, &QStackedWidget::currentChanged, this, [this] {
+        const QString page = zakladki->currentWidget() ? zakladki->currentWidget()->objectName() : QString();
+        const QHash<QString, QToolButton *> sections{{QStringLiteral("PlanyTab"), SBPlany},
+                                                      {QStringLiteral("terminarzTab"), SBTerminarz},
+                                                      {QStringLiteral("OsobowaTab"), SBOsobowa},
+                                                      {QStringLiteral("RaportyTab"), SBRaporty}};
+        HighlightSectionButton(sections.value(page));
+    });
     row->addWidget(zakladki, 1);
     outer->addLayout(row, 1);
     buildStartPage();
