@@ -282,6 +282,15 @@ void TfMain::buildSections()
     SBOsobowa = make("SBOsobowa", QStringLiteral("Pracownicy"));
     SBSlowniki = make("SBSlowniki", QStringLiteral("Słowniki"));
     SBRaporty = make("SBRaporty", QStringLiteral("Raporty"));
+    // A page's section stays marked (dark, white caption) while its page is
+    // shown; the button under the mouse only gets a thin frame, so that it
+    // is not taken for the page shown.
+    for (QToolButton *b : {SBPlany, SBTerminarz, SBOsobowa, SBRaporty})
+        b->setCheckable(true);
+    sectionPanel->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid transparent; border-radius: 3px; background: transparent; }"
+        "QToolButton:hover { border-color: #B0C0E0; }"
+        "QToolButton:checked { background: #304060; border-color: #203050; }"));
     SBNotatnik = make("SBNotatnik", QStringLiteral("Notatnik"));
     SBFiszka = make("SBFiszka", QStringLiteral("Fiszka"));
     lay->addStretch();

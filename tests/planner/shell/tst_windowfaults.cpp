@@ -21,6 +21,7 @@
 #include "velmora_config.h"
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -167,13 +168,25 @@ private slots:
         QFETCH(QString, section);
         start([](TestSupport::Sql &) {});
         QTest::mouseClick(fMain->SBPlany, Qt::LeftButton);
+        // The mouse stays over the section it clicked.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), fMain->SBPlany->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(fMain->SBPlany, &enter);
         QCOMPARE(fMain->zakladki->currentWidget()->objectName(), QStringLiteral("PlanyTab"));
         way(fMain);
         QCOMPARE(fMain->zakladki->currentWidget()->objectName(), page);
         for (QToolButton *b : {fMain->SBPlany, fMain->SBTerminarz, fMain->SBOsobowa, fMain->SBRaporty, fMain->SBSlowniki}) {
             const QColor caption = b->palette().color(QPalette::Active, QPalette::ButtonText);
             QCOMPARE(caption, QColor(b->objectName() == section ? Qt::white : Qt::black));
+            QCOMPARE(b->isChecked(), b->objectName() == section);
         }
+        // As drawn: the shown page's section on a ground of its own, the one
+        // under the mouse on the side bar's ground like the rest.
+        const QImage bar = fMain->sectionPanel->grab().toImage();
+        const auto ground = [&](QToolButton *b) { return bar.pixelColor(b->geometry().left() + 5, b->geometry().center().y()); };
+        const QColor panel = ground(fMain->SBSlowniki);
+        QCOMPARE(ground(fMain->SBPlany) == panel, section != QLatin1String("SBPlany"));
+        for (QToolButton *b : {fMain->SBTerminarz, fMain->SBOsobowa, fMain->SBRaporty})
+            QCOMPARE(ground(b) == panel, b->objectName() != section);
     }
 
     // "Pracownicy w planie" on an approved plan asks about the plan.
