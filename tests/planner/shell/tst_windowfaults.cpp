@@ -43,15 +43,18 @@ void key(int k)
     QTest::keyClick(fMain, Qt::Key(k), Qt::ControlModifier);
 }
 
-// The rightmost column of the image's rows top..bottom with a dark pixel
-// between x0 and x1, -1 when none.
-int rightmostInk(const QImage &img, int x0, int x1, int top, int bottom)
+// The letters of a cell: its pixels unlike the cell's ground.
+QRect inkBox(const QImage &img, const QRect &cell)
 {
-    for (int x = x1; x >= x0; --x)
-        for (int y = top; y <= bottom; ++y)
-            if (qGray(img.pixel(x, y)) < 128)
-                return x;
-    return -1;
+    const QColor ground = img.pixelColor(cell.left() + 1, cell.top() + 1);
+    QRect box;
+    for (int x = cell.left() + 1; x < cell.right(); ++x)
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
+            const QColor c = img.pixelColor(x, y);
+            if (qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) > 150)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
 }
 
 } // namespace
@@ -315,16 +318,19 @@ private slots:
 
         const QModelIndex employee = grid->model()->index(0, 3);
         QCOMPARE(employee.data().toString(), QStringLiteral("Wąsowicz Grzegorz (002)"));
-        const int narrow = grid->fontMetrics().horizontalAdvance(employee.data().toString()) * 3 / 4;
+        // Too narrow for "Wąsowicz Grzegorz": wrapped, the row would show "Wąsowicz" alone.
+        const int narrow = grid->fontMetrics().horizontalAdvance(QStringLiteral("Wąsowicz Grzegorz"));
         grid->setColumnWidth(3, narrow);
         QCOMPARE(grid->rowHeight(0), grid->verticalHeader()->defaultSectionSize());
         const QRect r = grid->visualRect(employee);
         const QImage img = grid->viewport()->grab().toImage();
-        // Wrapped, only "Wąsowicz" would show; cut, the letters run on to
-        // the cell's end.
-        const int ink = rightmostInk(img, r.left(), r.right() - 1, r.top() + 1, r.bottom() - 1);
-        QVERIFY2(ink > r.left() + r.width() * 4 / 5, qPrintable(QStringLiteral("ink to %1 in %2..%3")
-                                                                  .arg(ink).arg(r.left()).arg(r.right())));
+        // Cut, the letters stand on one line and run on to the cell's end;
+        // wrapped, "Wąsowicz" would stand over "Grzegorz (002)".
+        const QRect ink = inkBox(img, r);
+        QVERIFY2(ink.height() <= grid->fontMetrics().height(),
+                 qPrintable(QStringLiteral("letters %1 high").arg(ink.height())));
+        QVERIFY2(ink.right() > r.left() + r.width() * 4 / 5,
+                 qPrintable(QStringLiteral("letters to %1 in %2..%3").arg(ink.right()).arg(r.left()).arg(r.right())));
     }
 
     // The employee dialog says in the empty "Hasło" field that the stored
