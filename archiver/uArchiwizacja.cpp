@@ -181,7 +181,7 @@ TKXFileDialog::TKXFileDialog(QWidget *parent, const char *name, bool save, const
         setOption(QFileDialog::DontConfirmOverwrite, true);
     setNameFilter(filter);
     setDefaultSuffix(defaultExt);
-    kxw::SizeFileDialog(this);
+    kxw::PrepareFileDialog(this, defaultExt);
 }
 
 bool TKXFileDialog::Execute()

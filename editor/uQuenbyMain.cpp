@@ -71,7 +71,7 @@ TfQuenbyMain::TfQuenbyMain(QWidget *parent) : QWidget(parent, Qt::Tool)
     loadFile->setDefaultSuffix(QStringLiteral("kxvm"));
     loadFile->setFileMode(QFileDialog::ExistingFile);
     loadFile->setAcceptMode(QFileDialog::AcceptOpen);
-    kxw::SizeFileDialog(loadFile);
+    kxw::PrepareFileDialog(loadFile, QStringLiteral("kxvm"));
 
     // FormCreate
     PlanFile = new TWorkingWithSingleXML;

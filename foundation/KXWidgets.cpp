@@ -4,7 +4,11 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
 #include <QScreen>
 #include <QSplitter>
 #include <QTreeView>
@@ -99,6 +103,75 @@ void SelectKey(QComboBox *combo, const QVariant &key)
                 found = i;
     }
     combo->setCurrentIndex(found);
+}
+
+namespace {
+
+// The last folders by kind, for this run of the program only: the three
+// programs share no settings file to keep them in.
+QHash<QString, QString> &lastFolders()
+{
+    static QHash<QString, QString> folders;
+    return folders;
+}
+
+const char *const kShownFolder = "kxLastFolder";
+
+// Brings a dialog made once and shown many times to its kind's last folder
+// each time it opens, unless its caller has moved it meanwhile.
+class TFolderKeeper : public QObject
+{
+public:
+    TFolderKeeper(QFileDialog *dialog, const QString &kind) : QObject(dialog), FKind(kind)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *d = static_cast<QFileDialog *>(watched);
+            const QString last = LastFileFolder(FKind);
+            const QString shown = d->property(kShownFolder).toString();
+            if (QDir(d->directory().absolutePath()) == QDir(shown) && QDir(last) != QDir(shown)) {
+                d->setDirectory(last);
+                d->setProperty(kShownFolder, last);
+            }
+        }
+        return false;
+    }
+
+private:
+    QString FKind;
+};
+
+} // namespace
+
+QString LastFileFolder(const QString &kind)
+{
+    const QString folder = lastFolders().value(kind);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void ForgetFileFolders()
+{
+    lastFolders().clear();
+}
+
+void PrepareFileDialog(QFileDialog *dialog, const QString &kind)
+{
+    SizeFileDialog(dialog);
+    const QString folder = LastFileFolder(kind);
+    dialog->setDirectory(folder);
+    dialog->setProperty(kShownFolder, folder);
+    new TFolderKeeper(dialog, kind);
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [dialog, kind](const QStringList &files) {
+        if (files.isEmpty())
+            return;
+        const QString chosen = QFileInfo(files.first()).absolutePath();
+        lastFolders().insert(kind, chosen);
+        dialog->setProperty(kShownFolder, chosen);
+    });
 }
 
 } // namespace kxw

@@ -40,4 +40,18 @@ void SizeFileDialog(QFileDialog *dialog);
 // both compared as text; no item (-1) when none does.
 void SelectKey(QComboBox *combo, const QVariant &key);
 
+// Every file dialog of the programs is made ready here: sized as above, and
+// opening in the folder where a file of its kind ("csv", "pdf", ...) was last
+// chosen in any dialog of this run of the program, the home folder before
+// that; never in the folder the program was started from. A file chosen in
+// it makes its folder the kind's last one. A folder the caller sets on the
+// dialog afterwards (a proposal of its own) is left as it is.
+void PrepareFileDialog(QFileDialog *dialog, const QString &kind);
+
+// The folder a dialog of the kind opens in now.
+QString LastFileFolder(const QString &kind);
+
+// Forgets every last folder (tests).
+void ForgetFileFolders();
+
 } // namespace kxw

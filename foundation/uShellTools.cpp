@@ -75,6 +75,9 @@ void SetupGrid(QTableView *grid)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
+    // A row is one line high: a text too long for its cell is cut with "…",
+    // not wrapped onto lines the row has no room for.
+    grid->setWordWrap(false);
     // One row is chosen at a time: bold titles over it would only get cut off
     // in the designed column widths.
     grid->horizontalHeader()->setHighlightSections(false);

@@ -244,7 +244,8 @@ QColor TCalendarSelector::CellColor(int column, int row) const
         fill = Colors.SundayColor;
     else
         fill = cell.Day ? Colors.DayColor : Colors.EmptyColor;
-    if (cell.Day == 0)
+    // Only a day that can be chosen shows its chosen and unchangeable marks.
+    if (cell.Day == 0 || !cell.Active)
         return fill;
     if (cell.Selected)
         fill = Colors.ChosenColor;
@@ -270,7 +271,7 @@ void TCalendarSelector::UpdateDayControls()
                 fontColor = Colors.SundayFontColor;
                 style = Colors.SundayFontStyle;
             }
-            if (cell.Selected)
+            if (cell.Active && cell.Selected)
                 style = Colors.ChosenFontStyle;
             QPalette pal = label->palette();
             pal.setColor(QPalette::WindowText, fontColor);

@@ -51,6 +51,7 @@ TfBatchEdit::TfBatchEdit(QWidget *parent) : QDialog(parent)
     employeesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     employeesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     employeesGrid->verticalHeader()->hide();
+    employeesGrid->setWordWrap(false);   // one line a row: long texts end in "…"
     // The wheel moves the current record, as in the register grids: the
     // commands act on the current record, not on the rows in sight.
     TKXUtilities::GridMouseWheel(employeesGrid);

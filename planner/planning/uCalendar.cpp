@@ -27,7 +27,7 @@ TfCalendar *fCalendar = nullptr;
 std::function<QString(QWidget *)> TfCalendar::ChooseFile = [](QWidget *parent) {
     QFileDialog d(parent, QStringLiteral("Wybierz plik kalendarza"));
     d.setObjectName(QStringLiteral("wczytajKalendarz"));
-    SizeFileDialog(&d);
+    kxw::PrepareFileDialog(&d, QStringLiteral("kalendarz"));
     d.setNameFilter(QStringLiteral("Wszystkie pliki (*)"));
     d.setFileMode(QFileDialog::ExistingFile);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())

@@ -334,6 +334,7 @@ TFrozenPlanView::TFrozenPlanView(QWidget *parent) : QTableView(parent)
         v->setSelectionMode(QAbstractItemView::NoSelection);
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->verticalHeader()->hide();
+        v->setWordWrap(false);   // one line a row: long names end in "…"
         v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         v->verticalHeader()->setMinimumSectionSize(RowHeight);
         v->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -405,6 +406,13 @@ void TFrozenPlanView::ShowFirstColumn(int column)
     // Columns before the day columns lie under the frozen view.
     const int x = columnViewportPosition(column) + horizontalScrollBar()->value();
     horizontalScrollBar()->setValue(x - FrozenWidth());
+}
+
+void TFrozenPlanView::Settle()
+{
+    executeDelayedItemsLayout();
+    updateGeometries();
+    UpdateFrozenGeometry();
 }
 
 void TFrozenPlanView::UpdateFrozenGeometry()
@@ -599,6 +607,12 @@ void TfEmployeesPlans::BuildList()
 
 void TfEmployeesPlans::ScrollToToday()
 {
+    // On the first showing the grid is shown and filled just now: its width
+    // and scroll range are settled first, or the day is placed against the
+    // stale ones and ends up cut off at the frozen edge.
+    if (layout())
+        layout()->activate();
+    DrawGrid->Settle();
     const QDate today = CurrentDate();
     QDate same(PlanYear, today.month(), today.day());
     if (!same.isValid())   // 29 February outside a leap year
@@ -730,7 +744,7 @@ void TfEmployeesPlans::SpeedButton3Click()
 {
     QFileDialog dialog(this, QStringLiteral("Eksportuj dane do arkusza .CSV"));
     dialog.setObjectName(QStringLiteral("CSVFileName"));
-    SizeFileDialog(&dialog);
+    kxw::PrepareFileDialog(&dialog, QStringLiteral("csv"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});

@@ -114,6 +114,9 @@ public:
     int VisibleDayColumns() const;
     // Makes column the first day column shown.
     void ShowFirstColumn(int column);
+    // Lays the grid out now (size, columns, scroll range), not on the next
+    // turn of the event loop.
+    void Settle();
     void setModel(QAbstractItemModel *model) override;
     // Applies the fixed widths and hides the day columns in the frozen view.
     void LayoutColumns();

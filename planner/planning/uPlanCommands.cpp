@@ -40,7 +40,7 @@ bool TPlanCommands::MayChangeApproved(const TPlanRow &row)
 {
     return row.Status != 5
            || questionForm->Ask(QStringLiteral("Uwaga"),
-                                QStringLiteral("Velmora jest już zatwierdzony. Czy mimo to chcesz zmienić jego konfigurację?"));
+                                QStringLiteral("Plan jest już zatwierdzony. Czy mimo to chcesz zmienić jego konfigurację?"));
 }
 
 void TPlanCommands::Refresh(int year)

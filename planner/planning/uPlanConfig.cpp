@@ -29,6 +29,40 @@
 
 TfPlanConfig *fPlanConfig = nullptr;
 
+namespace {
+
+// The plan's employees, their other kinds of leave (from "Opieka" on) on
+// yellow cells under white titles, so that they stand apart from the leave
+// entitlement itself.
+class TEntitlementsModel : public TValueRowsModel<TmyDataBase::TPlanEntitlementRow>
+{
+public:
+    static constexpr int FirstLeaveKind = 3;
+    using TValueRowsModel::TValueRowsModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::BackgroundRole && index.isValid() && index.column() >= FirstLeaveKind)
+            return QColor(Qt::yellow);
+        return TValueRowsModel::data(index, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && section >= FirstLeaveKind) {
+            // White on the planner's title blue: white on the grey of the
+            // other titles could not be read.
+            if (role == Qt::ForegroundRole)
+                return QColor(Qt::white);
+            if (role == Qt::BackgroundRole)
+                return QColor(0x90, 0xA0, 0xC0);
+        }
+        return TValueRowsModel::headerData(section, orientation, role);
+    }
+};
+
+} // namespace
+
 TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fPlanConfig"));
@@ -107,6 +141,7 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
     calendarGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     calendarGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     calendarGrid->verticalHeader()->hide();
+    calendarGrid->setWordWrap(false);   // one line a row: long texts end in "…"
     calendarGrid->installEventFilter(this);
     // The wheel moves the current record, as in the register grids: the
     // commands act on the current record, not on the rows in sight.
@@ -116,7 +151,7 @@ TfPlanConfig::TfPlanConfig(QWidget *parent) : QDialog(parent)
         const auto count = [](int Row::*field) {
             return [field](const Row &r) { return QString::number(r.*field); };
         };
-        FEntitlements = new TValueRowsModel<Row>(
+        FEntitlements = new TEntitlementsModel(
             {{QStringLiteral("Pracownik"), [](const Row &r) { return r.Employee; }},
              {QStringLiteral("Zaległy"), count(&Row::LastYearDays)},
              {QStringLiteral("Wymiar urlopu"), count(&Row::ThisYearDays)},

@@ -170,6 +170,7 @@ void TfBiblioteka::addDictionary(int n, const char *page, const char *grid, cons
     d.Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     d.Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     d.Grid->verticalHeader()->hide();
+    d.Grid->setWordWrap(false);   // one line a row: long texts end in "…"
     d.Grid->horizontalHeader()->setStretchLastSection(true);
     pl->addWidget(d.Grid);
     BlZakladki->addWidget(d.Page);

@@ -268,6 +268,9 @@ void TfOsobowa::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     Saved = false;
+    // The stored password is never shown: the empty field says it is kept.
+    fPWD->setPlaceholderText(HasStoredPassword ? QStringLiteral("Puste pole pozostawia zapisane hasło")
+                                               : QString());
     if (fIDEMPLOYEE->isEnabled()) {
         fIDEMPLOYEE->setFocus();
         fIDEMPLOYEE->selectAll();

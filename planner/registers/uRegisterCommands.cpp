@@ -604,7 +604,7 @@ void TRegisterCommands::SBCsvClick()
                                                  : QStringLiteral("nazwa_tabeli");
     QFileDialog dlg(m_window, QStringLiteral("Eksportuj dane do arkusza .CSV"));
     dlg.setObjectName(QStringLiteral("CSVFileName"));
-    SizeFileDialog(&dlg);
+    kxw::PrepareFileDialog(&dlg, QStringLiteral("csv"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("csv"));

@@ -335,7 +335,7 @@ void TfSprawdzenieDat::SBDoPlikuClick()
 {
     QFileDialog dlg(this, QStringLiteral("Zapisz wynik sprawdzania terminów do pliku tekstowego"));
     dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    SizeFileDialog(&dlg);
+    kxw::PrepareFileDialog(&dlg, QStringLiteral("txt"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("txt"));

@@ -38,7 +38,7 @@ void TSchedulerPage::Activate()
 void TSchedulerPage::AttachGrid()
 {
     Terms->attachView(terminarzGrid);
-    const int widths[] = {40, 80, 150, 150, 250, 150};
+    const int widths[] = {30, 93, 147, 197, 284, 272};
     for (int i = 0; i < int(std::size(widths)); ++i)
         kxw::SetColumnWidth(terminarzGrid, i, widths[i]);
 }

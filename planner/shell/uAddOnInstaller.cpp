@@ -409,7 +409,7 @@ void RunAddOnInstaller(QWidget *owner, TFileOperations &queue, const std::functi
     auto *d = new QFileDialog(owner);
     d->setObjectName(QStringLiteral("instalujSrc"));
     d->setOption(QFileDialog::DontUseNativeDialog, true);
-    SizeFileDialog(d);
+    kxw::PrepareFileDialog(d, QStringLiteral("ppi"));
     d->setWindowTitle(QStringLiteral("Wskaż plik instalacyjny"));
     d->setNameFilter(QStringLiteral("Pliki instalacyjne (*.ppi)"));
     d->setDefaultSuffix(QStringLiteral("ppi"));

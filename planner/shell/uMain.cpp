@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QHash>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -145,6 +146,15 @@ void TfMain::FormCreate(const QStringList &args)
     row->addWidget(sectionPanel);
     zakladki = new QStackedWidget(central);
     zakladki->setObjectName(QStringLiteral("zakladki"));
+    // The side bar marks the page shown, however it came to be shown.
+    connect(zakladki, &QStackedWidget::currentChanged, this, [this] {
+        const QString page = zakladki->currentWidget() ? zakladki->currentWidget()->objectName() : QString();
+        const QHash<QString, QToolButton *> sections{{QStringLiteral("PlanyTab"), SBPlany},
+                                                      {QStringLiteral("terminarzTab"), SBTerminarz},
+                                                      {QStringLiteral("OsobowaTab"), SBOsobowa},
+                                                      {QStringLiteral("RaportyTab"), SBRaporty}};
+        HighlightSectionButton(sections.value(page));
+    });
     row->addWidget(zakladki, 1);
     outer->addLayout(row, 1);
     buildStartPage();
@@ -276,6 +286,15 @@ void TfMain::buildSections()
     SBOsobowa = make("SBOsobowa", QStringLiteral("Pracownicy"));
     SBSlowniki = make("SBSlowniki", QStringLiteral("Słowniki"));
     SBRaporty = make("SBRaporty", QStringLiteral("Raporty"));
+    // A page's section stays marked (dark, white caption) while its page is
+    // shown; the button under the mouse only gets a thin frame, so that it
+    // is not taken for the page shown.
+    for (QToolButton *b : {SBPlany, SBTerminarz, SBOsobowa, SBRaporty})
+        b->setCheckable(true);
+    sectionPanel->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid transparent; border-radius: 3px; background: transparent; }"
+        "QToolButton:hover { border-color: #B0C0E0; }"
+        "QToolButton:checked { background: #304060; border-color: #203050; }"));
     SBNotatnik = make("SBNotatnik", QStringLiteral("Notatnik"));
     SBFiszka = make("SBFiszka", QStringLiteral("Fiszka"));
     lay->addStretch();

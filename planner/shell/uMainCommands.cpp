@@ -43,6 +43,7 @@ void TfMain::HighlightSectionButton(QToolButton *button)
         // white caption of the active section stays readable.
         p.setColor(QPalette::Button, sectionPanel->palette().color(QPalette::Window).lighter(120));
         b->setPalette(p);
+        b->setChecked(b == button);
     }
 }
 

@@ -15,6 +15,9 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
+
+#include <cmath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,6 +78,8 @@ Preview::Preview(const PreparedReport &report, QWidget *parent)
     zoomBox = new QComboBox(this);
     zoomBox->setObjectName(QStringLiteral("zoomBox"));
     zoomBox->setFocusPolicy(Qt::NoFocus);
+    // 0 stands for the page's width, whatever zoom that takes.
+    zoomBox->addItem(QStringLiteral("Szerokość strony"), 0);
     for (int z : zoomLevels())
         zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
     zoomInButton = kxw::SpeedButton(this, "zoomInButton", QStringLiteral("+"), QStringLiteral("Powiększ"), false);
@@ -119,11 +124,13 @@ Preview::Preview(const PreparedReport &report, QWidget *parent)
     layout->addLayout(bar);
     layout->addWidget(pagesArea, 1);
 
-    zoomBox->setCurrentIndex(int(zoomLevels().indexOf(100)));
+    zoomBox->setCurrentIndex(0);
     statusLabel->setText(QStringLiteral("Stron: %1").arg(m_report.pages.size()));
 
     connect(zoomBox, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0)
+        if (i == 0)
+            fitWidth();
+        else if (i > 0)
             setZoom(zoomBox->itemData(i).toInt());
     });
     connect(zoomInButton, &QToolButton::clicked, this, [this] { stepZoom(1); });
@@ -142,22 +149,61 @@ void Preview::setZoom(int percent)
 {
     if (percent <= 0)
         return;
+    applyZoom(percent);
+    const int i = zoomBox->findData(percent);
+    if (i > 0 && i != zoomBox->currentIndex())
+        zoomBox->setCurrentIndex(i);
+}
+
+void Preview::applyZoom(int percent)
+{
     m_zoom = percent;
     for (PageView *v : std::as_const(m_pages))
         v->setZoom(percent);
-    const int i = zoomBox->findData(percent);
-    if (i >= 0 && i != zoomBox->currentIndex())
-        zoomBox->setCurrentIndex(i);
+    // The pages' column takes its new size now, so the scroll bars fit it at once.
+    pagesArea->widget()->layout()->activate();
     showFound();
+}
+
+void Preview::fitWidth()
+{
+    double widest = 0.0;
+    for (const PreparedPage &p : std::as_const(m_report.pages))
+        widest = qMax(widest, p.size.width());
+    if (widest <= 0.0)
+        return;
+    // The room beside the scroll bar (pages are mostly taller than the
+    // window) and within the margins around the pages.
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    const QMargins margins = pagesArea->widget()->layout()->contentsMargins();
+    const int room = pagesArea->width() - 2 * pagesArea->frameWidth()
+                     - pagesArea->verticalScrollBar()->sizeHint().width() - margins.left() - margins.right();
+    const int percent = int(std::floor(room / (widest * 96.0 / 25.4) * 100.0));
+    applyZoom(qBound(zoomLevels().first(), percent, zoomLevels().last()));
+}
+
+void Preview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The window opens with the page's width in view.
+    if (!event->spontaneous() && zoomBox->currentIndex() == 0)
+        fitWidth();
 }
 
 void Preview::stepZoom(int direction)
 {
     const QList<int> &levels = zoomLevels();
-    qsizetype i = levels.indexOf(m_zoom);
-    if (i < 0)
-        i = levels.indexOf(100);
-    i = qBound(qsizetype(0), i + direction, levels.size() - 1);
+    // From a zoom between the levels to the next one in that direction.
+    qsizetype i = direction > 0 ? levels.size() - 1 : 0;
+    for (qsizetype k = 0; k < levels.size(); ++k) {
+        const qsizetype j = direction > 0 ? k : levels.size() - 1 - k;
+        if (direction > 0 ? levels[j] > m_zoom : levels[j] < m_zoom) {
+            i = j;
+            break;
+        }
+    }
     setZoom(levels[i]);
 }
 
@@ -215,10 +261,21 @@ void Preview::printReport()
 
 void Preview::saveAsPdf()
 {
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako PDF"), QString(),
-                                                QStringLiteral("Dokument PDF (*.pdf)"));
-    if (file.isEmpty())
+    QFileDialog dialog(this, QStringLiteral("Zapisz jako PDF"));
+    dialog.setObjectName(QStringLiteral("savePdfDialog"));
+    kxw::PrepareFileDialog(&dialog, QStringLiteral("pdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Dokument PDF (*.pdf)"));
+    // The report's title is offered as the name; a slash would make it a path.
+    QString offered = m_report.name.trimmed();
+    offered.replace(u'/', u'-');
+    offered.replace(u'\\', u'-');
+    if (!offered.isEmpty())
+        dialog.selectFile(offered + QStringLiteral(".pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    QString file = dialog.selectedFiles().constFirst();
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         file += QLatin1String(".pdf");
     QString error;

@@ -27,6 +27,7 @@ public:
     explicit Preview(const PreparedReport &report, QWidget *parent = nullptr);
 
     static const QList<int> &zoomLevels();
+    // Opens at the page's width ("Szerokość strony" in zoomBox).
     int zoom() const { return m_zoom; }          // percent
     void setZoom(int percent);
 
@@ -49,7 +50,13 @@ public:
     QLabel *statusLabel = nullptr;
     QScrollArea *pagesArea = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void applyZoom(int percent);
+    // The zoom at which the widest page fills the window's width.
+    void fitWidth();
     void stepZoom(int direction);
     void printReport();
     void saveAsPdf();

@@ -3,7 +3,7 @@
 #include "foundation/uKXTools.h"
 
 #include <QBuffer>
-#include <QFontMetricsF>
+#include <QTextLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -15,15 +15,30 @@ namespace rpt {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-// Scale used to measure text (0.1 mm per pixel keeps integer pixel sizes fine).
-constexpr double kMeasureScale = 10.0;
+constexpr double kScale = Renderer::kLayoutPxPerMm;
 
-int textFlags(const PreparedCell &cell)
+// The cell's text broken into lines within its width, in layout pixels from
+// the top-left corner of the padded text area; returns the text's height.
+// The one layout both the measuring and every painting use.
+double layOut(const PreparedCell &cell, QTextLayout &layout)
 {
-    int flags = int(cell.alignment);
-    if (cell.wrap)
-        flags |= Qt::TextWordWrap;
-    return flags;
+    QString text = cell.text;
+    text.replace(u'\n', QChar::LineSeparator);
+    layout.setText(text);
+    layout.setFont(Renderer::cellFont(cell, kScale));
+    QTextOption option(cell.alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(cell.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    const double width = qMax(1.0, (cell.rect.width() - 2 * Renderer::kPadding) * kScale);
+    double height = 0.0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0.0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 QPageLayout pageLayout(const PreparedReport &report)
@@ -64,6 +79,7 @@ QFont Renderer::cellFont(const PreparedCell &cell, double pxPerMm)
     QFont font(cell.fontFamily);
     font.setPixelSize(qMax(1, qRound(cell.fontSize / kPointsPerMm * pxPerMm)));
     font.setBold(cell.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -71,10 +87,8 @@ double Renderer::textHeight(const PreparedCell &cell)
 {
     if (cell.text.isEmpty())
         return 0.0;
-    const QFontMetricsF fm(cellFont(cell, kMeasureScale));
-    const double width = qMax(1.0, (cell.rect.width() - 2 * kPadding) * kMeasureScale);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e7), textFlags(cell), cell.text);
-    return r.height() / kMeasureScale + 2 * kPadding;
+    QTextLayout layout;
+    return layOut(cell, layout) / kScale + 2 * kPadding;
 }
 
 void Renderer::paintPage(QPainter &painter, const PreparedPage &page, double pxPerMm, int highlight)
@@ -92,12 +106,20 @@ void Renderer::paintPage(QPainter &painter, const PreparedPage &page, double pxP
         if (i == highlight)
             painter.fillRect(r, QColor(255, 230, 0));
         if (!c.text.isEmpty()) {
+            QTextLayout layout;
+            const double height = layOut(c, layout);
+            const double room = (c.rect.height() - 2 * kPadding) * kScale;
+            double top = 0.0;
+            if (c.alignment & Qt::AlignBottom)
+                top = room - height;
+            else if (!(c.alignment & Qt::AlignTop))
+                top = (room - height) / 2;
             painter.save();
             painter.setClipRect(r);
-            painter.setFont(cellFont(c, pxPerMm));
             painter.setPen(Qt::black);
-            const double pad = kPadding * pxPerMm;
-            painter.drawText(r.adjusted(pad, pad, -pad, -pad), textFlags(c), c.text);
+            painter.translate(r.topLeft());
+            painter.scale(pxPerMm / kScale, pxPerMm / kScale);
+            layout.draw(&painter, QPointF(kPadding * kScale, kPadding * kScale + top));
             painter.restore();
         }
         if (c.frame) {

@@ -18,8 +18,14 @@ class Renderer
 public:
     // Text is kept this far (mm) from a cell's edges.
     static constexpr double kPadding = 0.5;
+    // Text is laid out at one scale, that of the PDF (600 dpi), whatever it
+    // is painted on: a screen's few pixels per millimetre round the font's
+    // size and line height differently, and a cell that fits on paper would
+    // lose its last line in the preview.
+    static constexpr double kLayoutPxPerMm = 600.0 / 25.4;
 
-    // The cell's font at a given scale (device pixels per millimetre).
+    // The cell's font at a given scale (device pixels per millimetre),
+    // unhinted: its metrics scale with the size.
     static QFont cellFont(const PreparedCell &cell, double pxPerMm);
     // Height (mm) the cell's text needs within the cell's width, padding included.
     static double textHeight(const PreparedCell &cell);

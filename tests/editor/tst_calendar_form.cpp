@@ -256,7 +256,8 @@ void TestCalendarForm::dayOffListedAsChosen()
     QCOMPARE(text(m_form, "labelLeft"), QString("29"));
     QTest::mouseClick(dayLabel(1, 6), Qt::LeftButton);   // no click on a day off
     QCOMPARE(text(m_form, "labelLeft"), QString("29"));
-    QCOMPARE(m_form->YearCalendar->Months[1]->CellColor(0, 2), QColor(0xFF, 0xFF, 0x00));
+    // Kept as chosen, but shown as a day off: only a day that can be chosen shows the mark.
+    QCOMPARE(m_form->YearCalendar->Months[1]->CellColor(0, 2), QColor(0xFF, 0xFF, 0xFF));
     click("SBZapisz");
     QCOMPARE(m_plan->FEmployeeData.SelectedDays, QStringList{"20250106"});
     QCOMPARE(m_plan->FEmployeeData.UnchangeableDays, QStringList{"20251225"});

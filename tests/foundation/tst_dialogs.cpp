@@ -1,11 +1,15 @@
 #include "foundation/KXApplication.h"
 #include "foundation/KXDialogs.h"
+#include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "foundation/uPromptForm.h"
 #include "foundation/uQuestionForm.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QIcon>
@@ -51,6 +55,7 @@ class TestDialogs : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void fileDialogsOpenInLastFolderOfTheirKind();
     void buttonsCarryTheirPictures_data();
     void buttonsCarryTheirPictures();
     void namesCaptionsAndLook();
@@ -448,6 +453,61 @@ void TestDialogs::endingInsideTheLoopEndsIt()
     QTimer::singleShot(3000, [] { QCoreApplication::exit(5); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(kxapp::Terminated());
+}
+
+// Wherever the program was started, a file dialog opens in the home folder
+// until a file of its kind is chosen, then in that file's folder, in any
+// dialog of the kind, one made once and shown again included; another kind
+// keeps its own folder, and a folder the caller proposes stands.
+void TestDialogs::fileDialogsOpenInLastFolderOfTheirKind()
+{
+    kxw::ForgetFileFolders();
+    QTemporaryDir root;
+    const QString start = root.filePath(QStringLiteral("start"));
+    const QString sheets = root.filePath(QStringLiteral("arkusze"));
+    const QString proposed = root.filePath(QStringLiteral("propozycja"));
+    for (const QString &d : {start, sheets, proposed})
+        QVERIFY(QDir().mkpath(d));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(start);
+
+    QStringList opened;
+    QString choose;
+    TestSupport::ModalDriver driver(TestSupport::ModalDriver::AnswerMessages);
+    driver.file = [&](QFileDialog *fd) {
+        opened << fd->directory().absolutePath();
+        if (choose.isEmpty()) {
+            fd->reject();
+            return;
+        }
+        fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(choose);
+        static_cast<QDialog *>(fd)->accept();
+    };
+    const auto open = [](const QString &kind) {
+        QFileDialog d;
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        kxw::PrepareFileDialog(&d, kind);
+        d.exec();
+    };
+    QFileDialog kept;              // made once, shown many times
+    kept.setAcceptMode(QFileDialog::AcceptSave);
+    kxw::PrepareFileDialog(&kept, QStringLiteral("csv"));
+
+    open(QStringLiteral("csv"));
+    choose = sheets + QStringLiteral("/pracownicy.csv");
+    open(QStringLiteral("csv"));
+    choose.clear();
+    open(QStringLiteral("csv"));
+    open(QStringLiteral("txt"));
+    kept.exec();
+    kept.setDirectory(proposed);
+    kept.exec();
+    QDir::setCurrent(before);
+
+    const QString home = QDir::homePath();
+    QCOMPARE(opened, (QStringList{home, home, QDir(sheets).absolutePath(), home, QDir(sheets).absolutePath(),
+                                  QDir(proposed).absolutePath()}));
+    QVERIFY(!opened.contains(QDir(start).absolutePath()));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -1,4 +1,8 @@
 #include "foundation/KXTranslations.h"
+#include "foundation/KXWidgets.h"
+
+#include <QFileDialog>
+#include <QLabel>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,6 +16,7 @@ class TestTranslations : public QObject
 private slots:
     void standardButtonsInPolish_data();
     void standardButtonsInPolish();
+    void fileDialogInPolish();
 };
 
 void TestTranslations::standardButtonsInPolish_data()
@@ -42,6 +47,22 @@ void TestTranslations::standardButtonsInPolish()
         installed = true;
     }
     QCOMPARE(text(), polish);
+}
+
+// A save dialog as the programs make it: Qt's own, its words Polish.
+void TestTranslations::fileDialogInPolish()
+{
+    QVERIFY(kx::InstallPolishTranslations(*qApp));
+    QFileDialog d(nullptr, QStringLiteral("Zapisz jako PDF"));
+    kxw::PrepareFileDialog(&d, QStringLiteral("pdf"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    QVERIFY(d.testOption(QFileDialog::DontUseNativeDialog));
+    auto *buttons = d.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons);
+    // Qt's own Polish word for its save button.
+    QCOMPARE(buttons->buttons().constFirst()->text().remove('&'), QStringLiteral("Zachowaj"));
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Anuluj"));
+    QCOMPARE(d.findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text().remove('&'), QStringLiteral("Nazwa pliku:"));
 }
 
 QTEST_MAIN(TestTranslations)

@@ -23,6 +23,8 @@ private slots:
     void click_data();
     void click();
     void dayOffHasNoBoxAndNoClick();
+    void marksColourOnlyActiveDays_data();
+    void marksColourOnlyActiveDays();
     void entriesPastMonthEndKept();
     void markWeekDayTicksSundays();
     void hideFreesDayControls();
@@ -263,6 +265,46 @@ void TestCalendar::dayOffHasNoBoxAndNoClick()
     QCOMPARE(m_cal->Months[6]->CellColor(2, 2), QColor(0xFF, 0xFF, 0xFF));
 }
 
+void TestCalendar::marksColourOnlyActiveDays_data()
+{
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("fixed");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<bool>("bold");
+    const QColor day(0xFF, 0xFF, 0xFF);
+    QTest::newRow("active, chosen") << 1 << 1 << 0 << QColor(0xFF, 0xFF, 0x00) << true;
+    QTest::newRow("active, unchangeable") << 1 << 0 << 1 << QColor(0xC2, 0xFF, 0xAE) << false;
+    QTest::newRow("active, chosen, unchangeable") << 1 << 1 << 1 << QColor(0x70, 0xD0, 0x60) << true;
+    QTest::newRow("day off, chosen") << 0 << 1 << 0 << day << false;
+    QTest::newRow("day off, unchangeable") << 0 << 0 << 1 << day << false;
+    QTest::newRow("day off, chosen, unchangeable") << 0 << 1 << 1 << day << false;
+}
+
+// June 2025, Wednesday 4th (column 2, row 2): the cell as painted and its
+// label show a chosen or unchangeable mark only on a day that can be chosen.
+void TestCalendar::marksColourOnlyActiveDays()
+{
+    QFETCH(int, active);
+    QFETCH(int, selected);
+    QFETCH(int, fixed);
+    QFETCH(QColor, fill);
+    QFETCH(bool, bold);
+    TYearDays y = freshYear();
+    y[6][4] = TDayState{0, quint8(active), quint8(selected), quint8(fixed)};
+    m_cal->SetYearData(m_year, y);
+    m_cal->ShowYear(false);
+    TCalendarSelector *june = m_cal->Months[6];
+    QCOMPARE(june->CellColor(2, 2), fill);
+    QLabel *l = label(2, 2, 6);
+    QVERIFY(l);
+    QCOMPARE(l->palette().color(QPalette::Window), fill);
+    QCOMPARE(l->font().bold(), bold);
+    // The month as painted (its grid at the panel's corner), beside the label.
+    const QImage painted = m_cal->MonthPanels[6]->grab().toImage();
+    QCOMPARE(painted.pixelColor(2 * 40 + 1, 2 * 20 + 1), fill);
+}
+
 void TestCalendar::entriesPastMonthEndKept()
 {
     TYearDays y = freshYear();
@@ -309,7 +351,8 @@ void TestCalendar::markWeekDayTicksSundays()
     QCOMPARE(sundays, 52);
     QVERIFY(box(6, 1, 6)->isChecked());        // 1 June
     QVERIFY(!box(0, 2, 6)->isChecked());       // 2 June
-    QCOMPARE(m_cal->Months[1]->CellColor(6, 1), QColor(0xFF, 0xFF, 0x00));   // 5 January, day off
+    // 5 January, a day off: ticked in the data, but shown as any Sunday.
+    QCOMPARE(m_cal->Months[1]->CellColor(6, 1), QColor(0xFF, 0xDD, 0xDD));
     m_cal->MarkWeekDay(7, false);
     m_cal->GetYearData(out);
     QCOMPARE(int(out[6][1].Selected), 0);
