@@ -12,17 +12,22 @@
 //  - freeWindows(): the windows gone and the globals reset again.
 // Header only: the tests that use it link the shell.
 
+#include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 #include "foundation/KXApplication.h"
+#include "foundation/UKXUtilities.h"
 #include "planner/access/uManageDB.h"
+#include "planner/data/uDBLocation.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uProgramBlock.h"
 
 #include <QDebug>
+#include <QFile>
+#include <functional>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
@@ -47,6 +52,37 @@ struct ShellFixture
         FirstShowPending = false;
         TfMain::SystemMessage = [](const QString &, const QString &) {};
         TfMain::ExitProcess = [](int) {};
+    }
+
+    // A user-data folder under dataHome (XDG_DATA_HOME and the utilities
+    // object follow it) whose settings name a database of its own: a copy of
+    // model, which the creation script makes on first use; fill writes its
+    // rows. Returns the database's path (empty when it could not be made).
+    static QString databaseInSettings(const QString &dataHome, const QString &model,
+                                      const std::function<void(Sql &)> &fill = {})
+    {
+        const QString userData = makeUserData(dataHome);
+        delete Utilities;
+        Utilities = new TKXUtilities;
+        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+        QString err;
+        if (!QFile::exists(model) && !createDatabase(model, &err)) {
+            qWarning() << err;
+            return QString();
+        }
+        const QString db = userData + QStringLiteral("/database/test.fdb");
+        if (!QFile::copy(model, db))
+            return QString();
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        if (fill) {
+            Sql sql(db);
+            fill(sql);
+        }
+        DBLocation = db;
+        DBUser = QString::fromLatin1(kUser);
+        DBPassword = QString::fromLatin1(kPassword);
+        SaveDatabaseSettings();
+        return db;
     }
 
     static void createWindows(const QStringList &args = {})

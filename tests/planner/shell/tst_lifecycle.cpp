@@ -24,6 +24,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ShellFixture.h"
 #include "velmora_config.h"
 
 #include <QCheckBox>
@@ -223,18 +224,8 @@ private:
     QString databaseInSettings(const QString &home)
     {
         const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
-        const QString data = TestSupport::makeUserData(home + QStringLiteral("/data"));
-        delete Utilities;
-        Utilities = new TKXUtilities;
-        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
-        const QString path = data + QStringLiteral("/database/test.fdb");
-        QString err;
-        if (!TestSupport::createDatabase(path, &err))
-            qWarning() << err;
-        DBLocation = path;
-        DBUser = QString::fromLatin1(TestSupport::kUser);
-        DBPassword = QString::fromLatin1(TestSupport::kPassword);
-        SaveDatabaseSettings();
+        const QString path = TestSupport::ShellFixture::databaseInSettings(home + QStringLiteral("/data"),
+                                                                          m_root.path() + QStringLiteral("/model.fdb"));
         qputenv("XDG_DATA_HOME", oldHome);
         return path;
     }

@@ -75,28 +75,8 @@ private:
     void start(const std::function<void(TestSupport::Sql &)> &fill)
     {
         const QString home = m_root.path() + QStringLiteral("/home%1").arg(++m_no);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
-        const QString userData = home + QStringLiteral("/Tarnwick/Velmora");
-        QDir().mkpath(userData + QStringLiteral("/debug"));
-        QDir().mkpath(userData + QStringLiteral("/database"));
-        delete Utilities;
-        Utilities = new TKXUtilities;
-        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
-        const QString model = m_root.path() + QStringLiteral("/model.fdb");
-        QString err;
-        if (!QFile::exists(model))
-            QVERIFY2(TestSupport::createDatabase(model, &err), qPrintable(err));
-        m_db = userData + QStringLiteral("/database/test.fdb");
-        QVERIFY(QFile::copy(model, m_db));
-        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
-        {
-            TestSupport::Sql sql(m_db);
-            fill(sql);
-        }
-        DBLocation = m_db;
-        DBUser = QString::fromLatin1(TestSupport::kUser);
-        DBPassword = QString::fromLatin1(TestSupport::kPassword);
-        SaveDatabaseSettings();
+        m_db = ShellFixture::databaseInSettings(home, m_root.path() + QStringLiteral("/model.fdb"), fill);
+        QVERIFY(!m_db.isEmpty());
         QVERIFY(ShellFixture::startMain(kAdmin, kAdminPwd, ShellFixture::Quiet::Reminders,
                                         {QStringLiteral("ENABLEMULTIRUN")}));
         fMain->show();

@@ -61,28 +61,9 @@ private:
     void startAs(const QString &login, const QString &password, const std::function<void(TestSupport::Sql &)> &fill)
     {
         const QString home = m_root.path() + QStringLiteral("/home%1").arg(++m_no);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+        m_db = ShellFixture::databaseInSettings(home, m_root.path() + QStringLiteral("/model.fdb"), fill);
+        QVERIFY(!m_db.isEmpty());
         m_userData = home + QStringLiteral("/Tarnwick/Velmora");
-        QDir().mkpath(m_userData + QStringLiteral("/debug"));
-        QDir().mkpath(m_userData + QStringLiteral("/database"));
-        delete Utilities;
-        Utilities = new TKXUtilities;
-        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
-        const QString model = m_root.path() + QStringLiteral("/model.fdb");
-        QString err;
-        if (!QFile::exists(model))
-            QVERIFY2(TestSupport::createDatabase(model, &err), qPrintable(err));
-        m_db = m_userData + QStringLiteral("/database/test.fdb");
-        QVERIFY(QFile::copy(model, m_db));
-        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
-        {
-            TestSupport::Sql sql(m_db);
-            fill(sql);
-        }
-        DBLocation = m_db;
-        DBUser = QString::fromLatin1(TestSupport::kUser);
-        DBPassword = QString::fromLatin1(TestSupport::kPassword);
-        SaveDatabaseSettings();
         QVERIFY(ShellFixture::startMain(login, password, ShellFixture::Quiet::None,
                                         {QStringLiteral("ENABLEMULTIRUN")}));
         // The first paint brings the tip of the day.
