@@ -5,6 +5,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <sys/stat.h>
 #include <QTimer>
 #include <unistd.h>
 
@@ -210,6 +213,92 @@ private slots:
             QVERIFY2(out.contains("handler called") && out.contains("still connected 0") && out.contains("detached in"),
                      out.constData());
         }
+    }
+
+    // The engine's lock folder of a user who has none set: one that depends
+    // on the user alone, made owner-only; one that another user could reach
+    // is refused. A folder the user set is kept. Run as a user of its own,
+    // so the machine's real folders are never touched.
+    void lockFolderIsTheUsersOwn_data()
+    {
+        QTest::addColumn<QString>("state");   // of the default folder before the run
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("missing") << "missing" << true;
+        QTest::newRow("own, owner-only") << "own" << true;
+        QTest::newRow("a link to the user's own folder") << "link" << false;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("another user's") << "foreign" << false;
+        QTest::newRow("open to others") << "open" << false;
+        QTest::newRow("set by the user") << "chosen" << true;
+    }
+
+    void lockFolderIsTheUsersOwn()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, usable);
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the check as a user of its own");
+        uid_t uid = 62000;
+        // A uid with no lock folder yet; root's own default tells the pattern.
+        QCOMPARE(fb::DefaultLockFolder(), QStringLiteral("/tmp/velmora-firebird-0"));
+        while (QFileInfo::exists(QStringLiteral("/tmp/velmora-firebird-%1").arg(uid))
+               || QFileInfo(QStringLiteral("/tmp/velmora-firebird-%1").arg(uid)).isSymLink())
+            ++uid;
+        const QString lock = QStringLiteral("/tmp/velmora-firebird-%1").arg(uid);
+        const QByteArray lockName = QFile::encodeName(lock);
+        QTemporaryDir shared(QStringLiteral("/tmp/velmora-lockcheck-XXXXXX"));
+        QVERIFY(shared.isValid());
+        const QByteArray sharedName = QFile::encodeName(shared.path());
+        auto cleanUp = qScopeGuard([&] {
+            ::unlink(lockName.constData());
+            ::rmdir(lockName.constData());
+        });
+        QVERIFY(::chmod(sharedName.constData(), 0755) == 0);
+        const QString own = shared.path() + QStringLiteral("/own");
+        QVERIFY(QDir().mkpath(own));
+        QVERIFY(::chown(QFile::encodeName(own).constData(), uid, uid) == 0);
+        QVERIFY(::chmod(QFile::encodeName(own).constData(), 0700) == 0);
+        if (state == u"link") {
+            QVERIFY(::symlink(QFile::encodeName(own).constData(), lockName.constData()) == 0);
+        } else if (state == u"file") {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(::chown(lockName.constData(), uid, uid) == 0);
+        } else if (state == u"own" || state == u"foreign" || state == u"open") {
+            QVERIFY(::mkdir(lockName.constData(), 0700) == 0);
+            QVERIFY(::chmod(lockName.constData(), state == u"open" ? 0777 : 0700) == 0);
+            if (state != u"foreign")
+                QVERIFY(::chown(lockName.constData(), uid, uid) == 0);
+        }
+        const QString self = shared.path() + QStringLiteral("/test_fb_layer");
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), self));
+        QVERIFY(::chmod(QFile::encodeName(self).constData(), 0755) == 0);
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("FIREBIRD_LOCK"));
+        if (state == u"chosen")
+            env.insert(QStringLiteral("FIREBIRD_LOCK"), own);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid),
+                                            QStringLiteral("--clear-groups"), QStringLiteral("--"), self,
+                                            QStringLiteral("--lock-folder-child")});
+        QVERIFY(p.waitForFinished(20000));
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        QCOMPARE(p.exitCode(), 0);
+        if (!usable) {
+            QVERIFY2(out.startsWith(QStringLiteral("refused ")) && out.contains(lock), qPrintable(out));
+            return;
+        }
+        const QString expected = state == u"chosen" ? own : lock;
+        QCOMPARE(out, QStringLiteral("folder %1 env %1").arg(expected));
+        const QFileInfo made(expected);
+        QVERIFY(made.isDir() && !made.isSymLink());
+        QCOMPARE(made.ownerId(), uint(uid));
+        QCOMPARE(made.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                       | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
     }
 
     void rewriteParams_data()
@@ -514,6 +603,16 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         TestSupport::usePrivateFirebird();
         return runChild(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 2 && qstrcmp(argv[1], "--lock-folder-child") == 0) {
+        QString why;
+        const QString folder = fb::UsePrivateLockFolder(&why);
+        if (folder.isEmpty())
+            std::cout << "refused " << why.toStdString() << std::endl;
+        else
+            std::cout << "folder " << folder.toStdString() << " env " << qgetenv("FIREBIRD_LOCK").toStdString()
+                      << std::endl;
+        return 0;
     }
     if (argc == 3 && qstrcmp(argv[1], "--termination-child") == 0) {
         kxos::BlockTerminationSignals();
