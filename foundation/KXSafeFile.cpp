@@ -314,6 +314,24 @@ bool WriteFile(const QByteArray &data, const QString &path, std::optional<QFileD
     return true;
 }
 
+bool MakePrivateFolder(const QString &path, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = path + QStringLiteral(": ") + why;
+        return false;
+    };
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st{};
+    if (::lstat(name.constData(), &st) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 0077) != 0)
+        return fail(QStringLiteral("folder belongs to another user or is open to others"));
+    return true;
+}
+
 int RemoveStaleTemporaryFiles(const QString &folder)
 {
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

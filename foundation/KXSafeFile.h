@@ -74,6 +74,12 @@ bool WriteFile(const QByteArray &data, const QString &path,
 // writer holds now, never a link or what it names. Returns how many.
 int RemoveStaleTemporaryFiles(const QString &folder);
 
+// A folder of this user's own where every user can make one (the temp
+// folder): made owner-only when missing; an existing one must be a real
+// folder (no link) of this user's, open to nobody else, or another user
+// could have planted it. False, with the reason in error, otherwise.
+bool MakePrivateFolder(const QString &path, QString *error = nullptr);
+
 // While one lives on a thread, WriteFile on that thread leaves the flush of
 // the folder's entries to it, and it flushes each folder once when it ends:
 // a run writing thousands of files into one folder waits for the disk once

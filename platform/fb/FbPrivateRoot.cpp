@@ -1,5 +1,7 @@
 #include "platform/fb/FbPrivateRoot.h"
 
+#include "foundation/KXSafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
@@ -28,26 +30,22 @@ QString DefaultLockFolder()
 
 QString UsePrivateLockFolder(QString *error)
 {
-    const auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return QString();
-    };
     const QByteArray current = qgetenv("FIREBIRD_LOCK");
-    const bool chosen = !current.isEmpty();
-    const QString dir = chosen ? QFile::decodeName(current) : DefaultLockFolder();
-    const QByteArray path = QFile::encodeName(dir);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return fail(QStringLiteral("%1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
-    struct stat st{};
-    if (::lstat(path.constData(), &st) != 0)
-        return fail(QStringLiteral("%1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
-    // A folder named by the user is theirs to choose; the default one lies in
-    // a folder every user can write to.
-    if (!chosen && (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 0077) != 0))
-        return fail(QStringLiteral("%1: folder belongs to another user or is open to others").arg(dir));
-    if (!chosen)
-        qputenv("FIREBIRD_LOCK", path);
+    if (!current.isEmpty()) {
+        // A folder named by the user is theirs to choose; only made when missing.
+        const QString dir = QFile::decodeName(current);
+        if (::mkdir(current.constData(), 0700) != 0 && errno != EEXIST) {
+            if (error)
+                *error = dir + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            return QString();
+        }
+        return dir;
+    }
+    // The default one lies in a folder every user can write to.
+    const QString dir = DefaultLockFolder();
+    if (!kxfile::MakePrivateFolder(dir, error))
+        return QString();
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
     return dir;
 }
 

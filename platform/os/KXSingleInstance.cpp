@@ -1,5 +1,7 @@
 #include "platform/os/KXSingleInstance.h"
 
+#include "foundation/KXSafeFile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -17,14 +19,7 @@ namespace {
 QString PrivateTempFolder()
 {
     const QString dir = QDir::tempPath() + QStringLiteral("/velmora-%1").arg(::getuid());
-    const QByteArray p = QFile::encodeName(dir);
-    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    struct stat st{};
-    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
-        || (st.st_mode & 0077) != 0)
-        return QString();
-    return dir;
+    return kxfile::MakePrivateFolder(dir) ? dir : QString();
 }
 
 } // namespace
