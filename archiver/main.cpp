@@ -1,26 +1,27 @@
 #include "foundation/KXApplication.h"
 #include "foundation/KXTranslations.h"
 #include "archiver/uArchiwizacja.h"
-#include "archiver/uSignalWatch.h"
 #include "foundation/uInfoForm.h"
 #include "foundation/uQuestionForm.h"
+#include "platform/os/KXTerminationSignals.h"
 #include "archiver/uSelectSoft.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Before the application object makes its threads: they all inherit it.
+    kxos::BlockTerminationSignals();
     QApplication app(argc, argv);
     kx::InstallPolishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Archiwizacja bazy danych"));
-    // A termination signal stops a running script in order before the end.
-    TSignalWatch signalWatch;
 
     int rc = 0;
     {
         TfArchiwizacja window;
         fArchiwizacja = &window;
-        QObject::connect(&signalWatch, &TSignalWatch::Received, &window, &TfArchiwizacja::EndBySignal);
+        // A termination signal stops a running script in order before the end.
+        kxos::WatchTerminationSignals([&window](int signal) { window.EndBySignal(signal); });
         // A second copy has shown its notice and ends here, doing nothing else.
         if (!kxapp::Terminated()) {
             fSelectSoft = new TfSelectSoft(&window);
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
             delete infoForm;
             infoForm = nullptr;
         }
+        kxos::WatchTerminationSignals(nullptr);
         if (window.EndSignal())
             rc = 128 + window.EndSignal();
     }

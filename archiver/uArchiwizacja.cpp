@@ -585,7 +585,10 @@ TfArchiwizacja::ScriptRun TfArchiwizacja::RunScript(const QString &script, const
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setStandardInputFile(QProcess::nullDevice());
-        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        process.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            kxapp::UnblockSignalsInChild();
+        });
         QEventLoop loop;
         connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
         connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError e) {

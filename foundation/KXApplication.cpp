@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <csignal>
+#include <pthread.h>
 
 namespace {
 
@@ -92,6 +94,13 @@ void Terminate()
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
     startEnder();
+}
+
+void UnblockSignalsInChild()
+{
+    sigset_t none;
+    sigemptyset(&none);
+    pthread_sigmask(SIG_SETMASK, &none, nullptr);
 }
 
 void ResetForTests()

@@ -1,9 +1,8 @@
 #include "foundation/MapiSendMail.h"
 
-#include <QProcess>
+#include "foundation/KXApplication.h"
 
-#include <csignal>
-#include <pthread.h>
+#include <QProcess>
 
 QStringList TMapiSendMail::Arguments() const
 {
@@ -25,13 +24,7 @@ int TMapiSendMail::Send()
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.setInputChannelMode(QProcess::ForwardedInputChannel);
-    // The planner blocks its termination signals in every thread (a thread
-    // of its own takes them); the mail program starts without that.
-    p.setChildProcessModifier([] {
-        sigset_t none;
-        sigemptyset(&none);
-        pthread_sigmask(SIG_SETMASK, &none, nullptr);
-    });
+    p.setChildProcessModifier(&kxapp::UnblockSignalsInChild);
     p.start(Program, Arguments(), QIODevice::NotOpen);
     if (!p.waitForStarted(-1))
         return -1;

@@ -12,8 +12,8 @@
 #include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
 #include "archiver/uArchiwizacja.h"
-#include "archiver/uSignalWatch.h"
 #include "foundation/uQuestionForm.h"
+#include "platform/os/KXTerminationSignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -393,10 +394,10 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         const QString target = folder + QStringLiteral("/odtworzone_kadry.fdb");
         TestSupport::ModalDriver driver(TestSupport::ModalDriver::AnswerMessages);
-        TSignalWatch watch;
-        QVERIFY(watch.Installed());
         auto w = openWindow();
-        connect(&watch, &TSignalWatch::Received, w.get(), &TfArchiwizacja::EndBySignal);
+        TfArchiwizacja *watched = w.get();
+        kxos::WatchTerminationSignals([watched](int signal) { watched->EndBySignal(signal); });
+        auto unwatch = qScopeGuard([] { kxos::WatchTerminationSignals(nullptr); });
         fillRestore(w.get(), target);
         QElapsedTimer sinceSignal;
         if (whileAsking)
@@ -431,5 +432,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArchiverStop)
+int main(int argc, char **argv)
+{
+    // As the program does: the termination signals go to a thread of their own.
+    kxos::BlockTerminationSignals();
+    QApplication app(argc, argv);
+    TestArchiverStop t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_archiver_stop.moc"
