@@ -5,59 +5,13 @@
 # gbak -c creates the database and never replaces an existing one; a stop or
 # a failure leaves nothing under the chosen name.
 
+me=doRestore.sh
 if [ "$#" -ne 4 ]; then
-    echo "doRestore.sh: expected four arguments: user password archive database" >&2
+    echo "$me: expected four arguments: user password archive database" >&2
     exit 2
 fi
-
-# The program folder's own Firebird root lets several processes share an
-# embedded database.
-# gbak reads file names through the locale; paths are UTF-8 here.
-case "$(locale charmap 2>/dev/null)" in
-    UTF-8) ;;
-    *) LC_ALL=C.UTF-8; export LC_ALL ;;
-esac
-
 here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd) || exit 1
-# Firebird finds its character sets through the root: it must be a clean
-# absolute path (a ".." in it leaves WIN1250 "not installed").
-if [ -z "${FIREBIRD:-}" ]; then
-    if root=$(CDPATH= cd -- "$here/../firebird" 2>/dev/null && pwd); then
-        FIREBIRD=$root
-        export FIREBIRD
-    fi
-fi
-
-# The engine's lock files: one owner-only folder per user instead of the
-# machine-wide one, which only root and the firebird group may use. A folder
-# set by the caller is kept (the user's other programs must share it).
-if [ -z "${FIREBIRD_LOCK:-}" ]; then
-    FIREBIRD_LOCK=/tmp/velmora-firebird-$(id -u)
-    [ -e "$FIREBIRD_LOCK" ] || [ -L "$FIREBIRD_LOCK" ] || mkdir -m 700 -- "$FIREBIRD_LOCK" 2>/dev/null
-    if [ -L "$FIREBIRD_LOCK" ] || [ ! -d "$FIREBIRD_LOCK" ] || [ ! -O "$FIREBIRD_LOCK" ]; then
-        echo "$(basename -- "$0"): the Firebird lock folder is not a folder of this user: $FIREBIRD_LOCK" >&2
-        exit 5
-    fi
-    case $(stat -c %A -- "$FIREBIRD_LOCK") in
-        d???------) ;;
-        *)
-            echo "$(basename -- "$0"): the Firebird lock folder is open to other users: $FIREBIRD_LOCK" >&2
-            exit 5
-            ;;
-    esac
-    export FIREBIRD_LOCK
-fi
-
-# The password comes in VELMORA_DB_PASSWORD (an argument list is readable by
-# every local user); the second argument is then an empty placeholder.
-ISC_USER=$1
-if [ -n "${VELMORA_DB_PASSWORD+set}" ]; then
-    ISC_PASSWORD=$VELMORA_DB_PASSWORD
-else
-    ISC_PASSWORD=$2
-fi
-unset VELMORA_DB_PASSWORD
-export ISC_USER ISC_PASSWORD
+. "$here/gbakCommon.sh"
 
 archive=$3
 db=$4
@@ -66,61 +20,9 @@ case $archive in -*) archive="./$archive" ;; esac
 case $db in -*) db="./$db" ;; esac
 
 if [ -e "$db" ] || [ -L "$db" ]; then
-    echo "doRestore.sh: the database exists already: $db" >&2
+    echo "$me: the database exists already: $db" >&2
     exit 3
 fi
-
-# gbak runs as a child so that a stop (TERM, INT or HUP) can end it and remove
-# the temporary file; gbak blocked on its input may ignore TERM, so it gets a
-# bounded time before KILL.
-gbak_pid=
-tmpdir=
-lockdir=
-running() {
-    [ -r "/proc/$1/stat" ] || return 1
-    read -r state < "/proc/$1/stat" 2>/dev/null || return 1
-    state=${state##*) }
-    case $state in Z*|X*) return 1 ;; esac
-    return 0
-}
-stop() {
-    trap '' INT TERM HUP
-    if [ -n "$gbak_pid" ]; then
-        kill -TERM "$gbak_pid" 2>/dev/null
-        n=0
-        while [ "$n" -lt 20 ] && running "$gbak_pid"; do
-            sleep 0.1
-            n=$((n + 1))
-        done
-        kill -KILL "$gbak_pid" 2>/dev/null
-        wait "$gbak_pid" 2>/dev/null
-    fi
-    [ -z "$tmpdir" ] || rm -rf -- "$tmpdir"
-    [ -z "$lockdir" ] || rm -rf -- "$lockdir"
-    echo "$(basename -- "$0"): stopped, nothing was made" >&2
-    exit "$1"
-}
-trap 'stop 129' HUP
-trap 'stop 130' INT
-trap 'stop 143' TERM
-
-# Moves the finished file to the chosen name, never over a file that appeared
-# meanwhile: a hard link fails on an existing name; where the folder has no
-# hard links, mv -n skips an existing name and leaves the file in place.
-place() {
-    if ln -- "$1" "$2" 2>/dev/null; then
-        return 0
-    fi
-    if [ -e "$2" ] || [ -L "$2" ]; then
-        return 3
-    fi
-    mv -n -- "$1" "$2" 2>/dev/null
-    if [ -e "$1" ]; then
-        [ -e "$2" ] || [ -L "$2" ] && return 3
-        return 1
-    fi
-    return 0
-}
 
 # A database on a server is made there under its name (gbak -c never replaces
 # one); a local one is made in a private folder beside the chosen name and
@@ -131,42 +33,28 @@ case $db in
     *) local=1 ;;
 esac
 if [ -z "$local" ]; then
-    gbak -c "$archive" "$db" &
-    gbak_pid=$!
-    wait "$gbak_pid"
-    exit $?
+    run_gbak -c "$archive" "$db"
+    exit $rc
 fi
 
-dir=$(dirname -- "$db")
-name=$(basename -- "$db")
-tmpdir=$(mktemp -d -- "$dir/.$name.$$.XXXXXX") || {
-    echo "doRestore.sh: cannot make a temporary folder in $dir" >&2
-    exit 1
-}
-tmp=$tmpdir/$name
+make_tmp "$db"
 # Nobody else can open the new database while it is made, so its gbak keeps
 # its engine locks apart: a gbak that has to be killed cannot leave the lock
 # table of the user's other programs held.
 lockdir=$(mktemp -d -- "${TMPDIR:-/tmp}/velmora-restore.XXXXXX") || {
-    echo "doRestore.sh: cannot make a lock folder for the restore" >&2
+    echo "$me: cannot make a lock folder for the restore" >&2
     rm -rf -- "$tmpdir"
     exit 1
 }
-FIREBIRD_LOCK=$lockdir gbak -c "$archive" "$tmp" &
-gbak_pid=$!
-wait "$gbak_pid"
-rc=$?
-gbak_pid=
-# The last steps are short and are not cut by a stop.
-trap '' INT TERM HUP
+run_gbak -c "$archive" "$tmp"
 if [ "$rc" -eq 0 ]; then
     if [ ! -f "$tmp" ]; then
-        echo "doRestore.sh: gbak made no database" >&2
+        echo "$me: gbak made no database" >&2
         rc=1
     else
         place "$tmp" "$db"
         rc=$?
-        [ "$rc" -ne 3 ] || echo "doRestore.sh: the database appeared meanwhile, left as it is: $db" >&2
+        [ "$rc" -ne 3 ] || echo "$me: the database appeared meanwhile, left as it is: $db" >&2
     fi
 fi
 rm -rf -- "$tmpdir" "$lockdir"

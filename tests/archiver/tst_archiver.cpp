@@ -1012,12 +1012,14 @@ private slots:
         QVERIFY(QDir().mkpath(bin));
         QVERIFY(QDir().mkpath(work));
         QVERIFY(::chown(QFile::encodeName(work).constData(), uid, uid) == 0);
-        QVERIFY(QFile::copy(QStringLiteral(VELMORA_BIN_DIR "/archiwizacja/doBackup.sh"), bin + QStringLiteral("/doBackup.sh")));
+        for (const QString &script : {QStringLiteral("doBackup.sh"), QStringLiteral("gbakCommon.sh")}) {
+            QVERIFY(QFile::copy(QStringLiteral(VELMORA_BIN_DIR "/archiwizacja/") + script, bin + u'/' + script));
+            QVERIFY(QFile::setPermissions(bin + u'/' + script, QFile::ReadOwner | QFile::ReadOther));
+        }
         writeFile(bin + QStringLiteral("/gbak"),
                   "#!/bin/sh\nprintf '%s' \"$FIREBIRD_LOCK\" > \"$HOME/lock.txt\"\nprintf x > \"$3\"\n");
         QVERIFY(QFile::setPermissions(bin + QStringLiteral("/gbak"), QFile::ReadOwner | QFile::ExeOwner
                                           | QFile::ReadOther | QFile::ExeOther));
-        QVERIFY(QFile::setPermissions(bin + QStringLiteral("/doBackup.sh"), QFile::ReadOwner | QFile::ReadOther));
 
         QProcess p;
         QProcessEnvironment env;
