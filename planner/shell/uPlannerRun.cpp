@@ -2,7 +2,6 @@
 
 #include "foundation/KXApplication.h"
 #include "foundation/KXTranslations.h"
-#include "foundation/uInfoForm.h"
 #include "planner/data/uDBWarmUp.h"
 #include "planner/data/uErrorBox.h"
 #include "planner/shell/uMain.h"

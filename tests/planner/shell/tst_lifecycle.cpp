@@ -21,9 +21,7 @@
 #include "planner/shell/uVelmoraApp.h"
 #include "platform/fb/FbPrivateRoot.h"
 #include "platform/os/KXTerminationSignals.h"
-#include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
-#include "tests/support/Processes.h"
 #include "tests/support/ShellFixture.h"
 #include "velmora_config.h"
 

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <pthread.h>
+
 class TestToolStart : public QObject
 {
     Q_OBJECT
@@ -107,6 +110,27 @@ private slots:
         QCOMPARE(recorded(stub).mid(1), QStringList({QStringLiteral("a b"), QStringLiteral("$(touch"),
                                                      QStringLiteral("pwned)"), QStringLiteral(";x")}));
         QVERIFY(!QFile::exists(QFileInfo(stub).absolutePath() + QStringLiteral("/pwned")));
+    }
+
+    // The planner blocks its termination signals in every thread; a program
+    // it starts begins without that, so it can be ended as usual.
+    void startedProgramCanBeEnded()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        sigaddset(&set, SIGHUP);
+        sigset_t old;
+        QCOMPARE(pthread_sigmask(SIG_BLOCK, &set, &old), 0);
+        auto restore = qScopeGuard([&old] { pthread_sigmask(SIG_SETMASK, &old, nullptr); });
+        // cp copies its own status: the signals it blocks and ignores.
+        const QString status = m_home.path() + QStringLiteral("/status.txt");
+        QVERIFY(StartCommandLine(QStringLiteral("/bin/cp /proc/self/status \"") + status + u'"'));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(status).size() > 0, 5000);
+        QFile f(status);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY2(text.contains("SigBlk:\t0000000000000000"), text.constData());
     }
 
     void missingOrEmptyProgramFails_data()
