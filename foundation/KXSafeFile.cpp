@@ -328,7 +328,7 @@ bool MakePrivateFolder(const QString &path, QString *error)
     if (::lstat(name.constData(), &st) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 0077) != 0)
-        return fail(QStringLiteral("folder belongs to another user or is open to others"));
+        return fail(QStringLiteral("należy do innego użytkownika lub jest otwarty dla innych"));
     return true;
 }
 

@@ -63,7 +63,7 @@ int RunPlanner(TVelmoraApplication &app, const std::function<void(const char *)>
     if (fb::UsePrivateLockFolder(&lockError).isEmpty()) {
         WriteErrorLog(PlaceCodeText(0) + QStringLiteral("  ") + lockError);
         QMessageBox::critical(nullptr, QStringLiteral("Błąd"),
-                              QStringLiteral("Nie można użyć folderu blokad bazy danych: %1. "
+                              QStringLiteral("Nie można użyć folderu blokad bazy danych %1. "
                                              "Usuń ten folder albo wskaż inny w zmiennej FIREBIRD_LOCK.")
                                   .arg(lockError));
         return 1;
