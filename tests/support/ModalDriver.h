@@ -10,6 +10,7 @@
 //    `file` (then `other`), any other dialog to `other`; whatever is still
 //    up afterwards is rejected;
 //  - else it is an unexpected window: recorded in `unexpected` and closed.
+// A run's progress window is left alone unless a step names it.
 // A window a step left open is closed after leftOpenMs and kept in `forced`.
 
 #include "foundation/uInfoForm.h"
@@ -24,6 +25,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -180,6 +182,11 @@ private:
         QTimer::singleShot(5, this, [this] { poll(); });
         QWidget *w = QApplication::activeModalWidget();
         if (!w || !w->isVisible())
+            return;
+        // A run's progress window asks nothing: on a slow machine it comes up
+        // by its own timer, and closing it would stop the run. Only a step
+        // that names it takes it.
+        if (qobject_cast<QProgressDialog *>(w) && (m_steps.isEmpty() || m_steps.first().name != w->objectName()))
             return;
         const int shows = m_shows.value(w, 1);
         if (m_handled.value(w, 0) >= shows)
