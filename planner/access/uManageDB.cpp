@@ -12,6 +12,7 @@
 #include "planner/data/uScriptRunner.h"
 #include "velmora_config.h"
 #include "foundation/uFormTools.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <ibase.h>
 

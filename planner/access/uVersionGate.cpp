@@ -8,6 +8,7 @@
 #include "planner/data/uScriptRunner.h"
 #include "planner/data/uSessionState.h"
 #include "velmora_config.h"
+#include "planner/ui/uErrorBox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "planner/data/uCommonRoutines.h"
 
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -123,17 +123,17 @@ int LoadDatabaseSettings()
         const QString name = PasswordFileName();
         QFile f(name);
         if (!f.open(QIODevice::ReadOnly)) {
-            ShowError(name + QStringLiteral(": ") + f.errorString(), true, kReadPlace);
+            Reported(TDbResult::Failed(name + QStringLiteral(": ") + f.errorString(), kReadPlace));
             return DBSettingsUnreadable;
         }
         const QByteArray rec = f.read(PasswordRecordSize);
         QString pwd;
         if (f.error() != QFileDevice::NoError) {
-            ShowError(name + QStringLiteral(": ") + f.errorString(), true, kReadPlace);
+            Reported(TDbResult::Failed(name + QStringLiteral(": ") + f.errorString(), kReadPlace));
             return DBSettingsUnreadable;
         }
         if (!ReadPasswordRecord(rec, pwd)) {
-            ShowError(name + QStringLiteral(": Read beyond end of file"), true, kReadPlace);
+            Reported(TDbResult::Failed(name + QStringLiteral(": Read beyond end of file"), kReadPlace));
             return DBSettingsUnreadable;
         }
         DBPassword = pwd;
@@ -157,32 +157,29 @@ bool PeekDatabaseSettings(QString &location, QString &user, QString &password)
         && ReadPasswordRecord(f.read(PasswordRecordSize), password);
 }
 
-bool SaveDatabaseSettings()
+TDbResult SaveDatabaseSettings()
 {
     const QByteArray rec = MakePasswordRecord(DBPassword);
     if (rec.isEmpty()) {
         // Cutting it would store a password that no longer connects.
-        ShowError(QStringLiteral("Hasło bazy danych jest dłuższe niż %1 znaków i nie zostało zapisane.")
-                      .arg(PasswordMaxBytes),
-                  false, kWritePlace);
-        return false;
+        return Reported(TDbResult::Failed(
+            QStringLiteral("Hasło bazy danych jest dłuższe niż %1 znaków i nie zostało zapisane.").arg(PasswordMaxBytes),
+            kWritePlace, false));
     }
 
-    bool ok = true;
+    TDbResult result;
     TKXIniFile ini(SettingsFileName());
     ini.SetNewFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ini.WriteString(kDatabase, kLocation, DBLocation);
     ini.WriteString(kDatabase, kUser, DBUser);
     if (!ini.UpdateFile()) {
-        ShowError(ini.FileName() + QStringLiteral(": ") + ini.ErrorString(), true, kWritePlace);
-        ok = false;
+        result = Reported(TDbResult::Failed(ini.FileName() + QStringLiteral(": ") + ini.ErrorString(), kWritePlace));
     }
 
     const QString name = PasswordFileName();
     QString error;
     if (!TKXTools::WriteFileAtomically(rec, name, QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error)) {
-        ShowError(name + QStringLiteral(": ") + error, true, kWritePlace);
-        ok = false;
+        result = Reported(TDbResult::Failed(name + QStringLiteral(": ") + error, kWritePlace));
     }
-    return ok;
+    return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/data/uDbResult.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,7 +18,7 @@ enum : int {
     DBSettingsConnected = 0,    // ConnectFromSettings: connected; Load: settings read
     DBSettingsNone = 1,         // no location in the settings file and no legacy key
     DBSettingsNotConnected = 2, // settings read but the connection failed
-    DBSettingsUnreadable = 3    // config.dat missing or damaged (box and log, code 101749)
+    DBSettingsUnreadable = 3    // config.dat missing or damaged (reported, code 101749)
 };
 
 // Fills DBLocation, DBUser and DBPassword from the stores (migrating the
@@ -28,9 +30,9 @@ bool PeekDatabaseSettings(QString &location, QString &user, QString &password);
 // LoadDatabaseSettings, then myDataBase->ConnectDatabase: 0, 1, 2 or 3.
 int ConnectFromSettings();
 // Writes DBLocation and DBUser to [DATABASE] and DBPassword to config.dat
-// (owner-only, replaced atomically). False, after the error box (code 101756),
-// when anything could not be written or the password does not fit.
-bool SaveDatabaseSettings();
+// (owner-only, replaced atomically). A failure (code 101756) when anything
+// could not be written or the password does not fit; each is reported.
+TDbResult SaveDatabaseSettings();
 
 // config.dat: one record of 257 bytes.
 constexpr int PasswordRecordSize = 257;

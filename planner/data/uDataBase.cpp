@@ -144,21 +144,22 @@ bool TmyDataBase::ConnectDatabase(const QString &Location, const QString &User, 
     return true;
 }
 
-int TmyDataBase::GetNewKey(int Kind)
+TDbResult TmyDataBase::GetNewKey(int Kind, int &Key)
 {
-    int result = -1;
+    Key = -1;
     try {
         fb::TransactionGuard tx(DBFGetKeyTransaction);
         TCursorGuard cursor(DBFGetKey);
         DBFGetKey.param("GENTYPE") = Kind;
         DBFGetKey.execute(true);
         if (!DBFGetKey.eof())
-            result = DBFGetKey.field(0).asInt();
+            Key = DBFGetKey.field(0).asInt();
         tx.commit();
+        return {};
     } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 79001);
+        Key = -1;
+        return Reported(TDbResult::Failed(e.message(), 79001));
     }
-    return result;
 }
 
 bool TmyDataBase::RecordExists(const QString &Value, const QString &Table, const QString &Field)

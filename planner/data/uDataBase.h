@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fb/Fb.h"
+#include "planner/data/uDbResult.h"
 #include "planner/data/uRecords.h"
 
 #include <QHash>
@@ -32,9 +33,14 @@ struct TStatementHolder
 //     DBFWorkingSQL.param("NAME") = value; ...; DBFWorkingSQL.execute();
 //     tx.commit();
 // On fb::Error the guard rolls back; e.sqlCode() == fb::kDuplicateKey (-803)
-// gets the operation's own "Uwaga" message, anything else ShowError with the
-// operation's place code. WriteRecord, RunHolderText, RunInTransaction and
-// QueryInTransaction (uDataBaseQuery.h) are that frame.
+// gives a Duplicate result (the caller's own "Uwaga" message), anything else
+// a Failed one with the operation's place code, handed to the failure
+// reporter (uDbResult.h) as it happens. WriteRecord, RunHolderText,
+// RunInTransaction and QueryInTransaction (uDataBaseQuery.h) are that frame.
+//
+// Every operation that reads or stores gives a TDbResult; a record that may
+// be missing comes in a std::optional, empty when there is no such row.
+// Nothing here shows a window.
 //
 // Code-built statements run on mySQL (fetches the first row on execution) in
 // DBFMySqlTransaction under an fb::TransactionGuard (which rolls back a
@@ -79,26 +85,23 @@ public:
     int LockTimeout() const { return DBFTransaction.lockTimeout(); }
     // --- end lock time-out ---
 
-    // A new key of GET_KEY for the kind (1 dictionary entries, 2 deadlines);
-    // -1 after a failure, which is reported with place code 79001.
-    int GetNewKey(int Kind);
+    // A new key of GET_KEY for the kind (1 dictionary entries, 2 deadlines)
+    // in Key (-1 after a failure, place code 79001).
+    TDbResult GetNewKey(int Kind, int &Key);
 
     // IVALUE of the SYSTEMPARAMS row Id; a missing row is inserted with
     // Default. On failure (place code 14221005) the result is Default.
     int GetSystemParam(const QString &Id, int Default);
 
-    // Result of a record write. Failed: the error box has been shown with the
-    // operation's place code. Duplicate (SQL code -803): nothing shown, the
-    // caller gives its own "Uwaga" message. Nothing is stored unless Done.
-    enum class TWriteResult { Done, Duplicate, Failed };
+    // A record write stores nothing unless its result is done; a duplicate
+    // (SQL code -803) is not reported, the caller gives its own "Uwaga".
 
     // --- employees (uDataBaseEmployees.cpp) ---
-    TWriteResult InsertEmployee(const TEmployeeRecord &Record, int PlaceCode = 9);
+    TDbResult InsertEmployee(const TEmployeeRecord &Record, int PlaceCode = 9);
     // OldId is the register number before the change (the key).
-    TWriteResult UpdateEmployee(const QString &OldId, const TEmployeeRecord &Record, int PlaceCode = 15);
-    bool DeleteEmployee(const QString &Id, int PlaceCode = 16);
-    // False when there is no such row or it cannot be read (reported).
-    bool ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode = 9);
+    TDbResult UpdateEmployee(const QString &OldId, const TEmployeeRecord &Record, int PlaceCode = 15);
+    TDbResult DeleteEmployee(const QString &Id, int PlaceCode = 16);
+    TDbResult ReadEmployee(const QString &Id, std::optional<TEmployeeRecord> &Record, int PlaceCode = 9);
     // One row of the employee register.
     struct TEmployeeRow {
         QString IdEmployee;
@@ -120,9 +123,9 @@ public:
         bool SortAsc = true;
         bool EmployedOnly = false;
     };
-    // Every employee in the query's order. False, with Rows empty, after the
-    // error box (place code 9001).
-    bool ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows);
+    // Every employee in the query's order; Rows empty after a failure (place
+    // code 9001).
+    TDbResult ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows);
 
     // --- teams (uDataBaseTeams.cpp) ---
     // One team: its dictionary key and name.
@@ -130,9 +133,9 @@ public:
         int Id = 0;
         QString Name;
     };
-    // Every team (dictionary ZESPO) by name. False, with Teams empty, after
-    // the error box (place code 702011).
-    bool ReadTeams(QList<TTeamRow> &Teams);
+    // Every team (dictionary ZESPO) by name; Teams empty after a failure
+    // (place code 702011).
+    TDbResult ReadTeams(QList<TTeamRow> &Teams);
 
     // --- employee import (uDataBaseImport.cpp) ---
     // What the verification of a sheet compares its rows with, read at once:
@@ -144,14 +147,14 @@ public:
         QSet<QString> FileNames;
         QHash<QString, int> Teams;   // name without trailing blanks -> IDDICTIONARY (the lowest key)
     };
-    // False, with the server's text in Error, when they cannot be read.
-    bool ReadImportReferences(TImportReferences &Refs, QString &Error);
+    // A failure carries the server's text and is not reported: the import
+    // window says it in its own words.
+    TDbResult ReadImportReferences(TImportReferences &Refs);
     struct TImportOutcome {
         int Added = 0;          // rows stored (0 unless committed)
         int FailedRow = -1;     // index into Rows of the row the server refused
-        bool Duplicate = false; // refused as a duplicate key (-803)
         bool Cancelled = false; // stopped by Progress
-        QString Message;        // the server's text
+        TDbResult Result;       // the server's refusal (a duplicate key or a failure), not reported
     };
     // Inserts all rows in one transaction: every row is stored or none.
     // Progress(done) is called every few rows; false stops and rolls back.
@@ -160,10 +163,10 @@ public:
     // --- end employee import ---
 
     // --- deadlines (uDataBaseTerms.cpp) ---
-    TWriteResult InsertDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
-    TWriteResult UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
-    bool DeleteDeadline(int IdTerm, int PlaceCode = 262112);
-    bool ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCode = 262110);
+    TDbResult InsertDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
+    TDbResult UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode = 262110);
+    TDbResult DeleteDeadline(int IdTerm, int PlaceCode = 262112);
+    TDbResult ReadDeadline(int IdTerm, std::optional<TDeadlineRecord> &Record, int PlaceCode = 262110);
     // Which deadlines the list shows and in what order. SortField is one of
     // TermSortFields() (any other sorts by DATESINCE).
     struct TTermFilter {
@@ -173,43 +176,42 @@ public:
     };
     // The columns the list can be sorted by, as its grid names them.
     static const QStringList &TermSortFields();
-    // The deadline list; false, with Rows empty, after the error box (place
-    // code 301910).
-    bool ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows);
+    // The deadline list; Rows empty after a failure (place code 301910).
+    TDbResult ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows);
     // The active deadlines with a date in After < DATESINCE <= UpTo, the
     // latest first (place code 112058).
-    bool ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows);
+    TDbResult ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows);
     // What the deadline dialog offers: the kinds of deadline (TERMT) by key,
     // and every employee by the text shown (place code 702011).
-    bool ReadTermKinds(QList<TDictionaryEntry> &Kinds);
-    bool ReadEmployeeChoices(QList<TEmployeeChoice> &Choices);
+    TDbResult ReadTermKinds(QList<TDictionaryEntry> &Kinds);
+    TDbResult ReadEmployeeChoices(QList<TEmployeeChoice> &Choices);
 
     // --- dictionaries (uDataBaseDictionaries.cpp) ---
-    TWriteResult InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
-    TWriteResult UpdateDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
-    bool DeleteDictionaryEntry(int IdDictionary, int PlaceCode = 51);
-    bool ReadDictionaryEntry(int IdDictionary, TDictionaryEntry &Entry, int PlaceCode = 50);
-    // The entries of one kind by DESCRIPTION; false, with Entries empty,
-    // after the error box (place code 36).
-    bool ReadDictionary(const QString &IdType, QList<TDictionaryEntry> &Entries);
+    TDbResult InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
+    TDbResult UpdateDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode = 50);
+    TDbResult DeleteDictionaryEntry(int IdDictionary, int PlaceCode = 51);
+    TDbResult ReadDictionaryEntry(int IdDictionary, std::optional<TDictionaryEntry> &Entry, int PlaceCode = 50);
+    // The entries of one kind by DESCRIPTION; Entries empty after a failure
+    // (place code 36).
+    TDbResult ReadDictionary(const QString &IdType, QList<TDictionaryEntry> &Entries);
 
     // --- entitlements (uDataBasePlans.cpp) ---
-    TWriteResult InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode = 102110);
+    TDbResult InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode = 102110);
     // Updates the counts, description and save counter of (IdYear, IdEmployee).
-    TWriteResult UpdateEntitlement(const TEntitlementRecord &Record, int PlaceCode = 102127);
-    bool ReadEntitlement(int Year, const QString &EmployeeId, TEntitlementRecord &Record,
-                         int PlaceCode = 102127);
+    TDbResult UpdateEntitlement(const TEntitlementRecord &Record, int PlaceCode = 102127);
+    TDbResult ReadEntitlement(int Year, const QString &EmployeeId, std::optional<TEntitlementRecord> &Record,
+                              int PlaceCode = 102127);
 
     // --- plan reads (uDataBasePlans.cpp) ---
-    // Each is one read transaction. A failure is shown with the read's place
-    // code and gives an empty result with *Ok false.
+    // Each is one read transaction. A failure carries the read's place code
+    // and leaves the list empty.
     struct TPlanRow {
         int Year = 0;
         int Status = 0;
         QString PlanDir;
     };
     // Every plan, the latest year first. Place code 41700.
-    QList<TPlanRow> ReadPlans(bool *Ok = nullptr);
+    TDbResult ReadPlans(QList<TPlanRow> &Plans);
     // One employee of a plan with his day counts, as the plan's configuration
     // lists him.
     struct TPlanEntitlementRow {
@@ -230,21 +232,21 @@ public:
     };
     // The plan's employees (Team above 0: of that team only) by SURNAME,
     // NAME, IDEMPLOYEE. Place code 42102.
-    QList<TPlanEntitlementRow> ReadPlanEntitlements(int Year, int Team, bool *Ok = nullptr);
+    TDbResult ReadPlanEntitlements(int Year, int Team, QList<TPlanEntitlementRow> &Rows);
     // An employee as a choice list shows him.
     // The employed (ACT 'T') who are not in the plan (Team above 0: of that
     // team only), by SURNAME, NAME, IDEMPLOYEE. Place code 42057.
-    QList<TEmployeeChoice> ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok = nullptr);
+    TDbResult ReadEmployeesOutsidePlan(int Year, int Team, QList<TEmployeeChoice> &Choices);
     // The plan's employees for a change of many at once, by SURNAME, NAME,
     // IDEMPLOYEE. Place code 2142102.
-    QList<TEmployeeChoice> ReadPlanEmployees(int Year, bool *Ok = nullptr);
+    TDbResult ReadPlanEmployees(int Year, QList<TEmployeeChoice> &Choices);
     // The days off of the year (CALENDAR.FREEDAY), ascending. Place code 41701.
-    QList<int> ReadFreeDays(int Year, bool *Ok = nullptr);
+    TDbResult ReadFreeDays(int Year, QList<int> &Days);
     // The employee's chosen (EMPLOYEEHOLIDAYS) and unchangeable
     // (EMPLOYEECONSTDAYS) days of the year, ascending, days off of any year
     // left out. Place codes 132034 and 92109.
-    QList<int> ReadChosenDays(int Year, const QString &EmployeeId, bool *Ok = nullptr);
-    QList<int> ReadFixedDays(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    TDbResult ReadChosenDays(int Year, const QString &EmployeeId, QList<int> &Days);
+    TDbResult ReadFixedDays(int Year, const QString &EmployeeId, QList<int> &Days);
     // One employee of the plan as the leave editor and the plan file show him.
     struct TPlanEmployee {
         QString Name;
@@ -255,7 +257,7 @@ public:
         int CheckSum = 0;
     };
     // Nothing when the employee is not in the plan. Place code 151753.
-    std::optional<TPlanEmployee> ReadPlanEmployee(int Year, const QString &EmployeeId, bool *Ok = nullptr);
+    TDbResult ReadPlanEmployee(int Year, const QString &EmployeeId, std::optional<TPlanEmployee> &Employee);
     // The summary the printouts list: the plan's employees (Team above 0: of
     // that team only; a non-blank EmployeeId: that one only) by SURNAME,
     // NAME, IDEMPLOYEE.
@@ -276,25 +278,24 @@ public:
         int OtherDays = 0;
         QString OtherDescr;
     };
-    // False, with Rows empty, after the error box (place code 161627).
-    bool ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Rows);
+    // Rows empty after a failure (place code 161627).
+    TDbResult ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Rows);
     // --- end plan reads ---
 
     // --- program accounts and system parameters (uDataBaseUsers.cpp) ---
-    // ALLOWEMPLLOGIN: Allowed is true only for the value 1. False (after the
-    // error box, place code 23) when it cannot be read.
-    bool ReadAllowEmployeeLogin(bool &Allowed);
+    // ALLOWEMPLLOGIN: Allowed is true only for the value 1 (place code 23).
+    TDbResult ReadAllowEmployeeLogin(bool &Allowed);
     // Updates ALLOWEMPLLOGIN and DISALLOWEDIT (a missing row stays missing),
     // in one transaction; place code 101525.
-    bool StoreLoginSwitches(bool AllowEmployeeLogin, bool DisallowEditApproved);
+    TDbResult StoreLoginSwitches(bool AllowEmployeeLogin, bool DisallowEditApproved);
     enum class TPasswordChange { Changed, WrongCurrent, NoAccount, Failed };
     // The administrator's password, when Current matches the stored one
-    // (place code 71803); the staff account's, when it exists (82041).
+    // (place code 71803); the staff account's, when it exists (82041). The
+    // answer the window words itself; a failure has been reported.
     TPasswordChange ChangeAdminPassword(const QString &Current, const QString &NewPassword);
     TPasswordChange ChangeStaffPassword(const QString &NewPassword);
-    // DBUPDATEDTO: -1 when the row is missing. False (after the error box,
-    // place code 131904) when it cannot be read.
-    bool ReadDbVersion(int &Version);
+    // DBUPDATEDTO: -1 when the row is missing (place code 131904).
+    TDbResult ReadDbVersion(int &Version);
     // The same on any connection (the database window's newly made one):
     // DBUPDATEDTO read in its own guarded transaction, -1 when missing.
     // Throws fb::Error.
@@ -302,9 +303,8 @@ public:
     // Replaces every stored password of USERS and EMPLOYEES that is not in
     // our hash format (clear text of the older program) by its hash, all in
     // one transaction. Empty passwords stay empty. The number replaced in
-    // Count; false (after the error box, place code 131906) when nothing
-    // could be stored.
-    bool HashClearPasswords(int &Count);
+    // Count; nothing is stored after a failure (place code 131906).
+    TDbResult HashClearPasswords(int &Count);
 
     // The connection.
     fb::Database FBDataBase;
@@ -337,22 +337,23 @@ public:
     TLoginKind LoginKind = TLoginKind::None;
 
     // Whether a row of Table has Field equal to Value (Table and Field are
-    // fixed identifiers of the program). True when the database cannot be asked.
+    // fixed identifiers of the program). True, unreported, when the database
+    // cannot be asked: the value counts as taken.
     bool RecordExists(const QString &Value, const QString &Table, const QString &Field);
 
     // The 30-slot note table to and from GLOBALNOTES; the save writes all
     // thirty rows or none.
-    bool SaveGlobalNotes();
-    bool LoadGlobalNotes();
+    TDbResult SaveGlobalNotes();
+    TDbResult LoadGlobalNotes();
 
     // Program login: a USERS row or, while ALLOWEMPLLOGIN is 1, an employed
     // person's register number. The login must equal the stored one exactly
     // and the password must match the stored hash. Sets LoggedEmployeeId and
-    // LoginKind.
+    // LoginKind. A failure to ask is reported and does not log in.
     bool CheckLogin(const QString &Login, const QString &Password);
 
     // Stores a plan's status; 2 becomes 6 for a plan already past status 2.
-    bool SetPlanStatus(int Year, int Status);
+    TDbResult SetPlanStatus(int Year, int Status);
 
     // --- plan preview, export and import (uDataBaseExchange.cpp) ---
     // One employee's row of the plan preview.
@@ -369,10 +370,10 @@ public:
     // SURNAME, NAME, IDEMPLOYEE with their chosen and unchangeable days, and
     // the year's days off: four reads in one transaction, however many
     // employees. Place code 211401.
-    bool ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QList<int> &FreeDays);
-    // STATUS and PLANDIR of the plan; false when there is none or it cannot
-    // be read (place code 211402).
-    bool ReadPlanRow(int Year, int &Status, QString &PlanDir);
+    TDbResult ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QList<int> &FreeDays);
+    // STATUS and PLANDIR of the plan; empty when there is none (place code
+    // 211402).
+    TDbResult ReadPlanRow(int Year, std::optional<TPlanRow> &Plan);
     // Every employee of the plan with the plan-file name and save counter,
     // ordered by SURNAME, NAME, IDEMPLOYEE. Place code 211603.
     struct TPlanFileEntry {
@@ -380,11 +381,11 @@ public:
         QString FileName;
         int CheckSum = 0;
     };
-    bool ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries);
+    TDbResult ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries);
     // Replaces the employee's chosen and unchangeable days of the year and
-    // stores the file's save counter, in one transaction: all or nothing. A
-    // failure is shown with the error box prefix, place code 61114.
-    bool StoreImportedPlan(int Year, const QString &Id, const QList<int> &Selected, const QList<int> &Fixed,
+    // stores the file's save counter, in one transaction: all or nothing
+    // (place code 61114).
+    TDbResult StoreImportedPlan(int Year, const QString &Id, const QList<int> &Selected, const QList<int> &Fixed,
                            int CheckSum);
     // --- end plan preview, export and import ---
 
@@ -403,9 +404,8 @@ public:
     };
     // Every employee of the plan by exact IDEMPLOYEE, with the days when
     // WithDays: at most three reads in one transaction, however many
-    // employees. False, with Rows empty, after the error box (place code
-    // 61107).
-    bool ReadPlanExportRows(int Year, bool WithDays, QHash<QString, TPlanExportRow> &Rows);
+    // employees. Rows empty after a failure (place code 61107).
+    TDbResult ReadPlanExportRows(int Year, bool WithDays, QHash<QString, TPlanExportRow> &Rows);
     // --- end plan export data ---
 
     // --- report data (uDataBaseReports.cpp) ---
@@ -417,37 +417,37 @@ public:
         QHash<QString, QList<int>> LeaveDays;     // EMPLOYEEHOLIDAYS by employee, ascending
         QHash<QString, QList<int>> ConstDays;     // EMPLOYEECONSTDAYS by employee, ascending
     };
-    // False, after the error box with PlaceCode, when they cannot be read;
-    // Days then holds nothing.
-    bool ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceCode);
+    // Days holds nothing after a failure (reported with PlaceCode).
+    TDbResult ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceCode);
     // --- end report data ---
     // --- leave planning operations (uDataBasePlanning.cpp) ---
     // Each one is one transaction of DBFTransaction: whole or nothing. Server
-    // errors are shown with the operation's place code.
+    // errors are reported with the operation's place code.
 
     enum class TPlanCreate { Done, Exists, InsertFailed, CopyFailed };
     // A new plan of Year (status 1, no folder). With SourceYear above 0 the
     // same transaction gives it SourcePlanDir, status 2 and the source's
     // employees with the remaining days carried over; a failure of the copy
-    // leaves no plan at all. Exists (-803) is not shown here.
+    // leaves no plan at all. Exists (-803) is not reported; the failures
+    // are.
     TPlanCreate CreateHolidayPlan(int Year, int SourceYear, const QString &SourcePlanDir);
-    bool DeleteHolidayPlan(int Year);
-    bool StorePlanDir(int Year, const QString &PlanDir);
+    TDbResult DeleteHolidayPlan(int Year);
+    TDbResult StorePlanDir(int Year, const QString &PlanDir);
     // Replaces the days off of the year.
-    bool SaveFreeDays(int Year, const QList<int> &Days);
+    TDbResult SaveFreeDays(int Year, const QList<int> &Days);
     // Adds the employees with the default entitlement; one who is in the
     // plan already (-803) is passed over.
-    bool AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisYearDays);
-    bool RemoveEmployeeFromPlan(int Year, const QString &Id);
+    TDbResult AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisYearDays);
+    TDbResult RemoveEmployeeFromPlan(int Year, const QString &Id);
     // The seven counts and the description of the row of E.IdYear; the save
     // counter (E.CheckSum) is not written: a plan import may have raised it.
-    bool UpdateEmployeeEntitlement(const TEntitlementRecord &E);
+    TDbResult UpdateEmployeeEntitlement(const TEntitlementRecord &E);
     // Column set by the batch change for the entry Index (6 or anything
     // else: OTHERDAYS).
     static QString BatchColumn(int Index);
-    bool BatchSetDays(int Year, int ColumnIndex, int Days, const QStringList &Ids);
+    TDbResult BatchSetDays(int Year, int ColumnIndex, int Days, const QStringList &Ids);
     // Replaces the employee's leave days and unchangeable days of the year.
-    bool SaveEmployeeDays(int Year, const QString &Id, const QList<int> &Chosen, const QList<int> &Fixed);
+    TDbResult SaveEmployeeDays(int Year, const QString &Id, const QList<int> &Chosen, const QList<int> &Fixed);
     // --- end leave planning operations ---
 
     // Display texts.

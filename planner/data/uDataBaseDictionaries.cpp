@@ -3,7 +3,7 @@
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TDictionaryEntry entryOf(const fb::Statement &q)
 
 } // namespace
 
-bool TmyDataBase::ReadDictionary(const QString &IdType, QList<TDictionaryEntry> &Entries)
+TDbResult TmyDataBase::ReadDictionary(const QString &IdType, QList<TDictionaryEntry> &Entries)
 {
     return ReadList(DBFMySqlTransaction, mySQL, 36, Entries, [&](fb::Statement &q) {
         RunQuery(q,
@@ -41,7 +41,7 @@ bool TmyDataBase::ReadDictionary(const QString &IdType, QList<TDictionaryEntry> 
     });
 }
 
-TmyDataBase::TWriteResult TmyDataBase::InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode)
+TDbResult TmyDataBase::InsertDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode)
 {
     return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUDictionary.insertSql, PlaceCode, [&](fb::Statement &q) {
         q.param("IDDICTIONARY") = Entry.IdDictionary;
@@ -49,7 +49,7 @@ TmyDataBase::TWriteResult TmyDataBase::InsertDictionaryEntry(const TDictionaryEn
     });
 }
 
-TmyDataBase::TWriteResult TmyDataBase::UpdateDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode)
+TDbResult TmyDataBase::UpdateDictionaryEntry(const TDictionaryEntry &Entry, int PlaceCode)
 {
     return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUDictionary.updateSql, PlaceCode, [&](fb::Statement &q) {
         setEntryParams(q, Entry);
@@ -57,22 +57,22 @@ TmyDataBase::TWriteResult TmyDataBase::UpdateDictionaryEntry(const TDictionaryEn
     });
 }
 
-bool TmyDataBase::DeleteDictionaryEntry(int IdDictionary, int PlaceCode)
+TDbResult TmyDataBase::DeleteDictionaryEntry(int IdDictionary, int PlaceCode)
 {
     return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUDictionary.deleteSql, PlaceCode,
                          [&](fb::Statement &q) { q.param("KEYIDDICTIONARY") = IdDictionary; });
 }
 
-bool TmyDataBase::ReadDictionaryEntry(int IdDictionary, TDictionaryEntry &Entry, int PlaceCode)
+TDbResult TmyDataBase::ReadDictionaryEntry(int IdDictionary, std::optional<TDictionaryEntry> &Entry, int PlaceCode)
 {
-    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
+    return ReadRecord<TDictionaryEntry>(DBFMySqlTransaction, mySQL, PlaceCode, Entry,
+                                        [&]() -> std::optional<TDictionaryEntry> {
         RunQuery(mySQL,
                  QStringLiteral("SELECT IDDICTIONARY, IDTYPE, DESCRIPTION, ADDITIONAL1, ADDITIONAL2 "
                                 "FROM DICTIONARY WHERE IDDICTIONARY = :ID"),
                  {IdDictionary});
         if (mySQL.eof())
-            return false;
-        Entry = entryOf(mySQL);
-        return true;
+            return std::nullopt;
+        return entryOf(mySQL);
     });
 }

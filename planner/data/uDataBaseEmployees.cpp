@@ -3,7 +3,7 @@
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 
 namespace {
@@ -34,7 +34,7 @@ QString employeeOrder(const TmyDataBase::TEmployeeListQuery &q)
 
 } // namespace
 
-bool TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows)
+TDbResult TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployeeRow> &Rows)
 {
     QStringList sql = SqlLines({
         "SELECT",
@@ -78,14 +78,13 @@ bool TmyDataBase::ReadEmployees(const TEmployeeListQuery &Query, QList<TEmployee
     });
 }
 
-TmyDataBase::TWriteResult TmyDataBase::InsertEmployee(const TEmployeeRecord &Record, int PlaceCode)
+TDbResult TmyDataBase::InsertEmployee(const TEmployeeRecord &Record, int PlaceCode)
 {
     return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUEmployees.insertSql, PlaceCode,
                        [&](fb::Statement &q) { setEmployeeParams(q, Record); });
 }
 
-TmyDataBase::TWriteResult TmyDataBase::UpdateEmployee(const QString &OldId, const TEmployeeRecord &Record,
-                                                      int PlaceCode)
+TDbResult TmyDataBase::UpdateEmployee(const QString &OldId, const TEmployeeRecord &Record, int PlaceCode)
 {
     return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUEmployees.updateSql, PlaceCode, [&](fb::Statement &q) {
         setEmployeeParams(q, Record);
@@ -93,15 +92,15 @@ TmyDataBase::TWriteResult TmyDataBase::UpdateEmployee(const QString &OldId, cons
     });
 }
 
-bool TmyDataBase::DeleteEmployee(const QString &Id, int PlaceCode)
+TDbResult TmyDataBase::DeleteEmployee(const QString &Id, int PlaceCode)
 {
     return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUEmployees.deleteSql, PlaceCode,
                          [&](fb::Statement &q) { q.param("KEYIDEMPLOYEE") = Id; });
 }
 
-bool TmyDataBase::ReadEmployee(const QString &Id, TEmployeeRecord &Record, int PlaceCode)
+TDbResult TmyDataBase::ReadEmployee(const QString &Id, std::optional<TEmployeeRecord> &Found, int PlaceCode)
 {
-    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
+    return ReadRecord<TEmployeeRecord>(DBFMySqlTransaction, mySQL, PlaceCode, Found, [&]() -> std::optional<TEmployeeRecord> {
         RunQuery(mySQL,
                  QStringLiteral("SELECT IDEMPLOYEE, SURNAME, NAME, IDDICUNIT, EMAIL, FILENAME, PWD, ACT "
                                 "FROM EMPLOYEES WHERE IDEMPLOYEE = :ID"),
@@ -110,6 +109,7 @@ bool TmyDataBase::ReadEmployee(const QString &Id, TEmployeeRecord &Record, int P
         for (; !mySQL.eof(); mySQL.next()) {
             if (mySQL.field("IDEMPLOYEE").asString() != Id)
                 continue;
+            TEmployeeRecord Record;
             Record.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
             Record.Surname = mySQL.field("SURNAME").asString();
             Record.Name = mySQL.field("NAME").asString();
@@ -118,8 +118,8 @@ bool TmyDataBase::ReadEmployee(const QString &Id, TEmployeeRecord &Record, int P
             Record.FileName = mySQL.field("FILENAME").asString();
             Record.Pwd = mySQL.field("PWD").asString();
             Record.Act = mySQL.field("ACT").asString();
-            return true;
+            return Record;
         }
-        return false;
+        return std::nullopt;
     });
 }

@@ -4,7 +4,7 @@
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,11 +29,11 @@ const QString kFixedDays = QStringLiteral(
 
 } // namespace
 
-bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QList<int> &FreeDays)
+TDbResult TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QList<int> &FreeDays)
 {
     Rows.clear();
     FreeDays.clear();
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 211401, [&] {
+    const TDbResult read = QueryInTransaction(DBFMySqlTransaction, mySQL, 211401, [&] {
         QSet<int> daysOff;
         RunQuery(mySQL, QStringLiteral("SELECT IDYEAR, FREEDAY FROM CALENDAR ORDER BY FREEDAY"));
         for (; !mySQL.eof(); mySQL.next()) {
@@ -80,7 +80,6 @@ bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QL
                 r.FixedDays = Rows[first].FixedDays;
             }
         }
-        return true;
     });
     if (!read) {
         Rows.clear();
@@ -89,24 +88,20 @@ bool TmyDataBase::ReadPlanGrid(int Year, int Team, QList<TPlanGridRow> &Rows, QL
     return read;
 }
 
-bool TmyDataBase::ReadPlanRow(int Year, int &Status, QString &PlanDir)
+TDbResult TmyDataBase::ReadPlanRow(int Year, std::optional<TPlanRow> &Plan)
 {
-    Status = 0;
-    PlanDir.clear();
-    return QueryInTransaction(DBFMySqlTransaction, mySQL, 211402, [&] {
+    return ReadRecord<TPlanRow>(DBFMySqlTransaction, mySQL, 211402, Plan, [&]() -> std::optional<TPlanRow> {
         RunQuery(mySQL, QStringLiteral("SELECT STATUS, PLANDIR FROM HOLIDAYPLANS WHERE IDYEAR=:IDYEAR"), {Year});
         if (mySQL.eof())
-            return false;
-        Status = mySQL.field("STATUS").asInt();
-        PlanDir = mySQL.field("PLANDIR").asString();
-        return true;
+            return std::nullopt;
+        return TPlanRow{Year, mySQL.field("STATUS").asInt(), mySQL.field("PLANDIR").asString()};
     });
 }
 
-bool TmyDataBase::ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries)
+TDbResult TmyDataBase::ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries)
 {
     Entries.clear();
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 211603, [&] {
+    const TDbResult read = QueryInTransaction(DBFMySqlTransaction, mySQL, 211603, [&] {
         RunQuery(mySQL,
                  QStringLiteral("SELECT S.IDEMPLOYEE, FILENAME, CHECKSUM "
                                 "FROM EMPLOYEESSETTINGS S JOIN EMPLOYEES E ON S.IDEMPLOYEE=E.IDEMPLOYEE "
@@ -120,15 +115,14 @@ bool TmyDataBase::ReadPlanFileEntries(int Year, QList<TPlanFileEntry> &Entries)
             e.CheckSum = mySQL.field("CHECKSUM").asInt();
             Entries.append(e);
         }
-        return true;
     });
     if (!read)
         Entries.clear();
     return read;
 }
 
-bool TmyDataBase::StoreImportedPlan(int Year, const QString &Id, const QList<int> &Selected,
-                                    const QList<int> &Fixed, int CheckSum)
+TDbResult TmyDataBase::StoreImportedPlan(int Year, const QString &Id, const QList<int> &Selected,
+                                         const QList<int> &Fixed, int CheckSum)
 {
     return RunInTransaction(DBFTransaction, 61114, [&] {
         // An import stores hundreds of plans: the statements are prepared

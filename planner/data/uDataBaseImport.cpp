@@ -6,7 +6,7 @@
 #include "planner/data/uDataBaseQuery.h"
 #include "planner/data/uEmployeeRules.h"
 
-bool TmyDataBase::ReadImportReferences(TImportReferences &Refs, QString &Error)
+TDbResult TmyDataBase::ReadImportReferences(TImportReferences &Refs)
 {
     Refs = TImportReferences();
     try {
@@ -31,10 +31,10 @@ bool TmyDataBase::ReadImportReferences(TImportReferences &Refs, QString &Error)
                 Refs.Teams.insert(name, mySQL.field("IDDICTIONARY").asInt());
         }
         tx.commit();
-        return true;
+        return {};
     } catch (const fb::Error &e) {
-        Error = e.message();
-        return false;
+        Refs = TImportReferences();
+        return TDbResult::Failed(e.message(), 0);
     }
 }
 
@@ -72,8 +72,8 @@ TmyDataBase::TImportOutcome TmyDataBase::ImportEmployees(const QList<TEmployeeRe
     } catch (const fb::Error &e) {
         out.Added = 0;
         out.FailedRow = current;
-        out.Duplicate = e.sqlCode() == fb::kDuplicateKey;
-        out.Message = e.message();
+        out.Result = e.sqlCode() == fb::kDuplicateKey ? TDbResult::Duplicate(e.message())
+                                                      : TDbResult::Failed(e.message(), 0);
         return out;
     }
 }

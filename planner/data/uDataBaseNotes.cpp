@@ -3,12 +3,12 @@
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 #include "planner/data/uSessionState.h"
 
 TGlobalNote NoteTable[NoteSlotCount];
 
-bool TmyDataBase::SaveGlobalNotes()
+TDbResult TmyDataBase::SaveGlobalNotes()
 {
     return QueryInTransaction(DBFMySqlTransaction, mySQL, 22, [this] {
         // GLOBALNOTES has no key: two planners saving at once would each add
@@ -24,11 +24,10 @@ bool TmyDataBase::SaveGlobalNotes()
                                     "VALUES (:IDNOTE,:DATA,:DESCRIPTION,:RESERVED)"),
                      {n, note.Date, note.Text, note.Reserved});
         }
-        return true;
     });
 }
 
-bool TmyDataBase::LoadGlobalNotes()
+TDbResult TmyDataBase::LoadGlobalNotes()
 {
     return QueryInTransaction(DBFMySqlTransaction, mySQL, 23, [this] {
         RunQuery(mySQL, QStringLiteral("SELECT * FROM GLOBALNOTES ORDER BY IDNOTE"));
@@ -43,6 +42,5 @@ bool TmyDataBase::LoadGlobalNotes()
         }
         for (; k <= NoteSlotCount; ++k)
             NoteTable[k - 1] = TGlobalNote{};
-        return true;
     });
 }

@@ -6,11 +6,11 @@
 
 #include "planner/data/uDataBaseQuery.h"
 
-bool TmyDataBase::ReadPlanExportRows(int Year, bool WithDays, QHash<QString, TPlanExportRow> &Rows)
+TDbResult TmyDataBase::ReadPlanExportRows(int Year, bool WithDays, QHash<QString, TPlanExportRow> &Rows)
 {
     Rows.clear();
     QHash<QString, TPlanExportRow> read;
-    const bool ok = QueryInTransaction(DBFMySqlTransaction, mySQL, 61107, [&] {
+    const TDbResult ok = QueryInTransaction(DBFMySqlTransaction, mySQL, 61107, [&] {
         RunQuery(mySQL,
                  QStringList{QStringLiteral("SELECT E.IDEMPLOYEE, NAME, SURNAME, LASTYEARDAYS, THISYEARDAYS, "),
                              QStringLiteral("CHECKSUM, FILENAME, PWD "),
@@ -29,7 +29,7 @@ bool TmyDataBase::ReadPlanExportRows(int Year, bool WithDays, QHash<QString, TPl
             read.insert(mySQL.field(0).asString(), r);
         }
         if (!WithDays)
-            return true;
+            return;
         // As the employee's own day reads give them: days off of any year
         // left out, ascending.
         for (const bool chosen : {true, false}) {
@@ -46,7 +46,6 @@ bool TmyDataBase::ReadPlanExportRows(int Year, bool WithDays, QHash<QString, TPl
                     (chosen ? it->SelectedDays : it->FixedDays).append(mySQL.field(1).asInt());
             }
         }
-        return true;
     });
     if (ok)
         Rows = std::move(read);

@@ -3,7 +3,6 @@
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrors.h"
 
 TmyDataBase::TPlanCreate TmyDataBase::CreateHolidayPlan(int Year, int SourceYear,
                                                         const QString &SourcePlanDir)
@@ -70,21 +69,21 @@ TmyDataBase::TPlanCreate TmyDataBase::CreateHolidayPlan(int Year, int SourceYear
         if (step == 0) {
             if (e.sqlCode() == fb::kDuplicateKey)
                 return TPlanCreate::Exists;
-            ShowError(e.message(), true, 31909);
+            Reported(TDbResult::Failed(e.message(), 31909));
             return TPlanCreate::InsertFailed;
         }
-        ShowError(e.message(), true, 2109310 + step);
+        Reported(TDbResult::Failed(e.message(), 2109310 + step));
         return TPlanCreate::CopyFailed;
     }
 }
 
-bool TmyDataBase::DeleteHolidayPlan(int Year)
+TDbResult TmyDataBase::DeleteHolidayPlan(int Year)
 {
     return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUHolidayPlans.deleteSql, 31912,
                          [&](fb::Statement &q) { q.param("IDYEAR") = Year; });
 }
 
-bool TmyDataBase::StorePlanDir(int Year, const QString &PlanDir)
+TDbResult TmyDataBase::StorePlanDir(int Year, const QString &PlanDir)
 {
     return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUPlanDir.updateSql, 261727, [&](fb::Statement &q) {
         q.param("IDYEAR") = Year;
@@ -92,7 +91,7 @@ bool TmyDataBase::StorePlanDir(int Year, const QString &PlanDir)
     });
 }
 
-bool TmyDataBase::SaveFreeDays(int Year, const QList<int> &Days)
+TDbResult TmyDataBase::SaveFreeDays(int Year, const QList<int> &Days)
 {
     return RunInTransaction(DBFTransaction, 41816, [&] {
         DBFWorkingSQL.setSql(DBFUCalendar.deleteSql);
@@ -109,10 +108,10 @@ bool TmyDataBase::SaveFreeDays(int Year, const QList<int> &Days)
     });
 }
 
-bool TmyDataBase::AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisYearDays)
+TDbResult TmyDataBase::AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisYearDays)
 {
     if (Ids.isEmpty())
-        return true;
+        return {};
     return RunInTransaction(DBFTransaction, 151011, [&] {
         DBFWorkingSQL.setSql(DBFUEmployeesSettings.insertSql);
         DBFWorkingSQL.prepare();
@@ -136,7 +135,7 @@ bool TmyDataBase::AddEmployeesToPlan(int Year, const QStringList &Ids, int ThisY
     });
 }
 
-bool TmyDataBase::RemoveEmployeeFromPlan(int Year, const QString &Id)
+TDbResult TmyDataBase::RemoveEmployeeFromPlan(int Year, const QString &Id)
 {
     return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUEmployeesSettings.deleteSql, 102110,
                          [&](fb::Statement &q) {
@@ -145,7 +144,7 @@ bool TmyDataBase::RemoveEmployeeFromPlan(int Year, const QString &Id)
                          });
 }
 
-bool TmyDataBase::UpdateEmployeeEntitlement(const TEntitlementRecord &E)
+TDbResult TmyDataBase::UpdateEmployeeEntitlement(const TEntitlementRecord &E)
 {
     return RunInTransaction(DBFTransaction, 102127, [&] {
         // The save counter belongs to the plan file: an import may raise it
@@ -183,10 +182,10 @@ QString TmyDataBase::BatchColumn(int Index)
     }
 }
 
-bool TmyDataBase::BatchSetDays(int Year, int ColumnIndex, int Days, const QStringList &Ids)
+TDbResult TmyDataBase::BatchSetDays(int Year, int ColumnIndex, int Days, const QStringList &Ids)
 {
     if (Ids.isEmpty())
-        return true;
+        return {};
     // Only the column (from the fixed list) and the parameter names are
     // pasted; every value is a parameter.
     QString sql = QStringLiteral("UPDATE EMPLOYEESSETTINGS SET ") + BatchColumn(ColumnIndex)
@@ -205,8 +204,8 @@ bool TmyDataBase::BatchSetDays(int Year, int ColumnIndex, int Days, const QStrin
     });
 }
 
-bool TmyDataBase::SaveEmployeeDays(int Year, const QString &Id, const QList<int> &Chosen,
-                                   const QList<int> &Fixed)
+TDbResult TmyDataBase::SaveEmployeeDays(int Year, const QString &Id, const QList<int> &Chosen,
+                                        const QList<int> &Fixed)
 {
     return RunInTransaction(DBFTransaction, 151801, [&] {
         const std::pair<const TStatementHolder *, const QList<int> *> tables[] = {

@@ -5,7 +5,7 @@
 
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ QString TmyDataBase::FreeDayText(int Value)
 
 // --- the printouts' summary ---
 
-bool TmyDataBase::ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Rows)
+TDbResult TmyDataBase::ReadSummary(const TSummaryQuery &Query, QList<TSummaryRow> &Rows)
 {
     const bool oneEmployee = TrimLen(Query.EmployeeId) > 0;
     const QStringList sql{
@@ -114,56 +114,44 @@ QString employeeDaysText(const char *table)
                             " ORDER BY SELECTEDDAY");
 }
 
-void setOk(bool *Ok, bool value)
-{
-    if (Ok)
-        *Ok = value;
-}
-
 // The employees a statement run by run gives (IDEMPLOYEE, EMPLOYEE), as a
 // list of choice; empty when the read failed.
-QList<TEmployeeChoice> readChoices(fb::Transaction &t, fb::Statement &st, int placeCode, bool *Ok,
-                                   const TStatementStep &run)
+TDbResult readChoices(fb::Transaction &t, fb::Statement &st, int placeCode, QList<TEmployeeChoice> &rows,
+                      const TStatementStep &run)
 {
-    QList<TEmployeeChoice> rows;
-    setOk(Ok, ReadList(t, st, placeCode, rows, [&](fb::Statement &q) {
+    return ReadList(t, st, placeCode, rows, [&](fb::Statement &q) {
         run(q);
         for (; !q.eof(); q.next())
             rows.append({q.field("IDEMPLOYEE").asString(), q.field("EMPLOYEE").asString()});
-    }));
-    return rows;
+    });
 }
 
 // The days in the first column of the statement run by run; empty when the
 // read failed.
-QList<int> readDays(fb::Transaction &t, fb::Statement &st, int placeCode, bool *Ok, const TStatementStep &run)
+TDbResult readDays(fb::Transaction &t, fb::Statement &st, int placeCode, QList<int> &days,
+                   const TStatementStep &run)
 {
-    QList<int> days;
-    setOk(Ok, ReadList(t, st, placeCode, days, [&](fb::Statement &q) {
+    return ReadList(t, st, placeCode, days, [&](fb::Statement &q) {
         run(q);
         for (; !q.eof(); q.next())
             days.append(q.field(0).asInt());
-    }));
-    return days;
+    });
 }
 
 } // namespace
 
-QList<TmyDataBase::TPlanRow> TmyDataBase::ReadPlans(bool *Ok)
+TDbResult TmyDataBase::ReadPlans(QList<TPlanRow> &rows)
 {
-    QList<TPlanRow> rows;
-    setOk(Ok, ReadList(DBFMySqlTransaction, mySQL, 41700, rows, [&](fb::Statement &q) {
+    return ReadList(DBFMySqlTransaction, mySQL, 41700, rows, [&](fb::Statement &q) {
         RunQuery(q, QStringLiteral("SELECT IDYEAR, STATUS, PLANDIR FROM HOLIDAYPLANS ORDER BY IDYEAR DESC"));
         for (; !q.eof(); q.next())
             rows.append({q.field("IDYEAR").asInt(), q.field("STATUS").asInt(), q.field("PLANDIR").asString()});
-    }));
-    return rows;
+    });
 }
 
-QList<TmyDataBase::TPlanEntitlementRow> TmyDataBase::ReadPlanEntitlements(int Year, int Team, bool *Ok)
+TDbResult TmyDataBase::ReadPlanEntitlements(int Year, int Team, QList<TPlanEntitlementRow> &rows)
 {
-    QList<TPlanEntitlementRow> rows;
-    setOk(Ok, ReadList(DBFMySqlTransaction, mySQL, 42102, rows, [&](fb::Statement &q) {
+    return ReadList(DBFMySqlTransaction, mySQL, 42102, rows, [&](fb::Statement &q) {
         const QStringList sql{
             QStringLiteral("SELECT IDEMPLOYEE, NAME, SURNAME,"),
             QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || IDEMPLOYEE || ')') AS EMPLOYEE,"),
@@ -195,11 +183,10 @@ QList<TmyDataBase::TPlanEntitlementRow> TmyDataBase::ReadPlanEntitlements(int Ye
             r.OtherDescr = q.field("OTHERDESCR").asString();
             rows.append(r);
         }
-    }));
-    return rows;
+    });
 }
 
-QList<TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team, bool *Ok)
+TDbResult TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team, QList<TEmployeeChoice> &Choices)
 {
     const QStringList sql{
         QStringLiteral("SELECT IDEMPLOYEE,"),
@@ -212,7 +199,7 @@ QList<TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team,
         QStringLiteral("AND ACT='T'"),
         Team > 0 ? kTeamFilter : QString(),
         PolishOrderBy({"SURNAME", "NAME", "IDEMPLOYEE"})};
-    return readChoices(DBFMySqlTransaction, mySQL, 42057, Ok, [&](fb::Statement &q) {
+    return readChoices(DBFMySqlTransaction, mySQL, 42057, Choices, [&](fb::Statement &q) {
         if (Team > 0)
             RunQuery(q, sql, {Year, Team});
         else
@@ -220,9 +207,9 @@ QList<TEmployeeChoice> TmyDataBase::ReadEmployeesOutsidePlan(int Year, int Team,
     });
 }
 
-QList<TEmployeeChoice> TmyDataBase::ReadPlanEmployees(int Year, bool *Ok)
+TDbResult TmyDataBase::ReadPlanEmployees(int Year, QList<TEmployeeChoice> &Choices)
 {
-    return readChoices(DBFMySqlTransaction, mySQL, 2142102, Ok, [&](fb::Statement &q) {
+    return readChoices(DBFMySqlTransaction, mySQL, 2142102, Choices, [&](fb::Statement &q) {
         RunQuery(q,
                  QStringList{QStringLiteral("SELECT S.IDEMPLOYEE,"),
                              QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE"),
@@ -233,32 +220,31 @@ QList<TEmployeeChoice> TmyDataBase::ReadPlanEmployees(int Year, bool *Ok)
     });
 }
 
-QList<int> TmyDataBase::ReadFreeDays(int Year, bool *Ok)
+TDbResult TmyDataBase::ReadFreeDays(int Year, QList<int> &Days)
 {
-    return readDays(DBFMySqlTransaction, mySQL, 41701, Ok, [&](fb::Statement &q) {
+    return readDays(DBFMySqlTransaction, mySQL, 41701, Days, [&](fb::Statement &q) {
         RunQuery(q, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR = :IDYEAR ORDER BY FREEDAY"), {Year});
     });
 }
 
-QList<int> TmyDataBase::ReadChosenDays(int Year, const QString &EmployeeId, bool *Ok)
+TDbResult TmyDataBase::ReadChosenDays(int Year, const QString &EmployeeId, QList<int> &Days)
 {
-    return readDays(DBFMySqlTransaction, mySQL, 132034, Ok, [&](fb::Statement &q) {
+    return readDays(DBFMySqlTransaction, mySQL, 132034, Days, [&](fb::Statement &q) {
         RunQuery(q, employeeDaysText("EMPLOYEEHOLIDAYS"), {Year, EmployeeId});
     });
 }
 
-QList<int> TmyDataBase::ReadFixedDays(int Year, const QString &EmployeeId, bool *Ok)
+TDbResult TmyDataBase::ReadFixedDays(int Year, const QString &EmployeeId, QList<int> &Days)
 {
-    return readDays(DBFMySqlTransaction, mySQL, 92109, Ok, [&](fb::Statement &q) {
+    return readDays(DBFMySqlTransaction, mySQL, 92109, Days, [&](fb::Statement &q) {
         RunQuery(q, employeeDaysText("EMPLOYEECONSTDAYS"), {Year, EmployeeId});
     });
 }
 
-std::optional<TmyDataBase::TPlanEmployee> TmyDataBase::ReadPlanEmployee(int Year, const QString &EmployeeId,
-                                                                        bool *Ok)
+TDbResult TmyDataBase::ReadPlanEmployee(int Year, const QString &EmployeeId, std::optional<TPlanEmployee> &Employee)
 {
     std::optional<TPlanEmployee> row;
-    const bool read = ReadInTransaction(DBFMySqlTransaction, mySQL, 151753, [&](fb::Statement &q) {
+    const TDbResult read = ReadInTransaction(DBFMySqlTransaction, mySQL, 151753, [&](fb::Statement &q) {
         RunQuery(q,
                  QStringList{QStringLiteral("SELECT NAME, SURNAME,"),
                              QStringLiteral("  (NAME || ' ' || SURNAME || ' (' || E.IDEMPLOYEE || ')') AS EMPLOYEE,"),
@@ -277,24 +263,26 @@ std::optional<TmyDataBase::TPlanEmployee> TmyDataBase::ReadPlanEmployee(int Year
             row = r;
         }
     });
-    setOk(Ok, read);
-    return read ? row : std::nullopt;
+    Employee = read ? row : std::nullopt;
+    return read;
 }
 
 // --- look-ups and writes ---
 
-bool TmyDataBase::SetPlanStatus(int Year, int Status)
+TDbResult TmyDataBase::SetPlanStatus(int Year, int Status)
 {
     // A plan generated already goes back to "changed configuration", not to
     // "ready"; the stored status is read in a transaction of its own first.
-    if (Status == 2 && !RunInTransaction(DBFMySqlTransaction, 161800, [&] {
-            TCursorGuard cursor(mySQL);
+    if (Status == 2) {
+        const TDbResult read = QueryInTransaction(DBFMySqlTransaction, mySQL, 161800, [&] {
             RunQuery(mySQL, QStringLiteral("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR=:IDYEAR"), {Year});
             const int stored = mySQL.eof() ? 0 : mySQL.field(0).asInt();
             if (stored > 2)
                 Status = 6;
-        }))
-        return false;
+        });
+        if (!read)
+            return read;
+    }
     return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUHolidayPlans.updateSql, 161800, [&](fb::Statement &q) {
         q.param("IDYEAR") = Year;
         q.param("STATUS") = Status;
@@ -303,21 +291,23 @@ bool TmyDataBase::SetPlanStatus(int Year, int Status)
 
 // --- entitlements ---
 
-TmyDataBase::TWriteResult TmyDataBase::InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode)
+TDbResult TmyDataBase::InsertEntitlement(const TEntitlementRecord &Record, int PlaceCode)
 {
     return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUEmployeesSettings.insertSql, PlaceCode,
                        [&](fb::Statement &q) { setEntitlementParams(q, Record); });
 }
 
-TmyDataBase::TWriteResult TmyDataBase::UpdateEntitlement(const TEntitlementRecord &Record, int PlaceCode)
+TDbResult TmyDataBase::UpdateEntitlement(const TEntitlementRecord &Record, int PlaceCode)
 {
     return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUEmployeesSettings.updateSql, PlaceCode,
                        [&](fb::Statement &q) { setEntitlementParams(q, Record); });
 }
 
-bool TmyDataBase::ReadEntitlement(int Year, const QString &EmployeeId, TEntitlementRecord &Record, int PlaceCode)
+TDbResult TmyDataBase::ReadEntitlement(int Year, const QString &EmployeeId, std::optional<TEntitlementRecord> &Found,
+                                       int PlaceCode)
 {
-    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
+    return ReadRecord<TEntitlementRecord>(DBFMySqlTransaction, mySQL, PlaceCode, Found,
+                                          [&]() -> std::optional<TEntitlementRecord> {
         RunQuery(mySQL,
                  QStringList{QStringLiteral("SELECT IDYEAR, IDEMPLOYEE, LASTYEARDAYS, THISYEARDAYS, NURSINGDAYS,"),
                              QStringLiteral(" MATERNITYDAYS, UNPAIDDAYS, SICKDAYS, OTHERDAYS, OTHERDESCR, CHECKSUM"),
@@ -326,6 +316,7 @@ bool TmyDataBase::ReadEntitlement(int Year, const QString &EmployeeId, TEntitlem
         for (; !mySQL.eof(); mySQL.next()) {
             if (mySQL.field("IDEMPLOYEE").asString() != EmployeeId)
                 continue;
+            TEntitlementRecord Record;
             Record.IdYear = mySQL.field("IDYEAR").asInt();
             Record.IdEmployee = mySQL.field("IDEMPLOYEE").asString();
             Record.LastYearDays = mySQL.field("LASTYEARDAYS").asInt();
@@ -337,8 +328,8 @@ bool TmyDataBase::ReadEntitlement(int Year, const QString &EmployeeId, TEntitlem
             Record.OtherDays = mySQL.field("OTHERDAYS").asInt();
             Record.OtherDescr = mySQL.field("OTHERDESCR").asString();
             Record.CheckSum = mySQL.field("CHECKSUM").asInt();
-            return true;
+            return Record;
         }
-        return false;
+        return std::nullopt;
     });
 }

@@ -1,6 +1,5 @@
 #include "planner/data/uDataBaseQuery.h"
 
-#include "planner/data/uErrorBox.h"
 
 #include <exception>
 
@@ -39,39 +38,37 @@ void RunQuery(fb::Statement &q, const QStringList &sql, std::initializer_list<QV
 
 namespace {
 
-// A read's error, the message followed by the suffix when one is given.
-void showReadError(const QString &message, const QString &suffix, int placeCode)
+// A read's failure, the message followed by the suffix when one is given.
+TDbResult readFailure(const QString &message, const QString &suffix, int placeCode)
 {
-    ShowError(suffix.isEmpty() ? message : message + QLatin1Char(' ') + suffix, true, placeCode);
+    return Reported(TDbResult::Failed(suffix.isEmpty() ? message : message + QLatin1Char(' ') + suffix, placeCode));
 }
 
 } // namespace
 
-bool RunInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body)
+TDbResult RunInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body)
 {
     try {
         fb::TransactionGuard tx(t);
         body();
         tx.commit();
-        return true;
+        return {};
     } catch (const fb::Error &e) {
-        ShowError(e.message(), true, placeCode);
-        return false;
+        return Reported(TDbResult::Failed(e.message(), placeCode));
     }
 }
 
-TmyDataBase::TWriteResult WriteInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body)
+TDbResult WriteInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body)
 {
     try {
         fb::TransactionGuard tx(t);
         body();
         tx.commit();
-        return TmyDataBase::TWriteResult::Done;
+        return {};
     } catch (const fb::Error &e) {
         if (e.sqlCode() == fb::kDuplicateKey)
-            return TmyDataBase::TWriteResult::Duplicate;
-        ShowError(e.message(), true, placeCode);
-        return TmyDataBase::TWriteResult::Failed;
+            return TDbResult::Duplicate(e.message());
+        return Reported(TDbResult::Failed(e.message(), placeCode));
     }
 }
 
@@ -84,20 +81,20 @@ void ExecuteHolderText(fb::Statement &q, const QStringList &sql, const TStatemen
     q.execute();
 }
 
-TmyDataBase::TWriteResult WriteRecord(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
-                                      const TStatementStep &params)
+TDbResult WriteRecord(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
+                      const TStatementStep &params)
 {
     return WriteInTransaction(t, placeCode, [&] { ExecuteHolderText(q, sql, params); });
 }
 
-bool RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
-                   const TStatementStep &params)
+TDbResult RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
+                        const TStatementStep &params)
 {
     return RunInTransaction(t, placeCode, [&] { ExecuteHolderText(q, sql, params); });
 }
 
-bool ReadInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TStatementStep &body,
-                       const QString &suffix)
+TDbResult ReadInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TStatementStep &body,
+                            const QString &suffix)
 {
     try {
         fb::TransactionGuard tx(t);
@@ -106,21 +103,18 @@ bool ReadInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, cons
             body(q);
         }
         tx.commit();
-        return true;
+        return {};
     } catch (const fb::Error &e) {
-        showReadError(e.message(), suffix, placeCode);
+        return readFailure(e.message(), suffix, placeCode);
     } catch (const std::exception &e) {
-        showReadError(fb::ExceptionText(e), suffix, placeCode);
+        return readFailure(fb::ExceptionText(e), suffix, placeCode);
     }
-    return false;
 }
 
-bool QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TQueryBody &body)
+TDbResult QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TTransactionBody &body)
 {
-    bool result = false;
-    const bool committed = RunInTransaction(t, placeCode, [&] {
+    return RunInTransaction(t, placeCode, [&] {
         TCursorGuard cursor(q);
-        result = body();
+        body();
     });
-    return committed && result;
 }

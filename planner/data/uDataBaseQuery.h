@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 // Closes the statement's cursor when the scope ends, on every path (the
 // statement's close never throws).
@@ -79,46 +80,59 @@ inline void RunQuery(fb::Statement &q, const QString &sql, std::initializer_list
 
 // The one frame of an operation in its own transaction: body runs under an
 // fb::TransactionGuard of t and the transaction is committed when body
-// returns. Any fb::Error rolls back and is shown with the place code; the
-// result tells whether the work was committed.
+// returns. Any fb::Error rolls back and gives a failure with the place code,
+// reported as it happens; the result tells whether the work was committed.
 using TTransactionBody = std::function<void()>;
-bool RunInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body);
+TDbResult RunInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body);
 
-// The same frame for a record write: -803 (a key that exists already) is not
-// shown and gives Duplicate, any other fb::Error is shown and gives Failed.
-TmyDataBase::TWriteResult WriteInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body);
+// The same frame for a record write: -803 (a key that exists already) gives
+// an unreported Duplicate, any other fb::Error a reported failure.
+TDbResult WriteInTransaction(fb::Transaction &t, int placeCode, const TTransactionBody &body);
 
 // One holder text on q: set, prepared, its parameters set by params and
 // executed, with q's cursor closed before and after. Throws fb::Error.
 using TStatementStep = std::function<void(fb::Statement &)>;
 void ExecuteHolderText(fb::Statement &q, const QStringList &sql, const TStatementStep &params);
 
-// One holder text in its own transaction of t. WriteRecord reports -803 as
-// Duplicate; RunHolderText shows every error and tells whether it committed.
-TmyDataBase::TWriteResult WriteRecord(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
-                                      const TStatementStep &params);
-bool RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
-                   const TStatementStep &params);
+// One holder text in its own transaction of t. WriteRecord gives -803 as
+// Duplicate; RunHolderText reports every error.
+TDbResult WriteRecord(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
+                      const TStatementStep &params);
+TDbResult RunHolderText(fb::Transaction &t, fb::Statement &q, const QStringList &sql, int placeCode,
+                        const TStatementStep &params);
 
 // Code-built statements on q in their own transaction of t: body runs with
-// q's cursor guarded and gives the result (for a read, whether the row was
-// found); any fb::Error is shown with the place code and gives false.
-using TQueryBody = std::function<bool()>;
-bool QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TQueryBody &body);
+// q's cursor guarded; any fb::Error is a reported failure with the place code.
+TDbResult QueryInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TTransactionBody &body);
+
+// A record read: body reads on q (cursor guarded, own transaction of t) and
+// gives the record when the row is there; Record is empty when it is not, or
+// after a failure.
+template <typename Record>
+TDbResult ReadRecord(fb::Transaction &t, fb::Statement &q, int placeCode, std::optional<Record> &Out,
+                     const std::function<std::optional<Record>()> &body)
+{
+    Out.reset();
+    std::optional<Record> read;
+    const TDbResult r = QueryInTransaction(t, q, placeCode, [&] { read = body(); });
+    if (r)
+        Out = std::move(read);
+    return r;
+}
 
 // The one frame of a list a window shows: Rows emptied, then body reads
 // them on q with its cursor guarded, in its own transaction of t. Any error
-// (a server's or another exception) is shown with the place code, the
-// message followed by suffix when one is given, and leaves Rows empty; the
-// result tells whether the list was read.
-bool ReadInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TStatementStep &body,
-                       const QString &suffix = {});
+// (a server's or another exception) is a reported failure with the place
+// code, the message followed by suffix when one is given, and leaves Rows
+// empty.
+TDbResult ReadInTransaction(fb::Transaction &t, fb::Statement &q, int placeCode, const TStatementStep &body,
+                            const QString &suffix = {});
 template <typename List>
-bool ReadList(fb::Transaction &t, fb::Statement &q, int placeCode, List &Rows, const TStatementStep &body,
-              const QString &suffix = {})
+TDbResult ReadList(fb::Transaction &t, fb::Statement &q, int placeCode, List &Rows, const TStatementStep &body,
+                   const QString &suffix = {})
 {
     Rows.clear();
-    const bool read = ReadInTransaction(t, q, placeCode, body, suffix);
+    const TDbResult read = ReadInTransaction(t, q, placeCode, body, suffix);
     if (!read)
         Rows.clear();
     return read;

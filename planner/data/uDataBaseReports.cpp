@@ -4,7 +4,7 @@
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 #include <algorithm>
 
@@ -21,12 +21,12 @@ void readDaysByEmployee(fb::Statement &q, QHash<QString, QList<int>> &out)
 
 } // namespace
 
-bool TmyDataBase::ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceCode)
+TDbResult TmyDataBase::ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceCode)
 {
     Days = TReportYearDays();
     TReportYearDays read;
     read.Year = Year;
-    const bool done = RunInTransaction(DBFMySqlTransaction, PlaceCode, [&] {
+    const TDbResult done = RunInTransaction(DBFMySqlTransaction, PlaceCode, [&] {
         {
             TCursorGuard cursor(mySQL);
             RunQuery(mySQL, QStringLiteral("SELECT FREEDAY FROM CALENDAR WHERE IDYEAR=:IDYEAR"), {Year});
@@ -50,8 +50,7 @@ bool TmyDataBase::ReadReportYearDays(int Year, TReportYearDays &Days, int PlaceC
             readDaysByEmployee(mySQL, read.ConstDays);
         }
     });
-    if (!done)
-        return false;
-    Days = std::move(read);
-    return true;
+    if (done)
+        Days = std::move(read);
+    return done;
 }

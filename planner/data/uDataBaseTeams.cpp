@@ -4,7 +4,7 @@
 
 #include "planner/data/uDataBaseQuery.h"
 
-bool TmyDataBase::ReadTeams(QList<TTeamRow> &Teams)
+TDbResult TmyDataBase::ReadTeams(QList<TTeamRow> &Teams)
 {
     // The error text ends with the list's old name, as the error log has
     // always shown it for this read.

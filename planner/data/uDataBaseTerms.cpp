@@ -5,7 +5,7 @@
 
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ const QStringList &TmyDataBase::TermSortFields()
     return fields;
 }
 
-bool TmyDataBase::ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows)
+TDbResult TmyDataBase::ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows)
 {
     // The sort column comes from the fixed list above, never from input;
     // the texts sort in Polish order, the date by value.
@@ -78,7 +78,7 @@ bool TmyDataBase::ReadTerms(const TTermFilter &Filter, QList<TTermRow> &Rows)
     });
 }
 
-bool TmyDataBase::ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows)
+TDbResult TmyDataBase::ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows)
 {
     return ReadList(DBFMySqlTransaction, mySQL, 112058, Rows, [&](fb::Statement &q) {
         RunQuery(q,
@@ -91,7 +91,7 @@ bool TmyDataBase::ReadDueTerms(int UpTo, int After, QList<TTermRow> &Rows)
     });
 }
 
-bool TmyDataBase::ReadTermKinds(QList<TDictionaryEntry> &Kinds)
+TDbResult TmyDataBase::ReadTermKinds(QList<TDictionaryEntry> &Kinds)
 {
     // The error text ends with the list's old name, as the error log has
     // always shown it for this read.
@@ -108,7 +108,7 @@ bool TmyDataBase::ReadTermKinds(QList<TDictionaryEntry> &Kinds)
     }, QStringLiteral("DBFTermClass"));
 }
 
-bool TmyDataBase::ReadEmployeeChoices(QList<TEmployeeChoice> &Choices)
+TDbResult TmyDataBase::ReadEmployeeChoices(QList<TEmployeeChoice> &Choices)
 {
     // The error text ends with the list's old name, as the error log has
     // always shown it for this read.
@@ -121,7 +121,7 @@ bool TmyDataBase::ReadEmployeeChoices(QList<TEmployeeChoice> &Choices)
     }, QStringLiteral("DBFEmployeesPrompt"));
 }
 
-TmyDataBase::TWriteResult TmyDataBase::InsertDeadline(const TDeadlineRecord &Record, int PlaceCode)
+TDbResult TmyDataBase::InsertDeadline(const TDeadlineRecord &Record, int PlaceCode)
 {
     return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUScheduler.insertSql, PlaceCode, [&](fb::Statement &q) {
         q.param("IDTERM") = Record.IdTerm;
@@ -129,7 +129,7 @@ TmyDataBase::TWriteResult TmyDataBase::InsertDeadline(const TDeadlineRecord &Rec
     });
 }
 
-TmyDataBase::TWriteResult TmyDataBase::UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode)
+TDbResult TmyDataBase::UpdateDeadline(const TDeadlineRecord &Record, int PlaceCode)
 {
     return WriteRecord(DBFTransaction, DBFWorkingSQL, DBFUScheduler.updateSql, PlaceCode, [&](fb::Statement &q) {
         setDeadlineParams(q, Record);
@@ -137,21 +137,22 @@ TmyDataBase::TWriteResult TmyDataBase::UpdateDeadline(const TDeadlineRecord &Rec
     });
 }
 
-bool TmyDataBase::DeleteDeadline(int IdTerm, int PlaceCode)
+TDbResult TmyDataBase::DeleteDeadline(int IdTerm, int PlaceCode)
 {
     return RunHolderText(DBFTransaction, DBFWorkingSQL, DBFUScheduler.deleteSql, PlaceCode,
                          [&](fb::Statement &q) { q.param("KEYIDTERM") = IdTerm; });
 }
 
-bool TmyDataBase::ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCode)
+TDbResult TmyDataBase::ReadDeadline(int IdTerm, std::optional<TDeadlineRecord> &Found, int PlaceCode)
 {
-    return QueryInTransaction(DBFMySqlTransaction, mySQL, PlaceCode, [&] {
+    return ReadRecord<TDeadlineRecord>(DBFMySqlTransaction, mySQL, PlaceCode, Found, [&]() -> std::optional<TDeadlineRecord> {
         RunQuery(mySQL,
                  QStringLiteral("SELECT IDTERM, IDDICCLASS, DATESINCE, IDEMPLOYEE, DESCRIPTION, OTHER, ACT "
                                 "FROM SCHEDULER WHERE IDTERM = :ID"),
                  {IdTerm});
         if (mySQL.eof())
-            return false;
+            return std::nullopt;
+        TDeadlineRecord Record;
         Record.IdTerm = mySQL.field("IDTERM").asInt();
         Record.IdDicClass = mySQL.field("IDDICCLASS").asInt();
         Record.DateSince = mySQL.field("DATESINCE").asInt();
@@ -159,6 +160,6 @@ bool TmyDataBase::ReadDeadline(int IdTerm, TDeadlineRecord &Record, int PlaceCod
         Record.Description = mySQL.field("DESCRIPTION").asString();
         Record.Other = mySQL.field("OTHER").asString();
         Record.Act = mySQL.field("ACT").asString();
-        return true;
+        return Record;
     });
 }

@@ -5,7 +5,7 @@
 #include "foundation/KXCodec.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSessionState.h"
 #include "velmora_config.h"
@@ -72,7 +72,6 @@ int TmyDataBase::GetSystemParam(const QString &Id, int Default)
         } else {
             result = mySQL.field("IVALUE").asInt();
         }
-        return true;
     });
     return result;
 }
@@ -125,7 +124,7 @@ bool TmyDataBase::CheckLogin(const QString &Login, const QString &Password)
         }
         tx.commit();
     } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 261819);
+        Reported(TDbResult::Failed(e.message(), 261819));
         return false;
     }
     LoginKind = kind;
@@ -133,26 +132,24 @@ bool TmyDataBase::CheckLogin(const QString &Login, const QString &Password)
     return kind != TLoginKind::None;
 }
 
-bool TmyDataBase::ReadAllowEmployeeLogin(bool &Allowed)
+TDbResult TmyDataBase::ReadAllowEmployeeLogin(bool &Allowed)
 {
     Allowed = false;
-    const bool read = QueryInTransaction(DBFMySqlTransaction, mySQL, 23, [&] {
+    const TDbResult read = QueryInTransaction(DBFMySqlTransaction, mySQL, 23, [&] {
         RunQuery(mySQL, kSelectParam, {QStringLiteral("ALLOWEMPLLOGIN")});
         Allowed = !mySQL.eof() && mySQL.field(0).asInt() == 1;
-        return true;
     });
     if (!read)
         Allowed = false;
     return read;
 }
 
-bool TmyDataBase::StoreLoginSwitches(bool AllowEmployeeLogin, bool DisallowEditApproved)
+TDbResult TmyDataBase::StoreLoginSwitches(bool AllowEmployeeLogin, bool DisallowEditApproved)
 {
     const QString update = QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=:IVALUE WHERE ID = :ID");
     return QueryInTransaction(DBFMySqlTransaction, mySQL, 101525, [&] {
         RunQuery(mySQL, update, {AllowEmployeeLogin ? 1 : 0, QStringLiteral("ALLOWEMPLLOGIN")});
         RunQuery(mySQL, update, {DisallowEditApproved ? 1 : 0, QStringLiteral("DISALLOWEDIT")});
-        return true;
     });
 }
 
@@ -167,7 +164,7 @@ TmyDataBase::TPasswordChange TmyDataBase::ChangeAdminPassword(const QString &Cur
         tx.commit();
         return TPasswordChange::Changed;
     } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 71803);
+        Reported(TDbResult::Failed(e.message(), 71803));
         return TPasswordChange::Failed;
     }
 }
@@ -182,7 +179,7 @@ TmyDataBase::TPasswordChange TmyDataBase::ChangeStaffPassword(const QString &New
         tx.commit();
         return TPasswordChange::Changed;
     } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 82041);
+        Reported(TDbResult::Failed(e.message(), 82041));
         return TPasswordChange::Failed;
     }
 }
@@ -197,19 +194,18 @@ int TmyDataBase::RecordedVersion(fb::Statement &Query, fb::Transaction &Transact
     return version;
 }
 
-bool TmyDataBase::ReadDbVersion(int &Version)
+TDbResult TmyDataBase::ReadDbVersion(int &Version)
 {
     Version = -1;
     try {
         Version = RecordedVersion(mySQL, DBFMySqlTransaction);
-        return true;
+        return {};
     } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 131904);
-        return false;
+        return Reported(TDbResult::Failed(e.message(), 131904));
     }
 }
 
-bool TmyDataBase::HashClearPasswords(int &Count)
+TDbResult TmyDataBase::HashClearPasswords(int &Count)
 {
     Count = 0;
     struct Clear {
@@ -243,9 +239,8 @@ bool TmyDataBase::HashClearPasswords(int &Count)
                      {pwdhash::Make(c.pwd), c.key, c.pwd});
         tx.commit();
         Count = int(users.size() + employees.size());
-        return true;
+        return {};
     } catch (const fb::Error &e) {
-        ShowError(e.message(), true, 131906);
-        return false;
+        return Reported(TDbResult::Failed(e.message(), 131906));
     }
 }

@@ -3,4 +3,4 @@
 // The planner's error box and log and its common routines, each in a header
 // of its own; this one brings both.
 #include "planner/data/uCommonRoutines.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"

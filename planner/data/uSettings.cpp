@@ -4,10 +4,7 @@
 #include "planner/data/uErrors.h"
 #include "velmora_config.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QWidget>
 
 TconfigPP configPP;
 std::array<Ttool, ToolSlotCount> ToolSlots;
@@ -180,45 +177,30 @@ QString importSection(int setNo)
 }
 } // namespace
 
-void LoadImportSettings(int setNo, QWidget *form)
+TImportSettings ReadImportSettings(int setNo)
 {
-    if (!form)
-        return;
     const TKXIniFile ini(ImportSettingsFileName());
     const QString s = importSection(setNo);
+    TImportSettings out;
     if (setNo == 1) {
-        for (int k = 1; k <= 8; ++k) {
-            const QString name = QStringLiteral("cb") + QString::number(k);
-            if (auto *cb = form->findChild<QComboBox *>(name))
-                cb->setCurrentIndex(ini.ReadInteger(s, name, 0));
-        }
+        for (int k = 1; k <= 8; ++k)
+            out.Columns[k - 1] = ini.ReadInteger(s, QStringLiteral("cb") + QString::number(k), 0);
+        out.ZwSymbol = ini.ReadString(s, QStringLiteral("symbolZW"), QStringLiteral("T"));
     }
-    if (auto *chk = form->findChild<QCheckBox *>(QStringLiteral("pominPierwszy")))
-        chk->setChecked(ini.ReadBool(s, QStringLiteral("pominPierwszy"), false));
-    if (setNo == 1) {
-        if (auto *zw = form->findChild<QComboBox *>(QStringLiteral("symbolZW")))
-            zw->setCurrentText(ini.ReadString(s, QStringLiteral("symbolZW"), QStringLiteral("T")));
-    }
+    out.SkipFirst = ini.ReadBool(s, QStringLiteral("pominPierwszy"), false);
+    return out;
 }
 
-bool SaveImportSettings(int setNo, QWidget *form)
+bool WriteImportSettings(int setNo, const TImportSettings &settings)
 {
-    if (!form)
-        return false;
     TKXIniFile ini(ImportSettingsFileName());
     const QString s = importSection(setNo);
     if (setNo == 1) {
-        for (int k = 1; k <= 8; ++k) {
-            const QString name = QStringLiteral("cb") + QString::number(k);
-            if (auto *cb = form->findChild<QComboBox *>(name))
-                ini.WriteInteger(s, name, cb->currentIndex());
-        }
+        for (int k = 1; k <= 8; ++k)
+            ini.WriteInteger(s, QStringLiteral("cb") + QString::number(k), settings.Columns[k - 1]);
     }
-    if (auto *chk = form->findChild<QCheckBox *>(QStringLiteral("pominPierwszy")))
-        ini.WriteBool(s, QStringLiteral("pominPierwszy"), chk->isChecked());
-    if (setNo == 1) {
-        if (auto *zw = form->findChild<QComboBox *>(QStringLiteral("symbolZW")))
-            ini.WriteString(s, QStringLiteral("symbolZW"), zw->currentText());
-    }
+    ini.WriteBool(s, QStringLiteral("pominPierwszy"), settings.SkipFirst);
+    if (setNo == 1)
+        ini.WriteString(s, QStringLiteral("symbolZW"), settings.ZwSymbol);
     return updateLogged(ini);
 }

@@ -7,8 +7,6 @@ inline constexpr int kMaxReminderDays = 3650;
 #include <QString>
 #include <array>
 
-class QWidget;
-
 // Per-machine settings of the planner: [TOOLS], [VERSION] and [OPTIONS] of the
 // user-data velmora.ini, and the employee-import settings ([IMPORTS1] of the
 // velmora.ini in the program folder).
@@ -80,8 +78,17 @@ bool SaveSettings(bool onlyWindowSizes);
 // Clears configPP, ToolSlots and the loaded state (tests).
 void ResetSettingsForTests();
 
-// Moves the import settings of set setNo between the program-folder file and
-// the controls of the import form, found by name ("cb1".."cb8",
-// "pominPierwszy", "symbolZW").
-void LoadImportSettings(int setNo, QWidget *form);
-bool SaveImportSettings(int setNo, QWidget *form);
+// The employee-import settings of set setNo in the program-folder file: the
+// sheet column of each of the eight fields (keys "cb1".."cb8"), whether the
+// first line is skipped ("pominPierwszy") and the mark of a dismissed
+// employee ("symbolZW"). Only set 1 keeps the columns and the mark.
+struct TImportSettings
+{
+    std::array<int, 8> Columns{};
+    bool SkipFirst = false;
+    QString ZwSymbol = QStringLiteral("T");
+};
+// The stored settings; defaults for anything missing.
+TImportSettings ReadImportSettings(int setNo);
+// False, after a log line, when the file could not be written.
+bool WriteImportSettings(int setNo, const TImportSettings &settings);

@@ -3,6 +3,7 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
 #include "foundation/uKXTools.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QDate>
 

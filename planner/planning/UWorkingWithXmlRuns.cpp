@@ -9,6 +9,7 @@
 #include "planfile/uSimpleXMLParser.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QFile>
 #include <QHash>

@@ -10,6 +10,7 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
 #include "foundation/uFormTools.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

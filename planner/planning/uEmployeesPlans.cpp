@@ -10,7 +10,7 @@
 #include "foundation/uFormTools.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
-#include "planner/data/uTeamsModel.h"
+#include "planner/ui/uTeamsModel.h"
 
 #include "planner/planning/uEditCalendar.h"
 

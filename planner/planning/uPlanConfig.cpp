@@ -6,7 +6,7 @@
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
-#include "planner/data/uTeamsModel.h"
+#include "planner/ui/uTeamsModel.h"
 #include "planner/planning/uNumberBox.h"
 #include "foundation/uFormTools.h"
 

@@ -16,7 +16,7 @@ class TNumberBox;
 
 #include "planner/data/uDataBase.h"
 #include "planner/planning/uBatchEdit.h"
-#include "planner/data/uRowsModel.h"
+#include "planner/ui/uRowsModel.h"
 #include "planner/planning/uEditHolidayDays.h"
 #include "planner/planning/uSelectDir.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/KXWidgets.h"
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uTeamsModel.h"
+#include "planner/ui/uTeamsModel.h"
 #include "planner/data/uSettings.h"
 #include "planner/planning/UWorkingWithXml.h"
 

@@ -5,9 +5,10 @@
 #include "foundation/uQuestionForm.h"
 #include "foundation/uShellTools.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 #include "planner/data/uSettings.h"
 #include "planner/registers/uEditBibliotekaAll.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // The dictionaries window and the list each of its grids shows.
 
 #include "planner/data/uRecords.h"
-#include "planner/data/uRowsModel.h"
+#include "planner/ui/uRowsModel.h"
 
 #include <QDialog>
 #include <QList>

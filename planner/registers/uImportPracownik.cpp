@@ -14,6 +14,7 @@
 #include "foundation/uFormTools.h"
 #include "planner/data/uSettings.h"
 #include "planner/registers/uImportSheet.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -397,7 +398,21 @@ void TfImportPracownik::restoreSettings()
                                + QStringLiteral(" (brak uprawnień do odczytu albo plik jest uszkodzony)."));
         return;
     }
-    LoadImportSettings(1, this);
+    const TImportSettings stored = ReadImportSettings(1);
+    for (int k = 0; k < 8; ++k)
+        cb[k]->setCurrentIndex(stored.Columns[k]);
+    pominPierwszy->setChecked(stored.SkipFirst);
+    symbolZW->setCurrentText(stored.ZwSymbol);
+}
+
+TImportSettings TfImportPracownik::shownSettings() const
+{
+    TImportSettings shown;
+    for (int k = 0; k < 8; ++k)
+        shown.Columns[k] = cb[k]->currentIndex();
+    shown.SkipFirst = pominPierwszy->isChecked();
+    shown.ZwSymbol = symbolZW->currentText();
+    return shown;
 }
 
 void TfImportPracownik::storeSettings()
@@ -409,7 +424,7 @@ void TfImportPracownik::storeSettings()
     const QFileDevice::Permissions anyWrite =
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     const bool markedReadOnly = fi.isFile() && !(fi.permissions() & anyWrite);
-    if (markedReadOnly || !SaveImportSettings(1, this))
+    if (markedReadOnly || !WriteImportSettings(1, shownSettings()))
         infoForm->ShowInfo(QStringLiteral("Uwaga"),
                            QStringLiteral("Nie udało się zapamiętać konfiguracji importu: plik ")
                                + ImportSettingsFileName()

@@ -13,6 +13,7 @@ class QComboBox;
 class QProgressDialog;
 class QTableWidget;
 class QToolButton;
+struct TImportSettings;
 
 // "Import pracowników": reads a character-separated sheet into the grid, maps
 // its columns to the employee fields, verifies every row and inserts the good
@@ -78,6 +79,8 @@ private:
     void setRowResult(int r, const QString &status, const QString &remark);
     void restoreSettings();
     void storeSettings();
+    // The mapping, skip and mark as the controls show them.
+    TImportSettings shownSettings() const;
     // Progress of a long step; the window's controls are off meanwhile.
     QProgressDialog *beginWork(const QString &label, int total);
     bool stepWork(QProgressDialog *p, int done);

@@ -7,7 +7,7 @@
 #include "planner/data/uEmployeeRules.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
-#include "planner/data/uTeamsModel.h"
+#include "planner/ui/uTeamsModel.h"
 #include "planner/registers/uBiblioteka.h"
 
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "foundation/uShellTools.h"
 #include "planner/data/uCommonRoutines.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uEmployeesModel.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/ui/uEmployeesModel.h"
+#include "planner/data/uErrorLog.h"
 #include "foundation/uFormTools.h"
 #include "planner/data/uSettings.h"
 #include "planner/registers/uBiblioteka.h"
@@ -17,6 +17,7 @@
 #include "planner/registers/uOsobowa.h"
 #include "planner/registers/uScheduler.h"
 #include "planner/registers/uTermsModel.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

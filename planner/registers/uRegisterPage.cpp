@@ -4,7 +4,7 @@
 #include "foundation/KXDialogLook.h"
 #include "foundation/uShellTools.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uEmployeesModel.h"
+#include "planner/ui/uEmployeesModel.h"
 #include "planner/registers/uAdminCommands.h"
 #include "planner/registers/uImportPracownik.h"
 #include "planner/registers/uRegisterCommands.h"

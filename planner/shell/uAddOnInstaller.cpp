@@ -11,6 +11,7 @@
 #include "planner/data/uErrors.h"
 #include "foundation/uFormTools.h"
 #include "planner/shell/uToolStart.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QDir>
 #include <QFileDialog>

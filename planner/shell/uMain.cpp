@@ -32,6 +32,7 @@
 #include "planner/shell/uSplashScreen.h"
 #include "planner/shell/uabout.h"
 #include "platform/os/KXSingleInstance.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -24,6 +24,7 @@
 #include "planner/shell/uReportsPage.h"
 #include "planner/shell/uToolStart.h"
 #include "planner/shell/uabout.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QFrame>
 #include <QStackedWidget>

@@ -3,7 +3,7 @@
 #include "foundation/KXApplication.h"
 #include "foundation/KXTranslations.h"
 #include "planner/data/uDBWarmUp.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uProgramBlock.h"
 #include "planner/shell/uSplashScreen.h"

@@ -16,6 +16,7 @@
 #include "planner/shell/uNotatki.h"
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/shell/uabout.h"
+#include "planner/ui/uErrorBox.h"
 
 void CreateProgramWindows(const QStringList &args)
 {
@@ -25,6 +26,7 @@ void CreateProgramWindows(const QStringList &args)
     fPoradaDnia->LoadTips(Utilities->GetAppDataPath() + QStringLiteral("/porady.dat"));
     fFiszka = new TfFiszka;
     CreateMessageDialogs();
+    InstallErrorBox();
     myDataBase = new TmyDataBase;
     DMRaporty = new TDMRaporty;
     fMain->AttachGrids();

@@ -3,10 +3,10 @@
 
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uEmployeesModel.h"
+#include "planner/ui/uEmployeesModel.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
-#include "planner/data/uTeamsModel.h"
+#include "planner/ui/uTeamsModel.h"
 #include "planner/reports/uDMRaporty.h"
 #include "foundation/KXWidgets.h"
 #include "foundation/uShellTools.h"

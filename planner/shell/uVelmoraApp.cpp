@@ -3,6 +3,7 @@
 #include "platform/fb/FbConnectionLost.h"
 #include "planner/data/uErrors.h"
 #include "planner/shell/uMain.h"
+#include "planner/ui/uErrorBox.h"
 
 TVelmoraApplication::TVelmoraApplication(int &argc, char **argv)
     : QApplication(argc, argv)

@@ -8,7 +8,7 @@
 #include "tests/support/TestSupport.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -11,7 +11,7 @@
 #include "archiver/uArchiwizacja.h"
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDBLocation.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uManageDB.h"
 #include "platform/fb/FbConnectionLost.h"

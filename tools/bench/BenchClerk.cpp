@@ -11,7 +11,7 @@
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDataBase.h"
 #include "foundation/KXWidgets.h"
-#include "planner/data/uEmployeesModel.h"
+#include "planner/ui/uEmployeesModel.h"
 #include "planner/data/uSettings.h"
 #include "planner/registers/uImportPracownik.h"
 #include "planner/registers/uImportSheet.h"

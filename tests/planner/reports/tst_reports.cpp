@@ -11,7 +11,7 @@
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 #include "planner/access/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"

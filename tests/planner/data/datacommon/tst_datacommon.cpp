@@ -373,41 +373,26 @@ void TestDataCommon::failedSaveIsLoggedAndReported()
 
 void TestDataCommon::importSettingsRoundTrip()
 {
-    auto makeForm = [] {
-        auto *form = new QWidget;
-        for (int k = 1; k <= 8; ++k) {
-            auto *cb = new QComboBox(form);
-            cb->setObjectName(QStringLiteral("cb%1").arg(k));
-            cb->addItems({"A", "B", "C", "D"});
-        }
-        (new QCheckBox(form))->setObjectName(QStringLiteral("pominPierwszy"));
-        auto *zw = new QComboBox(form);
-        zw->setObjectName(QStringLiteral("symbolZW"));
-        zw->setEditable(true);
-        zw->addItems({"T", "N", "X"});
-        return form;
-    };
-    std::unique_ptr<QWidget> form(makeForm());
-    LoadImportSettings(1, form.get());       // no file: the defaults
-    QCOMPARE(form->findChild<QComboBox *>("cb1")->currentIndex(), 0);
-    QVERIFY(!form->findChild<QCheckBox *>("pominPierwszy")->isChecked());
-    QCOMPARE(form->findChild<QComboBox *>("symbolZW")->currentText(), QStringLiteral("T"));
+    const TImportSettings defaults = ReadImportSettings(1);   // no file: the defaults
+    QCOMPARE(defaults.Columns[0], 0);
+    QVERIFY(!defaults.SkipFirst);
+    QCOMPARE(defaults.ZwSymbol, QStringLiteral("T"));
 
-    form->findChild<QComboBox *>("cb2")->setCurrentIndex(3);
-    form->findChild<QComboBox *>("cb8")->setCurrentIndex(-1);
-    form->findChild<QCheckBox *>("pominPierwszy")->setChecked(true);
-    form->findChild<QComboBox *>("symbolZW")->setCurrentText(QStringLiteral("Ź"));
-    QVERIFY(SaveImportSettings(1, form.get()));
+    TImportSettings chosen;
+    chosen.Columns[1] = 3;
+    chosen.Columns[7] = -1;
+    chosen.SkipFirst = true;
+    chosen.ZwSymbol = QStringLiteral("Ź");
+    QVERIFY(WriteImportSettings(1, chosen));
     QCOMPARE(readAll(ImportSettingsFileName()), crlf(QStringLiteral(
         "[IMPORTS1]\ncb1=0\ncb2=3\ncb3=0\ncb4=0\ncb5=0\ncb6=0\ncb7=0\ncb8=-1\n"
         "pominPierwszy=1\nsymbolZW=Ź\n")));
 
-    std::unique_ptr<QWidget> again(makeForm());
-    LoadImportSettings(1, again.get());
-    QCOMPARE(again->findChild<QComboBox *>("cb2")->currentIndex(), 3);
-    QCOMPARE(again->findChild<QComboBox *>("cb8")->currentIndex(), -1);
-    QVERIFY(again->findChild<QCheckBox *>("pominPierwszy")->isChecked());
-    QCOMPARE(again->findChild<QComboBox *>("symbolZW")->currentText(), QStringLiteral("Ź"));
+    const TImportSettings again = ReadImportSettings(1);
+    QCOMPARE(again.Columns[1], 3);
+    QCOMPARE(again.Columns[7], -1);
+    QVERIFY(again.SkipFirst);
+    QCOMPARE(again.ZwSymbol, QStringLiteral("Ź"));
 }
 
 // ---------------------------------------------------------- error box and log

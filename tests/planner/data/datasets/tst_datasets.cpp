@@ -6,11 +6,11 @@
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
-#include "planner/data/uEmployeesModel.h"
+#include "planner/ui/uEmployeesModel.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
 #include "planner/data/uSessionState.h"
-#include "planner/data/uTeamsModel.h"
+#include "planner/ui/uTeamsModel.h"
 #include "velmora_config.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include "tests/support/DataModuleFixture.h"
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 #include <QtTest>
 

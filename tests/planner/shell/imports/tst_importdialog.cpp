@@ -13,7 +13,7 @@
 #include "planner/data/uDataBase.h"
 #include "planner/data/uSessionState.h"
 #include "planner/data/uSettings.h"
-#include "planner/data/uRowsModel.h"
+#include "planner/ui/uRowsModel.h"
 #include "planner/registers/uImportPracownik.h"
 #include "planner/registers/uImportSheet.h"
 #include "planner/registers/uOsobowa.h"

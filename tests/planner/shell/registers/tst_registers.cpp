@@ -15,7 +15,7 @@
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uEmployeeRules.h"
-#include "planner/data/uEmployeesModel.h"
+#include "planner/ui/uEmployeesModel.h"
 #include "planner/data/uErrors.h"
 #include "planner/access/uManageDB.h"
 #include "planner/data/uPasswordRules.h"

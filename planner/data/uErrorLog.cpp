@@ -1,8 +1,7 @@
-#include "planner/data/uErrorBox.h"
+#include "planner/data/uErrorLog.h"
 
 #include "foundation/KXCodec.h"
 #include "foundation/UKXUtilities.h"
-#include "foundation/uInfoForm.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uCommonRoutines.h"
 
@@ -71,17 +70,4 @@ void WriteErrorLogFile(const QString &path, const QString &line)
     } catch (...) {
         // A log that cannot be written is no reason to fail.
     }
-}
-
-void ShowError(const QString &message, bool unexpected, int placeCode)
-{
-    const QString text = unexpected
-        ? QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ") + message
-        : message;
-    try {
-        if (infoForm)
-            infoForm->ShowInfo(QStringLiteral("Błąd"), text);
-    } catch (...) {
-    }
-    WriteErrorLog(PlaceCodeText(placeCode) + QStringLiteral("  ") + message);
 }

@@ -1,4 +1,4 @@
-#include "planner/data/uTeamsModel.h"
+#include "planner/ui/uTeamsModel.h"
 
 #include <QComboBox>
 

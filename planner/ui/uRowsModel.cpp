@@ -1,4 +1,4 @@
-#include "planner/data/uRowsModel.h"
+#include "planner/ui/uRowsModel.h"
 
 #include <QColor>
 #include <QItemSelectionModel>

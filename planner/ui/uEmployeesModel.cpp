@@ -1,4 +1,4 @@
-#include "planner/data/uEmployeesModel.h"
+#include "planner/ui/uEmployeesModel.h"
 
 namespace {
 

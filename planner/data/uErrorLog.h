@@ -3,13 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
-// Error box and error log of the planner. Nothing here throws: a failure to
-// show the box or to write the log is dropped.
-
-// Shows the message in the information dialog (caption "Błąd"; an unexpected
-// error gets the prefix "Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")
-// and logs "[<place code, ten digits>]  <message>" (the bare message).
-void ShowError(const QString &message, bool unexpected, int placeCode);
+// The planner's error log and user-data folder. Nothing here throws: a
+// failure to write the log is dropped. The error box that goes with a log
+// line is the windows' (planner/ui/uErrorBox.h).
 
 // Appends "yyyy.MM.dd hh:mm:ss  " + line + CR LF, Windows-1250, to
 // <user-data>/debug/error.log. The debug folder is never created: without it

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "planner/data/uDataBase.h"
-#include "planner/data/uRowsModel.h"
+#include "planner/ui/uRowsModel.h"
 
 #include <QList>
 #include <QString>
