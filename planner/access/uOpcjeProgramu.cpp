@@ -304,6 +304,6 @@ void TfOpcjeProgramu::SpeedButton4Click()
 void TfOpcjeProgramu::readAllowEmployeeLogin()
 {
     bool allowed = false;
-    FLoaded = myDataBase->ReadAllowEmployeeLogin(allowed);
+    FLoaded = myDataBase->ReadAllowEmployeeLogin(allowed).IsDone();
     cbAllowEmployeeToLogin->setChecked(allowed);
 }

@@ -16,7 +16,7 @@ namespace {
 // error box) when it cannot be read.
 bool readVersion(int &version)
 {
-    return myDataBase->ReadDbVersion(version);
+    return myDataBase->ReadDbVersion(version).IsDone();
 }
 
 // Every database the gate lets through keeps no password in clear: what the

@@ -39,7 +39,7 @@ TDbResult Reported(TDbResult result)
         try {
             reporter()(result);
         } catch (...) {
-            // A failure that cannot be shown is still returned.
+            // A reporter that fails leaves the failure returned all the same.
         }
     }
     return result;

@@ -29,12 +29,16 @@ bool TWorkingWithXML::ReadPlanData(const QString &comment, bool checkRange)
     FPlanData.PlanDir.clear();
     try {
         // A failed read has been reported by the read itself.
-        for (const TmyDataBase::TPlanRow &plan : myDataBase->ReadPlans())
+        QList<TmyDataBase::TPlanRow> plans;
+        myDataBase->ReadPlans(plans);
+        for (const TmyDataBase::TPlanRow &plan : plans)
             if (plan.Year == FIdYear) {
                 FPlanData.PlanDir = plan.PlanDir;
                 break;
             }
-        for (int day : myDataBase->ReadFreeDays(FIdYear))
+        QList<int> freeDays;
+        myDataBase->ReadFreeDays(FIdYear, freeDays);
+        for (int day : freeDays)
             FPlanData.FreeDays.append(QString::number(day));
     } catch (const fb::Error &e) {
         ShowError(e.message(), true, 61107);
@@ -49,7 +53,8 @@ bool TWorkingWithXML::ReadEmployeeData(const QString &id, bool withDays)
     e.SelectedDays.clear();
     e.UnchangeableDays.clear();
     try {
-        const std::optional<TmyDataBase::TPlanEmployee> settings = myDataBase->ReadPlanEmployee(FIdYear, id);
+        std::optional<TmyDataBase::TPlanEmployee> settings;
+        myDataBase->ReadPlanEmployee(FIdYear, id, settings);
         bool found = settings.has_value();
         if (found) {
             e.CheckSum = settings->CheckSum;
@@ -61,22 +66,27 @@ bool TWorkingWithXML::ReadEmployeeData(const QString &id, bool withDays)
         // Another row's file name and password must never stand in for a
         // missing employee's. One row is read, not the whole register: an
         // export runs this for hundreds of employees.
-        TEmployeeRecord reg;
-        if (found)
-            found = myDataBase->ReadEmployee(id, reg, 61107);
+        std::optional<TEmployeeRecord> reg;
+        if (found) {
+            myDataBase->ReadEmployee(id, reg, 61107);
+            found = reg.has_value();
+        }
         if (!found) {
             ShowError(QStringLiteral("Nie odnaleziono danych pracownika ") + id
                           + QStringLiteral(" w planie urlopowym. Plan dla tego pracownika nie zostanie wygenerowany."),
                       false, 61106);
             return false;
         }
-        e.FileName = reg.FileName;
-        e.Password = reg.Pwd;
+        e.FileName = reg->FileName;
+        e.Password = reg->Pwd;
 
         if (withDays) {
-            for (int day : myDataBase->ReadChosenDays(FIdYear, id))
+            QList<int> days;
+            myDataBase->ReadChosenDays(FIdYear, id, days);
+            for (int day : days)
                 AppendDayOfYear(e.SelectedDays, day, FIdYear);
-            for (int day : myDataBase->ReadFixedDays(FIdYear, id))
+            myDataBase->ReadFixedDays(FIdYear, id, days);
+            for (int day : days)
                 AppendDayOfYear(e.UnchangeableDays, day, FIdYear);
         }
     } catch (const fb::Error &err) {

@@ -33,6 +33,19 @@ QList<int> Unique(const QList<int> &days)
     return out;
 }
 
+// The plan's folder and its employees' files; false when the plan is gone or
+// cannot be read (a failure has been reported).
+bool readPlanFiles(int year, QString &planDir, QList<TmyDataBase::TPlanFileEntry> &entries)
+{
+    std::optional<TmyDataBase::TPlanRow> plan;
+    if (!myDataBase->ReadPlanRow(year, plan) || !plan) {
+        planDir.clear();
+        return false;
+    }
+    planDir = plan->PlanDir;
+    return myDataBase->ReadPlanFileEntries(year, entries).IsDone();
+}
+
 } // namespace
 
 bool TWorkingWithXML::ExportPlans(const QStringList &ids, const QString &comment, bool addDays, bool checkRange,
@@ -189,10 +202,8 @@ bool TWorkingWithXML::ImportPlans(const QStringList &ids, const TProgress &progr
     FFolderUnreadable = false;
     bool result = false;
 
-    int status = 0;
     QList<TmyDataBase::TPlanFileEntry> entries;
-    if (!myDataBase->ReadPlanRow(FIdYear, status, FPlanData.PlanDir)
-        || !myDataBase->ReadPlanFileEntries(FIdYear, entries)) {
+    if (!readPlanFiles(FIdYear, FPlanData.PlanDir, entries)) {
         FStopped = !ids.isEmpty();
         return false;
     }
@@ -280,10 +291,8 @@ bool TWorkingWithXML::FindChangedPlans(QStringList &ids, const TProgress &progre
     FStopped = false;
     FFolderUnreadable = false;
 
-    int status = 0;
     QList<TmyDataBase::TPlanFileEntry> entries;
-    if (!myDataBase->ReadPlanRow(FIdYear, status, FPlanData.PlanDir)
-        || !myDataBase->ReadPlanFileEntries(FIdYear, entries))
+    if (!readPlanFiles(FIdYear, FPlanData.PlanDir, entries))
         return false;
     if (!entries.isEmpty() && !CheckPlanFolder())
         return false;

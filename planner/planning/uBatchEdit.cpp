@@ -80,7 +80,9 @@ void TfBatchEdit::ShowFor(int year)
     FYear = year;
     Applied = false;
     if (FEmployees) {
-        FEmployees->SetRows(myDataBase->ReadPlanEmployees(year));
+        QList<TEmployeeChoice> rows;
+        myDataBase->ReadPlanEmployees(year, rows);
+        FEmployees->SetRows(rows);
         FEmployees->MakeCurrent(employeesGrid, 0);
     }
     kxlook::Centre(this);

@@ -203,7 +203,8 @@ void TfCalendar::FormShow()
             year[m][d] = TDayState{quint8(d), 1, 0, 0};
     // A year that could not be read cannot be saved: saving replaces every
     // stored day off of the year with what is shown.
-    const QList<int> freeDays = myDataBase->ReadFreeDays(PlanYear, &m_loaded);
+    QList<int> freeDays;
+    m_loaded = myDataBase->ReadFreeDays(PlanYear, freeDays).IsDone();
     for (int day : freeDays)
         if (IntDateYear(day) == PlanYear)
             year[IntDateMonth(day)][IntDateDay(day)].Selected = 1;
@@ -290,7 +291,7 @@ void TfCalendar::SpeedButton1Click()
         for (int d = 1; d <= 31; ++d)
             if (year[m][d].Selected && QDate::isValid(PlanYear, m, d))
                 days << EncodeIntDate(d, m, PlanYear);
-    Saved = myDataBase->SaveFreeDays(PlanYear, days);
+    Saved = myDataBase->SaveFreeDays(PlanYear, days).IsDone();
     accept();
 }
 

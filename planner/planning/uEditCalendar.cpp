@@ -56,7 +56,8 @@ void TfEditCalendar::LoadYear(TYearDays &year)
 {
     // Whatever could not be read leaves the form unable to save: saving would
     // replace the stored days with the part that was shown.
-    const std::optional<TmyDataBase::TPlanEmployee> emp = myDataBase->ReadPlanEmployee(PlanYear, EmployeeId);
+    std::optional<TmyDataBase::TPlanEmployee> emp;
+    myDataBase->ReadPlanEmployee(PlanYear, EmployeeId, emp);
     bool loaded = emp.has_value();
     int lastYear = 0, thisYear = 0;
     if (loaded) {
@@ -73,23 +74,23 @@ void TfEditCalendar::LoadYear(TYearDays &year)
     labelSummary->setText(QString::number(DaysLeft));
 
     int m = 0, d = 0;
-    bool read = false;
-    for (int day : myDataBase->ReadFreeDays(PlanYear, &read))
+    QList<int> days;
+    loaded = myDataBase->ReadFreeDays(PlanYear, days) && loaded;
+    for (int day : days)
         if (dayOf(day, PlanYear, m, d)) {
             year[m][d].Active = 0;
             year[m][d].Fixed = 0;
         }
-    loaded = loaded && read;
-    for (int day : myDataBase->ReadChosenDays(PlanYear, EmployeeId, &read))
+    loaded = myDataBase->ReadChosenDays(PlanYear, EmployeeId, days) && loaded;
+    for (int day : days)
         if (dayOf(day, PlanYear, m, d)) {
             year[m][d].Selected = 1;
             --DaysLeft;
         }
-    loaded = loaded && read;
-    for (int day : myDataBase->ReadFixedDays(PlanYear, EmployeeId, &read))
+    loaded = myDataBase->ReadFixedDays(PlanYear, EmployeeId, days) && loaded;
+    for (int day : days)
         if (dayOf(day, PlanYear, m, d))
             year[m][d].Fixed = 1;
-    loaded = loaded && read;
     m_loaded = loaded;
 }
 
@@ -125,8 +126,8 @@ void TfEditCalendar::SBNiezmienialneClick()
 
 void TfEditCalendar::SpeedButton7Click()
 {
-    bool read = false;
-    const QList<TmyDataBase::TPlanEntitlementRow> rows = myDataBase->ReadPlanEntitlements(PlanYear, 0, &read);
+    QList<TmyDataBase::TPlanEntitlementRow> rows;
+    const bool read = myDataBase->ReadPlanEntitlements(PlanYear, 0, rows).IsDone();
     const auto row = std::find_if(rows.cbegin(), rows.cend(),
                                   [this](const TmyDataBase::TPlanEntitlementRow &r) { return r.IdEmployee == EmployeeId; });
     if (!read || row == rows.cend())

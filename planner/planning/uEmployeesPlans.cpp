@@ -563,9 +563,8 @@ void TfEmployeesPlans::BuildList()
     SBZatwierdz->setEnabled(true);
     PlanApproved = false;
 
-    int status = 0;
-    QString planDir;
-    if (myDataBase && myDataBase->ReadPlanRow(PlanYear, status, planDir) && status == 5) {
+    std::optional<TmyDataBase::TPlanRow> plan;
+    if (myDataBase && myDataBase->ReadPlanRow(PlanYear, plan) && plan && plan->Status == 5) {
         SBZatwierdz->setEnabled(false);
         PlanApproved = true;
     }

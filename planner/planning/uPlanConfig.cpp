@@ -262,8 +262,8 @@ void TfPlanConfig::FormShow()
 
 void TfPlanConfig::Refill()
 {
-    bool read = false;
-    const QList<TEmployeeChoice> outside = myDataBase->ReadEmployeesOutsidePlan(PlanYear, m_team, &read);
+    QList<TEmployeeChoice> outside;
+    const bool read = myDataBase->ReadEmployeesOutsidePlan(PlanYear, m_team, outside).IsDone();
     showEntitlements();
     emploreeToAdd->clear();
     if (!read)
@@ -278,7 +278,9 @@ void TfPlanConfig::showEntitlements(const QString &id)
 {
     if (!FEntitlements)
         return;
-    FEntitlements->SetRows(myDataBase->ReadPlanEntitlements(PlanYear, 0));
+    QList<TmyDataBase::TPlanEntitlementRow> rows;
+    myDataBase->ReadPlanEntitlements(PlanYear, 0, rows);
+    FEntitlements->SetRows(rows);
     FEntitlements->MakeCurrent(calendarGrid, id.isEmpty() ? 0 : FEntitlements->RowOfKey(id));
 }
 

@@ -163,7 +163,9 @@ void TPlanEmployeesDialog::buildList()
     fEMPLOYEES->clear();
     if (!myDataBase)
         return;
-    for (const TmyDataBase::TPlanEntitlementRow &r : myDataBase->ReadPlanEntitlements(PlanYear, TeamKey)) {
+    QList<TmyDataBase::TPlanEntitlementRow> rows;
+    myDataBase->ReadPlanEntitlements(PlanYear, TeamKey, rows);
+    for (const TmyDataBase::TPlanEntitlementRow &r : rows) {
         auto *item = new QListWidgetItem(r.Employee, fEMPLOYEES);
         item->setData(IdRole, r.IdEmployee);
     }

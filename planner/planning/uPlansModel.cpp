@@ -26,8 +26,8 @@ TPlansModel::TPlansModel(const QList<TColumn> &columns, QObject *parent)
 
 bool TPlansModel::Reload()
 {
-    bool ok = false;
-    QList<TmyDataBase::TPlanRow> rows = myDataBase ? myDataBase->ReadPlans(&ok) : QList<TmyDataBase::TPlanRow>();
+    QList<TmyDataBase::TPlanRow> rows;
+    const bool ok = myDataBase && myDataBase->ReadPlans(rows);
     beginResetModel();
     FRows = std::move(rows);
     endResetModel();

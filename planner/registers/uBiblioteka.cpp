@@ -35,7 +35,7 @@ TDictionaryModel::TDictionaryModel(QObject *parent)
 bool TDictionaryModel::Reload(const QString &idType)
 {
     QList<TDictionaryEntry> rows;
-    const bool read = myDataBase->ReadDictionary(idType, rows);
+    const bool read = myDataBase->ReadDictionary(idType, rows).IsDone();
     replaceRows([&] { FRows.swap(rows); });
     return read;
 }
@@ -270,7 +270,8 @@ void TfBiblioteka::DodajButtonClick()
     kxlook::RunModal(fEditBibliotekaAll);
     if (!fEditBibliotekaAll->Saved)
         return;
-    const int key = myDataBase->GetNewKey(1);
+    int key = -1;
+    myDataBase->GetNewKey(1, key);
     if (key == -1) {
         ShowError(QStringLiteral("Nie udało się pobrać nowego klucza dla słowników"), true, 50);
         return;
@@ -278,7 +279,7 @@ void TfBiblioteka::DodajButtonClick()
     // The second additional field is not used: always written empty.
     const TDictionaryEntry entry{key, idType, fEditBibliotekaAll->FOpis->text(), fEditBibliotekaAll->FUzup1->text(),
                                  QString()};
-    if (myDataBase->InsertDictionaryEntry(entry, 50) != TmyDataBase::TWriteResult::Done)
+    if (!myDataBase->InsertDictionaryEntry(entry, 50))
         return;
     showWritten(idType, key);
 }
@@ -321,7 +322,7 @@ void TfBiblioteka::EdytujButtonClick()
         return;
     const TDictionaryEntry entry{key, idType, fEditBibliotekaAll->FOpis->text(), fEditBibliotekaAll->FUzup1->text(),
                                  QString()};
-    if (myDataBase->UpdateDictionaryEntry(entry, 50) != TmyDataBase::TWriteResult::Done)
+    if (!myDataBase->UpdateDictionaryEntry(entry, 50))
         return;
     showWritten(idType, key);
 }

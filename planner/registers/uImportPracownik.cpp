@@ -463,19 +463,17 @@ void TfImportPracownik::zweryfikujClick()
     const int width = sheetColumns();
 
     TmyDataBase::TImportReferences refs;
-    QString error;
-    const bool readable = myDataBase && myDataBase->ReadImportReferences(refs, error);
-    if (!readable) {
-        if (!myDataBase)
-            error = QStringLiteral("brak połączenia z bazą danych");
-        ShowError(error, true, 802);
-    }
+    const TDbResult references = myDataBase ? myDataBase->ReadImportReferences(refs)
+                                            : TDbResult::Failed(QStringLiteral("brak połączenia z bazą danych"), 802);
+    const bool readable = references.IsDone();
+    if (!readable)
+        ShowError(references.Message(), true, 802);
 
     QProgressDialog *p = beginWork(QStringLiteral("Weryfikacja arkusza..."), rowCount);
     QSet<QString> numbers, files;
     for (int r = first; r < rowCount; ++r) {
         if (!readable) {
-            setRowResult(r, kStatusFailed, QStringLiteral("Błąd bazy danych ") + error);
+            setRowResult(r, kStatusFailed, QStringLiteral("Błąd bazy danych ") + references.Message());
             HasErrors = true;
             continue;
         }
@@ -563,7 +561,7 @@ void TfImportPracownik::rozpocznijClick()
         out.Cancelled = true;
     } else if (!myDataBase) {
         out.FailedRow = records.isEmpty() ? -1 : 0;
-        out.Message = QStringLiteral("brak połączenia z bazą danych");
+        out.Result = TDbResult::Failed(QStringLiteral("brak połączenia z bazą danych"), 0);
     } else {
         const int hashed = int(records.size());
         p->setLabelText(QStringLiteral("Zapisywanie pracowników..."));
@@ -571,7 +569,7 @@ void TfImportPracownik::rozpocznijClick()
     }
     endWork(p);
 
-    const bool failed = out.Cancelled || out.FailedRow >= 0 || !out.Message.isEmpty();
+    const bool failed = out.Cancelled || out.FailedRow >= 0 || !out.Result;
     if (failed) {
         // Nothing of this import is stored: no row may still read as done.
         const QString where = out.FailedRow >= 0 && out.FailedRow < gridRows.size() && !out.Cancelled
@@ -582,8 +580,8 @@ void TfImportPracownik::rozpocznijClick()
                          QStringLiteral("Nie zaimportowano: cały import wycofany (") + where + QStringLiteral(")"));
         if (!out.Cancelled && out.FailedRow >= 0 && out.FailedRow < gridRows.size())
             setRowResult(gridRows.at(out.FailedRow), kStatusFailed,
-                         out.Duplicate ? QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym")
-                                       : QStringLiteral("Błąd bazy danych ") + out.Message);
+                         out.Result.IsDuplicate() ? QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym")
+                                                  : QStringLiteral("Błąd bazy danych ") + out.Result.Message());
         out.Added = 0;
     }
     QString text = QStringLiteral("Operacja zakończona");

@@ -212,14 +212,14 @@ void TRegisterCommands::employeeDodaj()
             continue;
         }
         const TEmployeeRecord r = employeeRecord();
-        switch (myDataBase->InsertEmployee(r, 9)) {
-        case TmyDataBase::TWriteResult::Done:
+        switch (myDataBase->InsertEmployee(r, 9).Kind()) {
+        case TDbResult::TKind::Done:
             ShowEmployees(r.IdEmployee);
             return;
-        case TmyDataBase::TWriteResult::Duplicate:
+        case TDbResult::TKind::Duplicate:
             info(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już osoba o podanym numerze ewidencyjnym"));
             continue;
-        case TmyDataBase::TWriteResult::Failed:
+        case TDbResult::TKind::Failed:
             continue;
         }
     }
@@ -255,7 +255,7 @@ void TRegisterCommands::employeeEdytuj()
         // (blanks included), which its plans and deadlines refer to.
         TEmployeeRecord r = employeeRecord();
         r.IdEmployee = oldId;
-        if (myDataBase->UpdateEmployee(oldId, r, 15) == TmyDataBase::TWriteResult::Done)
+        if (myDataBase->UpdateEmployee(oldId, r, 15))
             ShowEmployees(oldId);
         return;
     }
@@ -294,12 +294,12 @@ void TRegisterCommands::schedulerDodaj()
     if (!fScheduler->Saved)
         return;
     TDeadlineRecord r = deadlineRecord();
-    r.IdTerm = myDataBase->GetNewKey(2);
+    myDataBase->GetNewKey(2, r.IdTerm);
     if (r.IdTerm == -1) {
         ShowError(QStringLiteral("Nie udało się pobrać nowego klucza dla tabeli Scheduler"), true, 262110);
         return;
     }
-    if (myDataBase->InsertDeadline(r, 262110) != TmyDataBase::TWriteResult::Done)
+    if (!myDataBase->InsertDeadline(r, 262110))
         return;
     if (list) {
         list->Reload();
@@ -321,7 +321,7 @@ void TRegisterCommands::schedulerEdytuj()
         return;
     TDeadlineRecord r = deadlineRecord();
     r.IdTerm = key;
-    if (myDataBase->UpdateDeadline(r, 262112) != TmyDataBase::TWriteResult::Done)
+    if (!myDataBase->UpdateDeadline(r, 262112))
         return;
     list->Reload();
     list->selectKey(key);

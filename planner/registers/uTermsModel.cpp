@@ -10,7 +10,7 @@ TTermsModel::TTermsModel(QObject *parent)
 bool TTermsModel::Reload()
 {
     QList<TTermRow> rows;
-    const bool read = myDataBase->ReadTerms(Filter, rows);
+    const bool read = myDataBase->ReadTerms(Filter, rows).IsDone();
     replaceRows([&] { FRows.swap(rows); });
     return read;
 }

@@ -498,7 +498,7 @@ bool TfMain::FormShow()
     zakladki->setCurrentWidget(StartTab);
     StatusPanel0->setText(CurrentDate().toString(DateFormatText));
     EnableEditButtons(false, false);
-    FNotesLoaded = myDataBase->LoadGlobalNotes();
+    FNotesLoaded = myDataBase->LoadGlobalNotes().IsDone();
 
     // An employee login sees only what it may use.
     if (EmployeeMode)

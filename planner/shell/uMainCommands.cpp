@@ -106,7 +106,7 @@ void TfMain::SBNotatnikClick()
     if (FAdmin.Denied(__func__))
         return;
     if (!FNotesLoaded)
-        FNotesLoaded = myDataBase->LoadGlobalNotes();
+        FNotesLoaded = myDataBase->LoadGlobalNotes().IsDone();
     kxlook::RunModal(fNotatki);
     if (!FNotesLoaded) {
         ShowError(QStringLiteral("Nie udało się wczytać notatek z bazy danych, dlatego zmiany w notatkach nie "

@@ -1,8 +1,8 @@
-#include "planner/ui/uErrorBox.h"
 
 #include "foundation/uInfoForm.h"
 #include "planner/data/uDbResult.h"
 #include "planner/data/uErrorLog.h"
+#include "planner/ui/uErrorBox.h"
 
 void ShowError(const QString &message, bool unexpected, int placeCode)
 {

@@ -9,6 +9,7 @@
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrorLog.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -24,12 +25,12 @@ namespace {
 QString user() { return QString::fromLatin1(TestSupport::kUser); }
 QString password() { return QString::fromLatin1(TestSupport::kPassword); }
 
-const char *resultText(TmyDataBase::TWriteResult r)
+const char *resultText(const TDbResult &r)
 {
-    switch (r) {
-    case TmyDataBase::TWriteResult::Done: return "Done";
-    case TmyDataBase::TWriteResult::Duplicate: return "Duplicate";
-    case TmyDataBase::TWriteResult::Failed: return "Failed";
+    switch (r.Kind()) {
+    case TDbResult::TKind::Done: return "Done";
+    case TDbResult::TKind::Duplicate: return "Duplicate";
+    case TDbResult::TKind::Failed: return "Failed";
     }
     return "?";
 }
@@ -51,6 +52,8 @@ QString employeeIds(TmyDataBase &db)
 // one command a line on standard input, one answer a line on standard output.
 int runPlanner(const QString &location)
 {
+    // As the planner: a failure is logged (there is no window to show it in).
+    InstallErrorBox();
     TmyDataBase db;
     myDataBase = &db;
     std::cout << (db.ConnectDatabase(location, user(), password()) ? "Connected" : "NotConnected") << std::endl;
@@ -76,20 +79,21 @@ int runPlanner(const QString &location)
             r.Act = QStringLiteral("T");
             answer = QString::fromLatin1(resultText(db.InsertEmployee(r)));
         } else if (cmd == QLatin1String("upd")) {
-            TEmployeeRecord r;
+            std::optional<TEmployeeRecord> found;
             QElapsedTimer t;
             t.start();
-            if (!db.ReadEmployee(a.value(1), r)) {
+            if (!db.ReadEmployee(a.value(1), found) || !found) {
                 answer = QStringLiteral("NoRow");
             } else {
+                TEmployeeRecord r = *found;
                 r.Surname = a.value(2);
-                const TmyDataBase::TWriteResult w = db.UpdateEmployee(a.value(1), r);
+                const TDbResult w = db.UpdateEmployee(a.value(1), r);
                 answer = QString::fromLatin1(resultText(w)) + u'\t' + QString::number(t.elapsed());
             }
         } else if (cmd == QLatin1String("switches")) {
             QElapsedTimer t;
             t.start();
-            const bool ok = db.StoreLoginSwitches(a.value(1) == QLatin1String("1"), false);
+            const bool ok = db.StoreLoginSwitches(a.value(1) == QLatin1String("1"), false).IsDone();
             answer = QLatin1String(ok ? "Done" : "Failed") + u'\t' + QString::number(t.elapsed());
         } else if (cmd == QLatin1String("plan")) {
             switch (db.CreateHolidayPlan(a.value(1).toInt(), 0, QString())) {
@@ -105,15 +109,18 @@ int runPlanner(const QString &location)
         } else if (cmd == QLatin1String("employees")) {
             answer = employeeIds(db);
         } else if (cmd == QLatin1String("plans")) {
-            bool ok = false;
+            QList<TmyDataBase::TPlanRow> plans;
+            const bool ok = db.ReadPlans(plans).IsDone();
             QStringList years;
-            for (const TmyDataBase::TPlanRow &plan : db.ReadPlans(&ok))
+            for (const TmyDataBase::TPlanRow &plan : plans)
                 years << QString::number(plan.Year);
             years.sort();
             answer = ok ? years.join(u',') : QStringLiteral("Failed");
         } else if (cmd == QLatin1String("days")) {
             QStringList days;
-            for (int day : db.ReadChosenDays(a.value(1).toInt(), a.value(2)))
+            QList<int> chosen;
+            db.ReadChosenDays(a.value(1).toInt(), a.value(2), chosen);
+            for (int day : chosen)
                 days << IntDateToText(day, true);
             answer = days.join(u',');
         } else if (cmd == QLatin1String("hold") || cmd == QLatin1String("holdparam")

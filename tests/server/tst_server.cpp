@@ -16,6 +16,7 @@
 #include "planner/access/uManageDB.h"
 #include "platform/fb/FbConnectionLost.h"
 #include "velmora_config.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,6 +66,7 @@ private slots:
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(QStringLiteral("cannot start a Firebird server: ") + error));
         CreateMessageDialogs();
+        InstallErrorBox();
         m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
         myDataBase = new TmyDataBase;
         fManageDB = new TfManageDB;
@@ -334,7 +336,7 @@ private slots:
         r.IdEmployee = QStringLiteral("F01");
         r.Surname = QStringLiteral("Filipiak");
         r.Act = QStringLiteral("T");
-        QCOMPARE(myDataBase->InsertEmployee(r), TmyDataBase::TWriteResult::Failed);
+        QVERIFY(myDataBase->InsertEmployee(r).IsFailed());
         QCOMPARE(m_dialogs->captions(), QStringList{QStringLiteral("Błąd")});
         QVERIFY(TestSupport::errorLog(m_userData).contains(QStringLiteral("[0000000009]")));
 

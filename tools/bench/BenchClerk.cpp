@@ -23,6 +23,7 @@
 #include "platform/fb/Fb.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -134,8 +135,10 @@ Pair importSheetPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
     p.note = QStringLiteral("PBKDF2 %1 rounds").arg(pwdhash::kDefaultIterations);
     p.setUp = [plain](int, bool) {
         plain->exec(QStringLiteral("DELETE FROM EMPLOYEES WHERE IDEMPLOYEE STARTING WITH 'S'"));
-        if (!questionForm)
+        if (!questionForm) {
             CreateMessageDialogs();
+            InstallErrorBox();
+        }
     };
     // The window's own steps: load, map, verify, import; its questions
     // answered as a clerk does (no old mapping, go on with the import).
@@ -419,8 +422,10 @@ Pair printoutPair(const std::shared_ptr<PlainDb> &plain, Printout which)
     p.setUp = [main](int, bool ours) {
         if (!ours || main->w)
             return;
-        if (!questionForm)
+        if (!questionForm) {
             CreateMessageDialogs();
+            InstallErrorBox();
+        }
         main->w = makeMain();
         TfMain &w = *main->w;
         w.SBRaportyClick();
@@ -529,8 +534,10 @@ Pair registerPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
         dropMain(main->w);
         if (!ours)
             return;
-        if (!questionForm)
+        if (!questionForm) {
             CreateMessageDialogs();
+            InstallErrorBox();
+        }
         main->w = makeMain();
         main->w->Register->Commands->EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
         main->w->resize(900, 623);

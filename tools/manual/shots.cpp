@@ -32,6 +32,7 @@
 #include "planner/shell/uReportsPage.h"
 #include "planner/shell/uVelmoraApp.h"
 #include "velmora_config.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -366,6 +367,7 @@ void quenbyWindow(const QString &root)
         return;
     }
     CreateMessageDialogs();
+    InstallErrorBox();
     fEditSingleCalendar = new TfEditSingleCalendar;
     {
         auto main = std::make_unique<TfQuenbyMain>();
@@ -395,6 +397,7 @@ void archiverWindow()
 {
     kxapp::ResetForTests();
     CreateMessageDialogs();
+    InstallErrorBox();
     fSelectSoft = new TfSelectSoft;
     {
         ModalDriver pilot(ModalDriver::AnswerMessages);

@@ -11,6 +11,7 @@
 #include "planner/access/uManageDB.h"
 #include "planner/access/uVersionGate.h"
 #include "velmora_config.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QDirIterator>
 #include <QFileDialog>
@@ -108,6 +109,7 @@ void TestManageDB::initTestCase()
     QVERIFY(m_dir.isValid());
     m_userData = TestSupport::makeUserData(m_dir);
     CreateMessageDialogs();
+    InstallErrorBox();
     m_dialogs = new TestSupport::ModalDriver;
     m_dialogs->autoAnswer = true;
     myDataBase = new TmyDataBase;

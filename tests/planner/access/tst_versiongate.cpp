@@ -13,6 +13,7 @@
 #include "planner/data/uSessionState.h"
 #include "planner/access/uVersionGate.h"
 #include "velmora_config.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QtTest>
 
@@ -130,6 +131,7 @@ void TestVersionGate::initTestCase()
     QVERIFY(m_dir.isValid());
     m_userData = TestSupport::makeUserData(m_dir);
     CreateMessageDialogs();
+    InstallErrorBox();
     m_dialogs = new TestSupport::ModalDriver;
     m_dialogs->autoAnswer = true;
     myDataBase = new TmyDataBase;

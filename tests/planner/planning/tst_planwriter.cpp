@@ -10,6 +10,7 @@
 #include "planner/data/uDataBase.h"
 #include "foundation/uKXTools.h"
 #include "velmora_config.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QDialog>
 #include <QDir>
@@ -47,6 +48,7 @@ void TestPlanWriter::initTestCase()
     TestSupport::usePrivateFirebird();
     TestSupport::makeUserData(m_dir);
     CreateMessageDialogs();
+    InstallErrorBox();
 }
 
 void TestPlanWriter::cleanupTestCase()

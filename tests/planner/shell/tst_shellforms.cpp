@@ -13,6 +13,7 @@
 #include "planner/shell/uPoradaDnia.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uabout.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -65,6 +66,7 @@ private slots:
         BuildDateTexts(u'-');
         Utilities = new TKXUtilities;
         CreateMessageDialogs();
+        InstallErrorBox();
     }
 
     void cleanupTestCase()

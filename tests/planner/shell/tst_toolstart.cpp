@@ -4,6 +4,7 @@
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uSettings.h"
 #include "planner/shell/uToolStart.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,7 @@ private slots:
         QDir().mkpath(m_program);
         SetProgramFolder(m_program);
         CreateMessageDialogs();
+        InstallErrorBox();
     }
 
     void init() { ResetSettingsForTests(); }

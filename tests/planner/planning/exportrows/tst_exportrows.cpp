@@ -142,7 +142,7 @@ private slots:
         sql.exec(QStringLiteral("INSERT INTO CALENDAR (IDYEAR, FREEDAY) VALUES (2023, 20240315)"));
         QList<TmyDataBase::TPlanGridRow> rows;
         QList<int> freeDays;
-        const bool ok = myDataBase->ReadPlanGrid(2024, 0, rows, freeDays);
+        const bool ok = myDataBase->ReadPlanGrid(2024, 0, rows, freeDays).IsDone();
         sql.exec(QStringLiteral("DELETE FROM CALENDAR WHERE IDYEAR = 2023"));
         QVERIFY(ok);
         QCOMPARE(freeDays, QList<int>({20240101, 20240501, 20240506}));

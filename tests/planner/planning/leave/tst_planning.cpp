@@ -15,6 +15,7 @@
 #include "planner/planning/uPlanCommands.h"
 #include "planner/planning/uPlanConfig.h"
 #include "planner/planning/uPlansModel.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -164,6 +165,7 @@ private slots:
         QString err;
         QVERIFY2(TestSupport::createDatabase(m_model, &err), qPrintable(err));
         CreateMessageDialogs();
+        InstallErrorBox();
         myDataBase = new TmyDataBase;
         CreatePlanningWindows();
         m_list = std::make_unique<QTableView>();

@@ -808,8 +808,8 @@ private slots:
         TestSupport::Sql(m_db).exec(QStringLiteral("INSERT INTO EMPLOYEES (IDEMPLOYEE, SURNAME, FILENAME, ACT) "
                                                    "VALUES ('46 ', 'Stary', 's46', 'T')"));
         TmyDataBase::TImportReferences refs;
-        QString error;
-        QVERIFY2(myDataBase->ReadImportReferences(refs, error), qPrintable(error));
+        const TDbResult read = myDataBase->ReadImportReferences(refs);
+        QVERIFY2(read, qPrintable(read.Message()));
         const int choice[ImportFieldCount] = {1, 0, 2, 0, 0, 3, 4, 0};
         QSet<QString> numbers, files;
         if (!earlier.isEmpty())
