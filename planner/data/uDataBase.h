@@ -424,13 +424,14 @@ public:
     // Each one is one transaction of DBFTransaction: whole or nothing. Server
     // errors are reported with the operation's place code.
 
-    enum class TPlanCreate { Done, Exists, InsertFailed, CopyFailed };
     // A new plan of Year (status 1, no folder). With SourceYear above 0 the
     // same transaction gives it SourcePlanDir, status 2 and the source's
     // employees with the remaining days carried over; a failure of the copy
-    // leaves no plan at all. Exists (-803) is not reported; the failures
-    // are.
-    TPlanCreate CreateHolidayPlan(int Year, int SourceYear, const QString &SourcePlanDir);
+    // leaves no plan at all. A plan of the year that exists already gives a
+    // Duplicate; a failure of the plan's own row has kPlanInsertPlace, one of
+    // the copy a place code of its step.
+    static constexpr int kPlanInsertPlace = 31909;
+    TDbResult CreateHolidayPlan(int Year, int SourceYear, const QString &SourcePlanDir);
     TDbResult DeleteHolidayPlan(int Year);
     TDbResult StorePlanDir(int Year, const QString &PlanDir);
     // Replaces the days off of the year.

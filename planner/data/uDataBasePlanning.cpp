@@ -4,8 +4,7 @@
 
 #include "planner/data/uDataBaseQuery.h"
 
-TmyDataBase::TPlanCreate TmyDataBase::CreateHolidayPlan(int Year, int SourceYear,
-                                                        const QString &SourcePlanDir)
+TDbResult TmyDataBase::CreateHolidayPlan(int Year, int SourceYear, const QString &SourcePlanDir)
 {
     int step = 0;
     try {
@@ -64,16 +63,11 @@ TmyDataBase::TPlanCreate TmyDataBase::CreateHolidayPlan(int Year, int SourceYear
             }
         }
         tx.commit();
-        return TPlanCreate::Done;
+        return {};
     } catch (const fb::Error &e) {
-        if (step == 0) {
-            if (e.sqlCode() == fb::kDuplicateKey)
-                return TPlanCreate::Exists;
-            Reported(TDbResult::Failed(e.message(), 31909));
-            return TPlanCreate::InsertFailed;
-        }
-        Reported(TDbResult::Failed(e.message(), 2109310 + step));
-        return TPlanCreate::CopyFailed;
+        if (step == 0 && e.sqlCode() == fb::kDuplicateKey)
+            return TDbResult::Duplicate(e.message());
+        return Reported(TDbResult::Failed(e.message(), step == 0 ? kPlanInsertPlace : 2109310 + step));
     }
 }
 

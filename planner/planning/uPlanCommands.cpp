@@ -60,19 +60,16 @@ void TPlanCommands::Create()
         if (!fNewPlan->Accepted)
             return;
         const int year = fNewPlan->idYear->TypedValue();
-        switch (myDataBase->CreateHolidayPlan(year, sourceYear, FCopySourcePlanDir)) {
-        case TmyDataBase::TPlanCreate::Exists:
+        const TDbResult created = myDataBase->CreateHolidayPlan(year, sourceYear, FCopySourcePlanDir);
+        if (created.IsDuplicate()) {
             infoForm->ShowInfo(QStringLiteral("Uwaga"), QStringLiteral("Istnieje już plan urlopowy na podany rok"));
             continue;
-        case TmyDataBase::TPlanCreate::InsertFailed:
-            continue;
-        case TmyDataBase::TPlanCreate::CopyFailed:
-            Refresh(year);
-            return;
-        case TmyDataBase::TPlanCreate::Done:
-            Refresh(year);
-            return;
         }
+        // The plan's own row not stored: the year may be asked again.
+        if (created.IsFailed() && created.PlaceCode() == TmyDataBase::kPlanInsertPlace)
+            continue;
+        Refresh(year);
+        return;
     }
 }
 

@@ -96,11 +96,8 @@ int runPlanner(const QString &location)
             const bool ok = db.StoreLoginSwitches(a.value(1) == QLatin1String("1"), false).IsDone();
             answer = QLatin1String(ok ? "Done" : "Failed") + u'\t' + QString::number(t.elapsed());
         } else if (cmd == QLatin1String("plan")) {
-            switch (db.CreateHolidayPlan(a.value(1).toInt(), 0, QString())) {
-            case TmyDataBase::TPlanCreate::Done: answer = QStringLiteral("Done"); break;
-            case TmyDataBase::TPlanCreate::Exists: answer = QStringLiteral("Exists"); break;
-            default: answer = QStringLiteral("Failed"); break;
-            }
+            const TDbResult created = db.CreateHolidayPlan(a.value(1).toInt(), 0, QString());
+            answer = created.IsDuplicate() ? QStringLiteral("Exists") : QString::fromLatin1(resultText(created));
         } else if (cmd == QLatin1String("savedays")) {
             QList<int> chosen;
             for (const QString &d : a.value(3).split(u',', Qt::SkipEmptyParts))

@@ -54,7 +54,7 @@ Pair createPlanPair(const std::shared_ptr<Plain> &plain, const QString &planDir)
     p.path = QStringLiteral("create plan from previous year");
     p.note = QStringLiteral("one INSERT ... SELECT");
     p.ours = [planDir](int run) {
-        if (myDataBase->CreateHolidayPlan(3000 + run, kPlanYear, planDir) != TmyDataBase::TPlanCreate::Done)
+        if (!myDataBase->CreateHolidayPlan(3000 + run, kPlanYear, planDir))
             throw std::runtime_error("CreateHolidayPlan failed");
     };
     p.floor = [plain, planDir](int run) {
