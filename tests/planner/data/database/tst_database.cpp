@@ -351,6 +351,31 @@ private slots:
         QCOMPARE(r.PlaceCode(), 79001);
     }
 
+    // With no reporter installed a server's failure is only returned: its
+    // text and place code, and not a line in the error log.
+    void failedReadIsReturnedUnlogged()
+    {
+        clearLog();
+        TmyDataBase m;
+        freshDatabase(m);
+        {
+            fb::TransactionGuard tx(m.DBFTransaction);
+            m.DBFWorkingSQL.setSql(QStringLiteral("DROP TABLE SCHEDULER"));
+            m.DBFWorkingSQL.execute();
+            tx.commit();
+        }
+        QList<TTermRow> rows{TTermRow{}};
+        const TDbResult r = m.ReadTerms({}, rows);
+        QVERIFY(r.IsFailed());
+        QCOMPARE(r.PlaceCode(), 301910);
+        QVERIFY(r.Unexpected());
+        QVERIFY2(r.Message().contains(QStringLiteral("Table unknown")), qPrintable(r.Message()));
+        QVERIFY(r.Message().contains(QStringLiteral("SCHEDULER")));
+        QVERIFY(rows.isEmpty());
+        QVERIFY(!m.DBFMySqlTransaction.active());
+        QVERIFY(!QFile::exists(ErrorLogFileName()));
+    }
+
     void getSystemParamInsertsMissingRow()
     {
         TmyDataBase m;
