@@ -168,6 +168,7 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
         for (const auto &r : rows)
             values << (field == "IDEMPLOYEE" ? r.IdEmployee : r.Employee);
     };
+    // Each list starts with a stale row: what a read leaves in it is what it read.
     const auto dayRead = [days](std::function<TDbResult(QList<int> &)> read) {
         return [read, days](const QString &, QStringList &values) {
             QList<int> list{-1};
@@ -176,7 +177,6 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
             return r;
         };
     };
-    // Each list starts with a stale row: what a read leaves in it is what it read.
     const auto employeeRead = [employees](auto stale, auto read) {
         return [stale, read, employees](const QString &field, QStringList &values) {
             auto rows = stale;
