@@ -1,19 +1,49 @@
 #pragma once
 
 // The frame of the tests of the planner's database module: the private
-// Firebird root, a user-data folder of the test's own, the message dialogs
-// answered by a ModalDriver, the one module (myDataBase) and, when asked, a
-// fresh database made by the creation script. Opened in initTestCase, closed
-// in cleanupTestCase.
+// Firebird root, a user-data folder of the test's own, the one module
+// (myDataBase) and, when asked, a fresh database made by the creation
+// script. Opened in initTestCase, closed in cleanupTestCase. The data layer
+// shows nothing, so no dialog needs answering; a test that wants to see what
+// was reported keeps a ReportedFailures.
 
 #include "tests/support/DbFixture.h"
-#include "tests/support/ModalDriver.h"
-#include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
+#include "planner/data/uDbResult.h"
 
+#include <QList>
 #include <QTemporaryDir>
 
 namespace TestSupport {
+
+// The failure reporter while it lives: records every failure the data layer
+// reports, in order, and leaves none installed when it goes.
+class ReportedFailures
+{
+public:
+    ReportedFailures()
+    {
+        SetFailureReporter([this](const TDbResult &r) { m_seen.append(r); });
+    }
+    ~ReportedFailures() { SetFailureReporter({}); }
+    ReportedFailures(const ReportedFailures &) = delete;
+    ReportedFailures &operator=(const ReportedFailures &) = delete;
+
+    const QList<TDbResult> &seen() const { return m_seen; }
+    bool isEmpty() const { return m_seen.isEmpty(); }
+    // The place codes in the order reported.
+    QList<int> placeCodes() const
+    {
+        QList<int> out;
+        for (const TDbResult &r : m_seen)
+            out << r.PlaceCode();
+        return out;
+    }
+    void clear() { m_seen.clear(); }
+
+private:
+    QList<TDbResult> m_seen;
+};
 
 class DataModuleFixture
 {
@@ -33,8 +63,6 @@ public:
             return false;
         }
         m_userData = makeUserData(m_dir);
-        CreateMessageDialogs();
-        m_dialogs = new ModalDriver(ModalDriver::AnswerMessages);
         myDataBase = new TmyDataBase;
         m_open = true;
         if (databaseName.isEmpty())
@@ -56,12 +84,8 @@ public:
         m_open = false;
         delete myDataBase;
         myDataBase = nullptr;
-        delete m_dialogs;
-        m_dialogs = nullptr;
-        FreeMessageDialogs();
     }
 
-    ModalDriver &dialogs() { return *m_dialogs; }
     const QTemporaryDir &dir() const { return m_dir; }
     const QString &path() const { return m_path; }
     const QString &userData() const { return m_userData; }
@@ -70,7 +94,6 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     QString m_userData;
-    ModalDriver *m_dialogs = nullptr;
     bool m_open = false;
 };
 

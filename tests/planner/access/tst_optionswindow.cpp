@@ -2,10 +2,12 @@
 // failed refuses to save, and what it accepts is stored.
 
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uSettings.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -30,6 +32,7 @@ private:
     QString allowEmployeeLogin();
 
     TestSupport::DataModuleFixture m_fx;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
     TfOpcjeProgramu *m_window = nullptr;
 };
 
@@ -37,17 +40,26 @@ void TestOptionsWindow::initTestCase()
 {
     QString error;
     QVERIFY2(m_fx.open(QStringLiteral("options"), &error), qPrintable(error));
+    // The boxes a user gets: the window's own and, as the program block
+    // installs it, the error box of every failed database operation.
+    CreateMessageDialogs();
+    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
+    InstallErrorBox();
     LoadSettings();
 }
 
 void TestOptionsWindow::cleanupTestCase()
 {
     m_fx.close();
+    SetFailureReporter({});
+    delete m_dialogs;
+    m_dialogs = nullptr;
+    FreeMessageDialogs();
 }
 
 void TestOptionsWindow::init()
 {
-    m_fx.dialogs().clear();
+    m_dialogs->clear();
     connect();
     TestSupport::Sql s(m_fx.path());
     s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 1 WHERE ID = 'ALLOWEMPLLOGIN'");
@@ -79,18 +91,18 @@ void TestOptionsWindow::failedLoadRefusesToSave()
     myDataBase->FBDataBase.detach();
     m_window->show();
     QVERIFY(!m_window->loaded());
-    QCOMPARE(m_fx.dialogs().texts(QStringLiteral("info")).size(), 1);
-    QCOMPARE(m_fx.dialogs().seen.first().caption, QStringLiteral("Błąd"));
+    QCOMPARE(m_dialogs->texts(QStringLiteral("info")).size(), 1);
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     QVERIFY(!m_window->cbAllowEmployeeToLogin->isChecked());
 
     // The connection is back by the time the user saves.
     connect();
-    m_fx.dialogs().clear();
+    m_dialogs->clear();
     m_window->SpeedButton1->click();
     QCOMPARE(allowEmployeeLogin(), QStringLiteral("1"));
-    QCOMPARE(m_fx.dialogs().texts(QStringLiteral("info")).size(), 1);
-    QCOMPARE(m_fx.dialogs().seen.first().caption, QStringLiteral("Informacja"));
-    QVERIFY(m_fx.dialogs().seen.first().text.contains(QStringLiteral("nie mogą zostać zapisane")));
+    QCOMPARE(m_dialogs->texts(QStringLiteral("info")).size(), 1);
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Informacja"));
+    QVERIFY(m_dialogs->seen.first().text.contains(QStringLiteral("nie mogą zostać zapisane")));
     QVERIFY(m_window->isVisible());
 }
 
@@ -102,7 +114,7 @@ void TestOptionsWindow::loadedWindowSaves()
     m_window->cbAllowEmployeeToLogin->setChecked(false);
     m_window->SpeedButton1->click();
     QCOMPARE(allowEmployeeLogin(), QStringLiteral("0"));
-    QVERIFY(m_fx.dialogs().seen.isEmpty());
+    QVERIFY(m_dialogs->seen.isEmpty());
     QVERIFY(!m_window->isVisible());
 }
 

@@ -318,18 +318,25 @@ private slots:
         clearLog();
         TmyDataBase m;
         freshDatabase(m);
-        const int a = m.GetNewKey(1);
-        const int b = m.GetNewKey(1);
+        int a = 0, b = 0, c = 0, d = 0;
+        QVERIFY(m.GetNewKey(1, a).IsDone());
+        QVERIFY(m.GetNewKey(1, b).IsDone());
         QVERIFY(a > 0);
         QVERIFY(b > 0);
         QVERIFY(a != b);
-        QVERIFY(m.GetNewKey(2) > 0);
-        QCOMPARE(m.GetNewKey(99), -1);     // unknown kind: the procedure refuses
+        QVERIFY(m.GetNewKey(2, d).IsDone());
+        QVERIFY(d > 0);
+        // Unknown kind: the procedure refuses; the failure is returned, not logged.
+        int refused = 0;
+        const TDbResult r = m.GetNewKey(99, refused);
+        QCOMPARE(refused, -1);
+        QVERIFY(r.IsFailed());
+        QCOMPARE(r.PlaceCode(), 79001);
+        QVERIFY(r.Unexpected());
+        QVERIFY2(r.Message().contains(QStringLiteral("Unknown key kind")), qPrintable(r.Message()));
         QVERIFY(!m.DBFGetKeyTransaction.active());
-        const QStringList log = logLines();
-        QCOMPARE(log.size(), 1);
-        QVERIFY(log.first().contains(QStringLiteral("[0000079001]  ")));
-        const int c = m.GetNewKey(1);
+        QVERIFY(logLines().isEmpty());
+        QVERIFY(m.GetNewKey(1, c).IsDone());
         QVERIFY(c > 0);
         QVERIFY(c != a && c != b);
     }
@@ -337,7 +344,36 @@ private slots:
     void getNewKeyWithoutConnectionIsMinusOne()
     {
         TmyDataBase m;
-        QCOMPARE(m.GetNewKey(1), -1);
+        int key = 0;
+        const TDbResult r = m.GetNewKey(1, key);
+        QCOMPARE(key, -1);
+        QVERIFY(r.IsFailed());
+        QCOMPARE(r.PlaceCode(), 79001);
+    }
+
+    // With no reporter installed a server's failure is only returned: its
+    // text and place code, and not a line in the error log.
+    void failedReadIsReturnedUnlogged()
+    {
+        clearLog();
+        TmyDataBase m;
+        freshDatabase(m);
+        {
+            fb::TransactionGuard tx(m.DBFTransaction);
+            m.DBFWorkingSQL.setSql(QStringLiteral("DROP TABLE SCHEDULER"));
+            m.DBFWorkingSQL.execute();
+            tx.commit();
+        }
+        QList<TTermRow> rows{TTermRow{}};
+        const TDbResult r = m.ReadTerms({}, rows);
+        QVERIFY(r.IsFailed());
+        QCOMPARE(r.PlaceCode(), 301910);
+        QVERIFY(r.Unexpected());
+        QVERIFY2(r.Message().contains(QStringLiteral("Table unknown")), qPrintable(r.Message()));
+        QVERIFY(r.Message().contains(QStringLiteral("SCHEDULER")));
+        QVERIFY(rows.isEmpty());
+        QVERIFY(!m.DBFMySqlTransaction.active());
+        QVERIFY(!QFile::exists(ErrorLogFileName()));
     }
 
     void getSystemParamInsertsMissingRow()

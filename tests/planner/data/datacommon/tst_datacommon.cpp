@@ -1,23 +1,19 @@
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
-#include "foundation/KXDialogs.h"
-#include "tests/support/ModalDriver.h"
+#include "tests/support/DataModuleFixture.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDBLocation.h"
 #include "dates/uDefinicje.h"
 #include "planner/data/uErrors.h"
 #include "foundation/uFormTools.h"
-#include "foundation/uInfoForm.h"
 #include "planner/data/uSettings.h"
 #include "velmora_config.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -25,7 +21,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -117,13 +112,11 @@ private slots:
     void failedSaveIsLoggedAndReported();
     void importSettingsRoundTrip();
 
-    // error box and log
+    // error log
     void placeCodeText_data();
     void placeCodeText();
     void logLineFormat();
     void logNeedsDebugFolder();
-    void showErrorBoxAndLog_data();
-    void showErrorBoxAndLog();
     void usableFileName_data();
     void usableFileName();
     void usableFileNameKeepsExistingFile();
@@ -162,7 +155,6 @@ void TestDataCommon::initTestCase()
     SetProgramFolder(m_program);
     const QDateTime now = m_now;
     SetClock([now] { return now; });
-    CreateMessageDialogs();
 }
 
 void TestDataCommon::init()
@@ -182,7 +174,6 @@ void TestDataCommon::cleanupTestCase()
 {
     SetClock({});
     SetProgramFolder(QString());
-    FreeMessageDialogs();
     delete Utilities;
     Utilities = nullptr;
 }
@@ -395,7 +386,7 @@ void TestDataCommon::importSettingsRoundTrip()
     QCOMPARE(again.ZwSymbol, QStringLiteral("Ź"));
 }
 
-// ---------------------------------------------------------- error box and log
+// --------------------------------------------------------------- error log
 
 void TestDataCommon::placeCodeText_data()
 {
@@ -433,34 +424,6 @@ void TestDataCommon::logNeedsDebugFolder()
     QVERIFY(QDir(m_user + QStringLiteral("/debug")).removeRecursively());
     WriteErrorLog(QStringLiteral("nothing"));
     QVERIFY(!QFileInfo::exists(m_user + QStringLiteral("/debug")));
-}
-
-void TestDataCommon::showErrorBoxAndLog_data()
-{
-    QTest::addColumn<bool>("unexpected");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("logLine");
-    QTest::newRow("unexpected")
-        << true << 48 << QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: brak pliku")
-        << QStringLiteral("2024.03.05 14:07:09  [0000000048]  brak pliku\r\n");
-    QTest::newRow("program's own text")
-        << false << 101749 << QStringLiteral("brak pliku")
-        << QStringLiteral("2024.03.05 14:07:09  [0000101749]  brak pliku\r\n");
-}
-
-void TestDataCommon::showErrorBoxAndLog()
-{
-    QFETCH(bool, unexpected);
-    QFETCH(int, code);
-    QFETCH(QString, box);
-    QFETCH(QString, logLine);
-    TestSupport::ModalDriver watcher;
-    watcher.autoAnswer = true;
-    ShowError(QStringLiteral("brak pliku"), unexpected, code);
-    QCOMPARE(watcher.captions("info"), QStringList{QStringLiteral("Błąd")});
-    QCOMPARE(watcher.texts("info"), QStringList{box});
-    QCOMPARE(readAll(ErrorLogFileName()), cp1250::encode(logLine));
 }
 
 void TestDataCommon::usableFileName_data()
@@ -662,13 +625,17 @@ void TestDataCommon::tooLongPasswordIsRefused()
     DBLocation = QStringLiteral("/srv/db/VELMORA.FDB");
     DBUser = QStringLiteral("SYSDBA");
     DBPassword = QString(256, u'x');
-    TestSupport::ModalDriver watcher;
-    watcher.autoAnswer = true;
-    QVERIFY(!SaveDatabaseSettings());
-    QCOMPARE(watcher.captions("info"), QStringList{QStringLiteral("Błąd")});
+    TestSupport::ReportedFailures reported;
+    const TDbResult r = SaveDatabaseSettings();
+    QVERIFY(r.IsFailed());
+    QCOMPARE(r.PlaceCode(), 101756);
+    QVERIFY(!r.Unexpected());   // the program's own words
+    QCOMPARE(r.Message(), QStringLiteral("Hasło bazy danych jest dłuższe niż 255 znaków i nie zostało zapisane."));
+    QCOMPARE(reported.placeCodes(), QList<int>{101756});
+    QCOMPARE(reported.seen().first().Message(), r.Message());
     QVERIFY(!QFile::exists(PasswordFileName()));
     QVERIFY(!QFile::exists(SettingsFileName()));
-    QVERIFY(logText().startsWith(QStringLiteral("2024.03.05 14:07:09  [0000101756]  ")));
+    QVERIFY(logText().isEmpty());   // the reporter logs, not the data layer
 }
 
 void TestDataCommon::loadReadsBothStores()
@@ -700,12 +667,13 @@ void TestDataCommon::missingPasswordFile()
     QVERIFY(writeAll(SettingsFileName(), crlf(QStringLiteral("[DATABASE]\nlokalizacja=/srv/db/V.FDB\nuzytkownik=SYSDBA\n"))));
     if (present)
         QVERIFY(writeAll(PasswordFileName(), content));
-    TestSupport::ModalDriver watcher;
-    watcher.autoAnswer = true;
+    TestSupport::ReportedFailures reported;
     QCOMPARE(LoadDatabaseSettings(), int(DBSettingsUnreadable));
-    QCOMPARE(watcher.captions("info"), QStringList{QStringLiteral("Błąd")});
-    QVERIFY(watcher.texts("info").value(0).startsWith(QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")));
-    QVERIFY(logText().startsWith(QStringLiteral("2024.03.05 14:07:09  [0000101749]  ") + PasswordFileName()));
+    QCOMPARE(reported.placeCodes(), QList<int>{101749});
+    QVERIFY(reported.seen().first().Unexpected());
+    QVERIFY2(reported.seen().first().Message().startsWith(PasswordFileName() + QStringLiteral(": ")),
+             qPrintable(reported.seen().first().Message()));
+    QVERIFY(logText().isEmpty());   // the reporter logs, not the data layer
     QVERIFY(DBPassword.isEmpty());
 }
 

@@ -3,27 +3,20 @@
 
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
-#include "foundation/KXDialogs.h"
-#include "tests/support/ModalDriver.h"
-#include "tests/support/DbFixture.h"
+#include "tests/support/DataModuleFixture.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uErrors.h"
-#include "foundation/uInfoForm.h"
 #include "planner/data/uSettings.h"
 #include "platform/os/KXDatabasePlace.h"
 #include "velmora_config.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -89,7 +82,6 @@ private slots:
         m_db = m_home.filePath(QStringLiteral("FB_VELMORA_DEMO.FDB"));
         QString error;
         QVERIFY2(TestSupport::createDatabase(m_db, &error), qPrintable(error));
-        CreateMessageDialogs();
         myDataBase = new TmyDataBase;
     }
 
@@ -106,7 +98,6 @@ private slots:
     {
         delete myDataBase;
         myDataBase = nullptr;
-        FreeMessageDialogs();
         delete Utilities;
         Utilities = nullptr;
     }
@@ -159,16 +150,16 @@ private slots:
         QVERIFY(logText().isEmpty());
     }
 
-    void failedConnectionShowsNoBox()
+    // A connection that fails is only logged: nothing is reported.
+    void failedConnectionReportsNothing()
     {
         DBLocation = m_home.filePath(QStringLiteral("missing/NO.FDB"));
         DBUser = m_account;
         DBPassword = m_password;
         QVERIFY(SaveDatabaseSettings());
-        TestSupport::ModalDriver watcher;
-        watcher.autoAnswer = true;
+        TestSupport::ReportedFailures reported;
         QCOMPARE(ConnectFromSettings(), int(DBSettingsNotConnected));
-        QVERIFY(watcher.texts("info").isEmpty());
+        QVERIFY(reported.isEmpty());
         const QString log = logText();
         QVERIFY2(log.contains(QStringLiteral("[0000571413]  log:")), qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("[0000000000]  db source:") + DBLocation));
@@ -183,11 +174,12 @@ private slots:
         QVERIFY(SaveDatabaseSettings());
         QByteArray rec = readAll(PasswordFileName());
         QVERIFY(writeAll(PasswordFileName(), rec.left(100)));
-        TestSupport::ModalDriver watcher;
-        watcher.autoAnswer = true;
+        TestSupport::ReportedFailures reported;
         QCOMPARE(ConnectFromSettings(), int(DBSettingsUnreadable));
-        QCOMPARE(watcher.texts("info").size(), 1);
-        QVERIFY(logText().contains(QStringLiteral("[0000101749]  ")));
+        QCOMPARE(reported.placeCodes(), QList<int>{101749});
+        QVERIFY(reported.seen().first().Unexpected());
+        QCOMPARE(reported.seen().first().Message(), PasswordFileName() + QStringLiteral(": Read beyond end of file"));
+        QVERIFY(logText().isEmpty());   // the reporter logs, not the data layer
         QVERIFY(!myDataBase->FBDataBase.connected());
     }
 

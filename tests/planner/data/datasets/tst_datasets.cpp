@@ -1,9 +1,7 @@
 // The database module's list reads and shared operations, on real embedded
 // databases made by the project's creation script.
 
-#include "tests/support/DbFixture.h"
-#include "tests/support/ModalDriver.h"
-#include "foundation/KXDialogs.h"
+#include "tests/support/DataModuleFixture.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
 #include "planner/ui/uEmployeesModel.h"
@@ -103,17 +101,17 @@ private slots:
 private:
     void useDatabase(const QString &path);
     // The typed reads by name: each gives the named field of every row as
-    // text; false when the read failed.
-    using TRead = std::function<bool(const QString &field, QStringList &values)>;
+    // text, and the read's result.
+    using TRead = std::function<TDbResult(const QString &field, QStringList &values)>;
     QMap<QString, TRead> reads();
-    bool runRead(const QString &op, const QString &field, QStringList &texts);
+    TDbResult runRead(const QString &op, const QString &field, QStringList &texts);
 
     QTemporaryDir m_dir;
     QString m_userData;
     QString m_fresh;
     QString m_sample;
     QString m_empty;    // a database without any table
-    TestSupport::ModalDriver *m_dialogs = nullptr;
+    TestSupport::ReportedFailures m_reported;
 };
 
 void TestDataSets::initTestCase()
@@ -122,9 +120,6 @@ void TestDataSets::initTestCase()
     QVERIFY(m_dir.isValid());
     m_userData = TestSupport::makeUserData(m_dir);
     SetDateSeparator(QLatin1Char('-'));
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver;
-    m_dialogs->autoAnswer = true;
     myDataBase = new TmyDataBase;
 
     m_fresh = m_dir.path() + QStringLiteral("/fresh.fdb");
@@ -146,13 +141,11 @@ void TestDataSets::cleanupTestCase()
 {
     delete myDataBase;
     myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
 }
 
 void TestDataSets::init()
 {
-    m_dialogs->clear();
+    m_reported.clear();
 }
 
 void TestDataSets::useDatabase(const QString &path)
@@ -175,32 +168,37 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
         for (const auto &r : rows)
             values << (field == "IDEMPLOYEE" ? r.IdEmployee : r.Employee);
     };
-    const auto dayRead = [days](std::function<QList<int>(bool *)> read) {
+    // Each list starts with a stale row: what a read leaves in it is what it read.
+    const auto dayRead = [days](std::function<TDbResult(QList<int> &)> read) {
         return [read, days](const QString &, QStringList &values) {
-            bool ok = false;
-            days(read(&ok), values);
-            return ok;
+            QList<int> list{-1};
+            const TDbResult r = read(list);
+            days(list, values);
+            return r;
         };
     };
-    const auto employeeRead = [employees](auto read) {
-        return [read, employees](const QString &field, QStringList &values) {
-            bool ok = false;
-            employees(read(&ok), field, values);
-            return ok;
+    const auto employeeRead = [employees](auto stale, auto read) {
+        return [stale, read, employees](const QString &field, QStringList &values) {
+            auto rows = stale;
+            const TDbResult r = read(rows);
+            employees(rows, field, values);
+            return r;
         };
     };
+    const QList<TmyDataBase::TPlanEntitlementRow> staleEntitlements{{}};
+    const QList<TEmployeeChoice> staleChoices{{}};
     const auto summaryRead = [&db, employees](int team, const QString &employee) {
         return [&db, employees, team, employee](const QString &field, QStringList &values) {
             QList<TmyDataBase::TSummaryRow> rows;
-            const bool ok = db.ReadSummary({2024, team, employee}, rows);
+            const TDbResult r = db.ReadSummary({2024, team, employee}, rows);
             employees(rows, field, values);
-            return ok;
+            return r;
         };
     };
     return {
         {"ReadPlanEmployee", [&db](const QString &field, QStringList &values) {
-             bool ok = false;
-             const auto r = db.ReadPlanEmployee(2024, QStringLiteral("P001"), &ok);
+             std::optional<TmyDataBase::TPlanEmployee> r = TmyDataBase::TPlanEmployee{};
+             const TDbResult read = db.ReadPlanEmployee(2024, QStringLiteral("P001"), r);
              if (r) {
                  const QHash<QString, QString> f{{"NAME", r->Name}, {"SURNAME", r->Surname}, {"EMPLOYEE", r->Employee},
                                                  {"LASTYEARDAYS", QString::number(r->LastYearDays)},
@@ -208,41 +206,41 @@ QMap<QString, TestDataSets::TRead> TestDataSets::reads()
                                                  {"CHECKSUM", QString::number(r->CheckSum)}};
                  values << f.value(field);
              }
-             return ok;
+             return read;
          }},
-        {"ReadChosenDays", dayRead([&db](bool *ok) { return db.ReadChosenDays(2024, QStringLiteral("P001"), ok); })},
-        {"ReadFixedDays", dayRead([&db](bool *ok) { return db.ReadFixedDays(2024, QStringLiteral("P001"), ok); })},
-        {"ReadFreeDays", dayRead([&db](bool *ok) { return db.ReadFreeDays(2024, ok); })},
-        {"ReadPlanEntitlements", employeeRead([&db](bool *ok) { return db.ReadPlanEntitlements(2024, 0, ok); })},
-        {"ReadPlanEntitlementsTeam", employeeRead([&db](bool *ok) { return db.ReadPlanEntitlements(2024, 5, ok); })},
-        {"ReadEmployeesOutsidePlan", employeeRead([&db](bool *ok) { return db.ReadEmployeesOutsidePlan(2024, 0, ok); })},
-        {"ReadPlanEmployees", employeeRead([&db](bool *ok) { return db.ReadPlanEmployees(2024, ok); })},
-        {"ReadEmployeeChoices", employeeRead([&db](bool *ok) {
-             QList<TEmployeeChoice> rows;
-             *ok = db.ReadEmployeeChoices(rows);
-             return rows;
-         })},
+        {"ReadChosenDays", dayRead([&db](QList<int> &d) { return db.ReadChosenDays(2024, QStringLiteral("P001"), d); })},
+        {"ReadFixedDays", dayRead([&db](QList<int> &d) { return db.ReadFixedDays(2024, QStringLiteral("P001"), d); })},
+        {"ReadFreeDays", dayRead([&db](QList<int> &d) { return db.ReadFreeDays(2024, d); })},
+        {"ReadPlanEntitlements",
+         employeeRead(staleEntitlements, [&db](auto &rows) { return db.ReadPlanEntitlements(2024, 0, rows); })},
+        {"ReadPlanEntitlementsTeam",
+         employeeRead(staleEntitlements, [&db](auto &rows) { return db.ReadPlanEntitlements(2024, 5, rows); })},
+        {"ReadEmployeesOutsidePlan",
+         employeeRead(staleChoices, [&db](auto &rows) { return db.ReadEmployeesOutsidePlan(2024, 0, rows); })},
+        {"ReadPlanEmployees", employeeRead(staleChoices, [&db](auto &rows) { return db.ReadPlanEmployees(2024, rows); })},
+        {"ReadEmployeeChoices", employeeRead(staleChoices, [&db](auto &rows) { return db.ReadEmployeeChoices(rows); })},
         {"ReadSummary", summaryRead(0, QStringLiteral("  "))},
         {"ReadSummaryTeamEmployee", summaryRead(5, QStringLiteral("P001"))},
         {"ReadPlans", [&db](const QString &field, QStringList &values) {
-             bool ok = false;
-             for (const TmyDataBase::TPlanRow &p : db.ReadPlans(&ok))
+             QList<TmyDataBase::TPlanRow> plans{{}};
+             const TDbResult r = db.ReadPlans(plans);
+             for (const TmyDataBase::TPlanRow &p : std::as_const(plans))
                  values << (field == "IDYEAR" ? QString::number(p.Year)
                             : field == "STATUS" ? QString::number(p.Status)
                             : field == "PLANDIR" ? p.PlanDir
                                                  : QStringLiteral("Plan urlopowy na rok ") + QString::number(p.Year));
-             return ok;
+             return r;
          }},
     };
 }
 
 // The lists read as values: whether the read succeeded, and each row's
 // text of the field the table names.
-bool TestDataSets::runRead(const QString &op, const QString &field, QStringList &texts)
+TDbResult TestDataSets::runRead(const QString &op, const QString &field, QStringList &texts)
 {
     TmyDataBase &db = *myDataBase;
     texts.clear();
-    bool read = false;
+    TDbResult read = TDbResult::Failed(QStringLiteral("no such read: ") + op, 0);
     if (op == "ReadTerms" || op == "ReadDueTerms") {
         QList<TTermRow> rows;
         read = op == "ReadTerms" ? db.ReadTerms({}, rows) : db.ReadDueTerms(20240131, 20240101, rows);
@@ -305,8 +303,9 @@ void TestDataSets::everyListReads()
     QFETCH(QString, firstKey);
     useDatabase(sample ? m_sample : m_fresh);
     QStringList texts;
-    QVERIFY2(runRead(op, firstKeyField, texts), qPrintable(m_dialogs->texts().join(QLatin1Char('\n'))));
-    QCOMPARE(m_dialogs->seen.size(), 0);
+    const TDbResult read = runRead(op, firstKeyField, texts);
+    QVERIFY2(read.IsDone(), qPrintable(read.Message()));
+    QVERIFY(m_reported.isEmpty());
     QCOMPARE(texts.size(), rows);
     if (rows > 0)
         QCOMPARE(texts.first().trimmed(), firstKey);
@@ -321,37 +320,37 @@ void TestDataSets::employeeSortAndFilter()
     QList<TmyDataBase::TEmployeeRow> rows;
     QCOMPARE(q.SortField, QStringLiteral("NAME_O"));
     QVERIFY(q.SortAsc);
-    QVERIFY(db.ReadEmployees(q, rows));
+    QVERIFY(db.ReadEmployees(q, rows).IsDone());
     const QStringList asc = employeeColumn(rows, &TmyDataBase::TEmployeeRow::NameO);
     QCOMPARE(asc.first(), QStringLiteral("Anna Nowak"));
 
     q.SortAsc = false;
-    QVERIFY(db.ReadEmployees(q, rows));
+    QVERIFY(db.ReadEmployees(q, rows).IsDone());
     QStringList desc = employeeColumn(rows, &TmyDataBase::TEmployeeRow::NameO);
     std::reverse(desc.begin(), desc.end());
     QCOMPARE(desc, asc);
 
     q.SortField = QStringLiteral("IDEMPLOYEE");
     q.SortAsc = true;
-    QVERIFY(db.ReadEmployees(q, rows));
+    QVERIFY(db.ReadEmployees(q, rows).IsDone());
     QCOMPARE(employeeColumn(rows, &TmyDataBase::TEmployeeRow::IdEmployee),
              QStringList({"P001", "P002", "P003", "P004", "P005"}));
 
     // The filter is part of every read.
     q.EmployedOnly = true;
-    QVERIFY(db.ReadEmployees(q, rows));
+    QVERIFY(db.ReadEmployees(q, rows).IsDone());
     QCOMPARE(employeeColumn(rows, &TmyDataBase::TEmployeeRow::IdEmployee), QStringList({"P001", "P002", "P004"}));
     q.EmployedOnly = false;
-    QVERIFY(db.ReadEmployees(q, rows));
+    QVERIFY(db.ReadEmployees(q, rows).IsDone());
     QCOMPARE(rows.size(), 5);
     // The team's name comes with the row.
     QCOMPARE(rows.first().UnitName, QStringLiteral("Kadry"));
 
     // An order by a name the list does not have is by name, never the text.
     q.SortField = QStringLiteral("SURNAME; DELETE FROM EMPLOYEES");
-    QVERIFY(db.ReadEmployees(q, rows));
+    QVERIFY(db.ReadEmployees(q, rows).IsDone());
     QCOMPARE(employeeColumn(rows, &TmyDataBase::TEmployeeRow::NameO), asc);
-    QCOMPARE(m_dialogs->seen.size(), 0);
+    QVERIFY(m_reported.isEmpty());
 }
 
 void TestDataSets::schedulerSortAndFilterLines()
@@ -368,25 +367,25 @@ void TestDataSets::schedulerSortAndFilterLines()
                                                                        : r.Employee);
         return out;
     };
-    QVERIFY(db.ReadTerms(filter, rows));
+    QVERIFY(db.ReadTerms(filter, rows).IsDone());
     QCOMPARE(filter.SortField, QStringLiteral("DATESINCE"));
     QCOMPARE(field("IDTERM"), QStringList({"1", "3", "2"}));
     filter.SortAsc = false;
-    QVERIFY(db.ReadTerms(filter, rows));
+    QVERIFY(db.ReadTerms(filter, rows).IsDone());
     QCOMPARE(field("IDTERM"), QStringList({"2", "3", "1"}));
     // A sort column outside the grid's list is never pasted: date order.
     filter.SortField = QStringLiteral("IDTERM; DROP TABLE SCHEDULER");
-    QVERIFY(db.ReadTerms(filter, rows));
+    QVERIFY(db.ReadTerms(filter, rows).IsDone());
     QCOMPARE(field("IDTERM"), QStringList({"2", "3", "1"}));
     filter.SortField = QStringLiteral("CLASSNAME");
     filter.SortAsc = true;
     filter.ActiveOnly = true;
-    QVERIFY(db.ReadTerms(filter, rows));
+    QVERIFY(db.ReadTerms(filter, rows).IsDone());
     QCOMPARE(field("CLASSNAME"), QStringList({"Badania", "Badania"}));
     QStringList who = field("EMPLOYEE");
     who.sort();
     QCOMPARE(who, QStringList({"Kowalski Jan (P001)", "Nowak Anna (P002)"}));
-    QCOMPARE(m_dialogs->seen.size(), 0);
+    QVERIFY(m_reported.isEmpty());
 }
 
 void TestDataSets::teamAndEmployeeFilterLines_data()
@@ -415,25 +414,30 @@ void TestDataSets::teamAndEmployeeFilterLines()
     useDatabase(m_sample);
     TmyDataBase &db = *myDataBase;
     if (set == "settings" || set == "outside") {
-        bool ok = false;
+        TDbResult done;
         QStringList read;
-        if (set == "settings")
-            for (const TmyDataBase::TPlanEntitlementRow &r : db.ReadPlanEntitlements(2024, team, &ok))
+        if (set == "settings") {
+            QList<TmyDataBase::TPlanEntitlementRow> rows;
+            done = db.ReadPlanEntitlements(2024, team, rows);
+            for (const TmyDataBase::TPlanEntitlementRow &r : std::as_const(rows))
                 read << r.IdEmployee.trimmed();
-        else
-            for (const TEmployeeChoice &r : db.ReadEmployeesOutsidePlan(2024, team, &ok))
+        } else {
+            QList<TEmployeeChoice> rows;
+            done = db.ReadEmployeesOutsidePlan(2024, team, rows);
+            for (const TEmployeeChoice &r : std::as_const(rows))
                 read << r.IdEmployee.trimmed();
-        QVERIFY(ok);
+        }
+        QVERIFY(done.IsDone());
         QCOMPARE(read, ids);
     } else {
         QList<TmyDataBase::TSummaryRow> rows;
-        QVERIFY(db.ReadSummary({2024, team, employee}, rows));
+        QVERIFY(db.ReadSummary({2024, team, employee}, rows).IsDone());
         QStringList read;
         for (const TmyDataBase::TSummaryRow &r : std::as_const(rows))
             read << r.IdEmployee.trimmed();
         QCOMPARE(read, ids);
     }
-    QCOMPARE(m_dialogs->seen.size(), 0);
+    QVERIFY(m_reported.isEmpty());
 }
 
 void TestDataSets::displayTexts()
@@ -453,14 +457,18 @@ void TestDataSets::displayTexts()
     QCOMPARE(employees.Rows()[2].Surname, QStringLiteral("Zieliński"));
 
 
+    QList<int> days;
+    QVERIFY(db.ReadFreeDays(2024, days).IsDone());
     QStringList freeDays;
-    for (int day : db.ReadFreeDays(2024))
+    for (int day : std::as_const(days))
         freeDays << TmyDataBase::FreeDayText(day);
     QCOMPARE(freeDays,
              QStringList({"01-01-2024 Pn", "01-05-2024 Śr", "06-05-2024 Pn"}));
 
+    QList<TmyDataBase::TPlanRow> plans;
+    QVERIFY(db.ReadPlans(plans).IsDone());
     QStringList statuses;
-    for (const TmyDataBase::TPlanRow &p : db.ReadPlans())
+    for (const TmyDataBase::TPlanRow &p : std::as_const(plans))
         statuses << TmyDataBase::PlanStatusText(p.Status);
     QCOMPARE(statuses,
              QStringList({"Utworzony, dodaj pracowników", "Wczytano wypełnione plany", "Grafik zatwierdzony"}));
@@ -472,11 +480,11 @@ void TestDataSets::displayTexts()
             out << (dates ? IntDateToText(r.Term.DateSince, true) : r.Employee);
         return out;
     };
-    QVERIFY(db.ReadDueTerms(20240131, 20240101, due));
+    QVERIFY(db.ReadDueTerms(20240131, 20240101, due).IsDone());
     QCOMPARE(dueTexts(true), QStringList({"15-01-2024", "10-01-2024"}));
     QCOMPARE(dueTexts(false), QStringList({"Nowak Anna (P002)", "Kowalski Jan (P001)"}));
     // The lower bound is exclusive, the upper inclusive.
-    QVERIFY(db.ReadDueTerms(20240115, 20240110, due));
+    QVERIFY(db.ReadDueTerms(20240115, 20240110, due).IsDone());
     QCOMPARE(due.size(), 1);
     QCOMPARE(due.value(0).Term.DateSince, 20240115);
 }
@@ -547,7 +555,7 @@ void TestDataSets::recordExists()
     QFETCH(bool, exists);
     useDatabase(m_sample);
     QCOMPARE(myDataBase->RecordExists(value, table, field), exists);
-    QCOMPARE(m_dialogs->seen.size(), 0);   // silent, also when the database fails
+    QVERIFY(m_reported.isEmpty());   // silent, also when the database fails
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
 }
 
@@ -560,20 +568,20 @@ void TestDataSets::notesRoundTrip()
                             n % 2 ? QStringLiteral("%1-03-2024").arg(n % 28 + 1, 2, 10, QLatin1Char('0'))
                                   : QStringLiteral("  -  -    "),
                             QStringLiteral("r%1").arg(n)};
-    QVERIFY(db.SaveGlobalNotes());
+    QVERIFY(db.SaveGlobalNotes().IsDone());
     TestSupport::Sql s(m_sample);
     QCOMPARE(s.value("SELECT COUNT(*), MIN(IDNOTE), MAX(IDNOTE) FROM GLOBALNOTES"), QStringLiteral("30|1|30"));
     TGlobalNote saved[NoteSlotCount];
     std::copy(std::begin(NoteTable), std::end(NoteTable), std::begin(saved));
     for (auto &n : NoteTable)
         n = {"x", "y", "z"};
-    QVERIFY(db.LoadGlobalNotes());
+    QVERIFY(db.LoadGlobalNotes().IsDone());
     for (int n = 0; n < NoteSlotCount; ++n) {
         QCOMPARE(NoteTable[n].Text, saved[n].Text);
         QCOMPARE(NoteTable[n].Date, saved[n].Date);
         QCOMPARE(NoteTable[n].Reserved, saved[n].Reserved);
     }
-    QCOMPARE(m_dialogs->seen.size(), 0);
+    QVERIFY(m_reported.isEmpty());
 }
 
 void TestDataSets::notesLoadScatteredRows()
@@ -588,7 +596,7 @@ void TestDataSets::notesLoadScatteredRows()
                {id, QStringLiteral("01-01-2024"), QStringLiteral("note %1").arg(id), QStringLiteral("res")});
     for (auto &n : NoteTable)
         n = {"old", "old", "old"};
-    QVERIFY(myDataBase->LoadGlobalNotes());
+    QVERIFY(myDataBase->LoadGlobalNotes().IsDone());
     QList<int> sorted(std::begin(ids), std::end(ids));
     std::sort(sorted.begin(), sorted.end());
     for (int k = 0; k < 12; ++k)
@@ -599,7 +607,7 @@ void TestDataSets::notesLoadScatteredRows()
         QCOMPARE(NoteTable[k].Reserved, QString());
     }
     // Written back, the slots become IDNOTE 1..30.
-    QVERIFY(myDataBase->SaveGlobalNotes());
+    QVERIFY(myDataBase->SaveGlobalNotes().IsDone());
     QCOMPARE(s.rows("SELECT IDNOTE FROM GLOBALNOTES WHERE DESCRIPTION <> '' ORDER BY IDNOTE").join(','),
              QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12"));
     QCOMPARE(s.value("SELECT DESCRIPTION FROM GLOBALNOTES WHERE IDNOTE = 12"), QStringLiteral("note 99"));
@@ -610,13 +618,17 @@ void TestDataSets::notesSaveAllOrNothing()
     useDatabase(m_sample);
     for (int n = 1; n <= NoteSlotCount; ++n)
         NoteTable[n - 1] = {QStringLiteral("stored %1").arg(n), QString(), QString()};
-    QVERIFY(myDataBase->SaveGlobalNotes());
+    QVERIFY(myDataBase->SaveGlobalNotes().IsDone());
     for (int n = 1; n <= NoteSlotCount; ++n)
         NoteTable[n - 1] = {QStringLiteral("changed %1").arg(n), QString(), QString()};
     NoteTable[29].Date = QStringLiteral("01-01-20245");   // longer than the column: the last insert fails
-    QVERIFY(!myDataBase->SaveGlobalNotes());
-    QCOMPARE(m_dialogs->count("info"), 1);
-    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000000022]"));
+    const QString logBefore = TestSupport::errorLog(m_userData);
+    const TDbResult save = myDataBase->SaveGlobalNotes();
+    QVERIFY(save.IsFailed());
+    QCOMPARE(save.PlaceCode(), 22);
+    QVERIFY2(save.Message().contains(QStringLiteral("string right truncation")), qPrintable(save.Message()));
+    QCOMPARE(m_reported.placeCodes(), QList<int>{22});
+    QCOMPARE(TestSupport::errorLog(m_userData), logBefore);
     TestSupport::Sql s(m_sample);
     QCOMPARE(s.value("SELECT COUNT(*) FROM GLOBALNOTES WHERE DESCRIPTION STARTING WITH 'stored'"),
              QStringLiteral("30"));
@@ -649,14 +661,14 @@ void TestDataSets::setPlanStatus()
     TestSupport::Sql s(m_sample);
     s.exec("DELETE FROM HOLIDAYPLANS WHERE IDYEAR = 2021");
     s.exec("INSERT INTO HOLIDAYPLANS (IDYEAR, STATUS, PLANDIR) VALUES (2021, ?, '')", {stored});
-    QVERIFY(myDataBase->SetPlanStatus(2021, requested));
+    QVERIFY(myDataBase->SetPlanStatus(2021, requested).IsDone());
     QCOMPARE(s.value("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR = 2021").toInt(), result);
     // A missing plan row reads as 0: nothing to update, nothing created.
-    QVERIFY(myDataBase->SetPlanStatus(2099, requested));
+    QVERIFY(myDataBase->SetPlanStatus(2099, requested).IsDone());
     QCOMPARE(s.value("SELECT COUNT(*) FROM HOLIDAYPLANS WHERE IDYEAR = 2099"), QStringLiteral("0"));
     QCOMPARE(s.value("SELECT STATUS FROM HOLIDAYPLANS WHERE IDYEAR = 2024"), QStringLiteral("1"));
     s.exec("DELETE FROM HOLIDAYPLANS WHERE IDYEAR = 2021");
-    QCOMPARE(m_dialogs->seen.size(), 0);
+    QVERIFY(m_reported.isEmpty());
 }
 
 void TestDataSets::checkLogin_data()
@@ -703,7 +715,7 @@ void TestDataSets::checkLogin()
     QCOMPARE(myDataBase->CheckLogin(login, password), ok);
     QCOMPARE(int(myDataBase->LoginKind), kind);
     QCOMPARE(LoggedEmployeeId, employee);
-    QCOMPARE(m_dialogs->seen.size(), 0);
+    QVERIFY(m_reported.isEmpty());
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
     s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 0 WHERE ID = 'ALLOWEMPLLOGIN'");
 }
@@ -735,11 +747,13 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
     useDatabase(m_empty);
     TmyDataBase &db = *myDataBase;
     const QString logBefore = TestSupport::errorLog(m_userData);
+    // What the operation gave; CheckLogin answers only yes or no.
+    std::optional<TDbResult> result;
     if (op == "SaveGlobalNotes") {
-        QVERIFY(!db.SaveGlobalNotes());
+        result = db.SaveGlobalNotes();
     } else if (op == "LoadGlobalNotes") {
         NoteTable[0] = {"kept", "01-01-2024", "r"};
-        QVERIFY(!db.LoadGlobalNotes());
+        result = db.LoadGlobalNotes();
         QCOMPARE(NoteTable[0].Text, QStringLiteral("kept"));   // slots not read keep their content
     } else if (op == "CheckLogin") {
         LoggedEmployeeId = QStringLiteral("stale");
@@ -747,38 +761,46 @@ void TestDataSets::failuresAreReportedWithPlaceCodes()
                                QString::fromUtf8(velmora::config::adminPassword)));
         QCOMPARE(LoggedEmployeeId, QString());
     } else if (op == "SetPlanStatus") {
-        QVERIFY(!db.SetPlanStatus(2024, 2));
+        result = db.SetPlanStatus(2024, 2);
     } else if (op == "ReadEmployees") {
         QList<TmyDataBase::TEmployeeRow> rows{{}};
-        QVERIFY(!db.ReadEmployees({}, rows));
+        result = db.ReadEmployees({}, rows);
         QVERIFY(rows.isEmpty());
     } else if (op == "ReadTeams") {
         QList<TmyDataBase::TTeamRow> teams{{5, "stale"}};
-        QVERIFY(!db.ReadTeams(teams));
+        result = db.ReadTeams(teams);
         QVERIFY(teams.isEmpty());
-        QVERIFY(m_dialogs->seen.value(0).text.endsWith(" DBFUnits"));
+        QVERIFY2(result->Message().endsWith(" DBFUnits"), qPrintable(result->Message()));
     } else {
         QStringList texts;
-        QVERIFY(!runRead(op, QString(), texts));
+        result = runRead(op, QString(), texts);
         QVERIFY(texts.isEmpty());   // a failed read gives no rows
         // The deadline dialog's look-ups keep their old names in the error text.
         const QString oldName = op == "ReadTermKinds"         ? QStringLiteral(" DBFTermClass")
                                 : op == "ReadEmployeeChoices" ? QStringLiteral(" DBFEmployeesPrompt")
                                                               : QString();
         if (!oldName.isEmpty())
-            QVERIFY(m_dialogs->seen.value(0).text.endsWith(oldName));
+            QVERIFY2(result->Message().endsWith(oldName), qPrintable(result->Message()));
     }
-    QCOMPARE(m_dialogs->count("info"), 1);
-    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
-    QVERIFY(m_dialogs->seen.first().text.startsWith(
-        QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: ")));
-    QVERIFY(TestSupport::errorLog(m_userData).mid(logBefore.size()).contains(PlaceCodeText(placeCode) + "  "));
+    // Reported once with the place code, as an unexpected server error, the
+    // same failure the operation gave back; the data layer logs nothing itself.
+    QCOMPARE(m_reported.placeCodes(), QList<int>{placeCode});
+    const TDbResult &reported = m_reported.seen().first();
+    QVERIFY(reported.IsFailed());
+    QVERIFY(reported.Unexpected());
+    QVERIFY(!reported.Message().isEmpty());
+    if (result) {
+        QVERIFY(result->IsFailed());
+        QCOMPARE(result->PlaceCode(), placeCode);
+        QCOMPARE(result->Message(), reported.Message());
+    }
+    QCOMPARE(TestSupport::errorLog(m_userData), logBefore);
     QVERIFY(!db.DBFMySqlTransaction.active());
     QVERIFY(!db.DBFTransaction.active());
     // The existence test answers "taken" without a word.
-    m_dialogs->clear();
+    m_reported.clear();
     QVERIFY(db.RecordExists("P001", "EMPLOYEES", "IDEMPLOYEE"));
-    QCOMPARE(m_dialogs->seen.size(), 0);
+    QVERIFY(m_reported.isEmpty());
 }
 
 void TestDataSets::employeeListShowsRows()

@@ -104,7 +104,7 @@ class TestPolishOrder : public QObject
                                    q.SortField = QLatin1String(field);
                                    q.SortAsc = asc;
                                    QList<TmyDataBase::TEmployeeRow> list;
-                                   const bool ok = db.ReadEmployees(q, list);
+                                   const bool ok = db.ReadEmployees(q, list).IsDone();
                                    const QString f = QLatin1String(field);
                                    for (const TmyDataBase::TEmployeeRow &r : list)
                                        rows << QStringList{f == "NAME_O"       ? r.NameO
@@ -125,7 +125,7 @@ class TestPolishOrder : public QObject
                                    f.SortField = QLatin1String(field);
                                    f.SortAsc = asc;
                                    QList<TTermRow> list;
-                                   const bool ok = db.ReadTerms(f, list);
+                                   const bool ok = db.ReadTerms(f, list).IsDone();
                                    const QString n = QLatin1String(field);
                                    for (const TTermRow &r : list)
                                        rows << QStringList{n == "CLASSNAME"      ? r.ClassName
@@ -137,14 +137,14 @@ class TestPolishOrder : public QObject
                                });
         m_reads.insert(QStringLiteral("ReadEmployeeChoices"), [&db](QList<QStringList> &rows) {
             QList<TEmployeeChoice> list;
-            const bool ok = db.ReadEmployeeChoices(list);
+            const bool ok = db.ReadEmployeeChoices(list).IsDone();
             for (const TEmployeeChoice &c : list)
                 rows << QStringList{c.Employee};
             return ok;
         });
         m_reads.insert(QStringLiteral("ReadTeams"), [&db](QList<QStringList> &rows) {
             QList<TmyDataBase::TTeamRow> list;
-            const bool ok = db.ReadTeams(list);
+            const bool ok = db.ReadTeams(list).IsDone();
             for (const TmyDataBase::TTeamRow &t : list)
                 rows << QStringList{t.Name};
             return ok;
@@ -153,32 +153,33 @@ class TestPolishOrder : public QObject
             m_reads.insert(QStringLiteral("ReadDictionary %1").arg(QLatin1String(kind)),
                            [&db, kind](QList<QStringList> &rows) {
                                QList<TDictionaryEntry> list;
-                               const bool ok = db.ReadDictionary(QLatin1String(kind), list);
+                               const bool ok = db.ReadDictionary(QLatin1String(kind), list).IsDone();
                                for (const TDictionaryEntry &e : list)
                                    rows << QStringList{e.Description};
                                return ok;
                            });
         for (const int team : {0, 14})
             m_reads.insert(QStringLiteral("ReadPlanEntitlements team %1").arg(team), [&db, team](QList<QStringList> &rows) {
-                bool ok = false;
-                for (const TmyDataBase::TPlanEntitlementRow &r : db.ReadPlanEntitlements(2024, team, &ok))
+                QList<TmyDataBase::TPlanEntitlementRow> list;
+                const bool ok = db.ReadPlanEntitlements(2024, team, list).IsDone();
+                for (const TmyDataBase::TPlanEntitlementRow &r : std::as_const(list))
                     rows << QStringList{r.Surname, r.Name};
                 return ok;
             });
         m_reads.insert(QStringLiteral("ReadEmployeesOutsidePlan"), [&db, choices](QList<QStringList> &rows) {
-            bool ok = false;
-            const QList<TEmployeeChoice> list = db.ReadEmployeesOutsidePlan(2025, 0, &ok);
+            QList<TEmployeeChoice> list;
+            const bool ok = db.ReadEmployeesOutsidePlan(2025, 0, list).IsDone();
             return choices(list, ok, rows);
         });
         m_reads.insert(QStringLiteral("ReadPlanEmployees"), [&db, choices](QList<QStringList> &rows) {
-            bool ok = false;
-            const QList<TEmployeeChoice> list = db.ReadPlanEmployees(2024, &ok);
+            QList<TEmployeeChoice> list;
+            const bool ok = db.ReadPlanEmployees(2024, list).IsDone();
             return choices(list, ok, rows);
         });
         for (const int team : {0, 13})
             m_reads.insert(QStringLiteral("ReadSummary team %1").arg(team), [&db, team, byNumber](QList<QStringList> &rows) {
                 QList<TmyDataBase::TSummaryRow> list;
-                const bool ok = db.ReadSummary({2024, team, QString()}, list);
+                const bool ok = db.ReadSummary({2024, team, QString()}, list).IsDone();
                 for (const TmyDataBase::TSummaryRow &r : list)
                     rows << byNumber(r.IdEmployee);
                 return ok;
@@ -187,14 +188,14 @@ class TestPolishOrder : public QObject
             m_reads.insert(QStringLiteral("ReadPlanGrid team %1").arg(team), [&db, team](QList<QStringList> &rows) {
                 QList<TmyDataBase::TPlanGridRow> list;
                 QList<int> freeDays;
-                const bool ok = db.ReadPlanGrid(2024, team, list, freeDays);
+                const bool ok = db.ReadPlanGrid(2024, team, list, freeDays).IsDone();
                 for (const TmyDataBase::TPlanGridRow &r : list)
                     rows << QStringList{r.Surname, r.Name};
                 return ok;
             });
         m_reads.insert(QStringLiteral("ReadPlanFileEntries"), [&db, byNumber](QList<QStringList> &rows) {
             QList<TmyDataBase::TPlanFileEntry> list;
-            const bool ok = db.ReadPlanFileEntries(2024, list);
+            const bool ok = db.ReadPlanFileEntries(2024, list).IsDone();
             for (const TmyDataBase::TPlanFileEntry &e : list)
                 rows << byNumber(e.IdEmployee);
             return ok;

@@ -2,12 +2,14 @@
 // enter (options window, settings file), and date sums never overflow.
 
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "dates/uDefinicje.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uSettings.h"
+#include "planner/ui/uErrorBox.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -32,12 +34,18 @@ private slots:
 
 private:
     TestSupport::DataModuleFixture m_fx;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
 void TestDayRanges::initTestCase()
 {
     QString error;
     QVERIFY2(m_fx.open(QStringLiteral("days"), &error), qPrintable(error));
+    // The boxes a user gets: the window's own and, as the program block
+    // installs it, the error box of every failed database operation.
+    CreateMessageDialogs();
+    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
+    InstallErrorBox();
     QVERIFY(m_fx.connect());
     LoadSettings();
 }
@@ -45,6 +53,10 @@ void TestDayRanges::initTestCase()
 void TestDayRanges::cleanupTestCase()
 {
     m_fx.close();
+    SetFailureReporter({});
+    delete m_dialogs;
+    m_dialogs = nullptr;
+    FreeMessageDialogs();
 }
 
 void TestDayRanges::addDays_data()
@@ -89,7 +101,7 @@ void TestDayRanges::optionsWindowRefusesFarValues()
     QFETCH(bool, refused);
     configPP.dataWsteczna = 7;
     configPP.dataWstecznaMin = 2;
-    m_fx.dialogs().clear();
+    m_dialogs->clear();
     TfOpcjeProgramu w;
     w.setModal(false);
     w.show();
@@ -97,12 +109,12 @@ void TestDayRanges::optionsWindowRefusesFarValues()
     w.SpeedButton1->click();
     int &option = field == QLatin1String("dataPrzed") ? configPP.dataWsteczna : configPP.dataWstecznaMin;
     if (refused) {
-        QCOMPARE(m_fx.dialogs().texts(), QStringList{QStringLiteral("Niepoprawna ilość dni. Podaj liczbę od 0 do 3650.")});
+        QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("Niepoprawna ilość dni. Podaj liczbę od 0 do 3650.")});
         QVERIFY(w.isVisible());
         QCOMPARE(configPP.dataWsteczna, 7);
         QCOMPARE(configPP.dataWstecznaMin, 2);
     } else {
-        QVERIFY(m_fx.dialogs().seen.isEmpty());
+        QVERIFY(m_dialogs->seen.isEmpty());
         QVERIFY(!w.isVisible());
         bool number = false;
         const int v = text.toInt(&number);

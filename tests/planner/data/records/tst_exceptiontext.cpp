@@ -1,9 +1,8 @@
 // Texts of exceptions keep their Polish letters on the way to the user: the
-// server's text of a database error, and any exception's UTF-8 what().
+// server's text of a database error in the failure given back and reported,
+// and any exception's UTF-8 what().
 
-#include "tests/support/DbFixture.h"
-#include "tests/support/ModalDriver.h"
-#include "foundation/KXDialogs.h"
+#include "tests/support/DataModuleFixture.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uDataBaseQuery.h"
 
@@ -21,22 +20,15 @@ class TestExceptionText : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void errorCaughtAsStdException();
     void otherExceptionsAreUtf8();
-    void serverTextReachesTheErrorBox();
+    void serverTextReachesTheResult();
 };
 
 void TestExceptionText::initTestCase()
 {
     TestSupport::usePrivateFirebird();
-    CreateMessageDialogs();
-}
-
-void TestExceptionText::cleanupTestCase()
-{
-    FreeMessageDialogs();
 }
 
 void TestExceptionText::errorCaughtAsStdException()
@@ -58,7 +50,7 @@ void TestExceptionText::otherExceptionsAreUtf8()
     }
 }
 
-void TestExceptionText::serverTextReachesTheErrorBox()
+void TestExceptionText::serverTextReachesTheResult()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -71,14 +63,17 @@ void TestExceptionText::serverTextReachesTheErrorBox()
         s.exec(QStringLiteral("CREATE EXCEPTION E_PL '%1'").arg(kPolish));
         s.exec("CREATE PROCEDURE P_PL RETURNS (X INTEGER) AS BEGIN EXCEPTION E_PL; SUSPEND; END");
     }
-    TestSupport::ModalDriver dialogs(TestSupport::ModalDriver::AnswerMessages);
+    TestSupport::ReportedFailures reported;
     TmyDataBase db;
     QVERIFY(db.ConnectDatabase(path, QString::fromLatin1(TestSupport::kUser),
                                QString::fromLatin1(TestSupport::kPassword)));
-    QVERIFY(!ReadInTransaction(db.DBFMySqlTransaction, db.mySQL, 4711,
-                               [](fb::Statement &q) { RunQuery(q, QStringLiteral("SELECT X FROM P_PL")); }));
-    QCOMPARE(dialogs.texts(QStringLiteral("info")).size(), 1);
-    QVERIFY2(dialogs.seen.first().text.contains(kPolish), qPrintable(dialogs.seen.first().text));
+    const TDbResult r = ReadInTransaction(db.DBFMySqlTransaction, db.mySQL, 4711,
+                                          [](fb::Statement &q) { RunQuery(q, QStringLiteral("SELECT X FROM P_PL")); });
+    QVERIFY(r.IsFailed());
+    QCOMPARE(r.PlaceCode(), 4711);
+    QVERIFY2(r.Message().contains(kPolish), qPrintable(r.Message()));
+    QCOMPARE(reported.placeCodes(), QList<int>{4711});
+    QCOMPARE(reported.seen().first().Message(), r.Message());
 }
 
 QTEST_MAIN(TestExceptionText)

@@ -3,12 +3,14 @@
 // password is a hash and the administrator and the employees still log in.
 
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "planner/access/uVersionGate.h"
+#include "planner/ui/uErrorBox.h"
 #include "velmora_config.h"
 
 #include <QtTest>
@@ -30,12 +32,19 @@ private:
     void connectTo(const QString &path);
 
     TestSupport::DataModuleFixture m_fx;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
 void TestLegacyPasswords::initTestCase()
 {
     QString error;
     QVERIFY2(m_fx.open(QString(), &error), qPrintable(error));
+    // The boxes a user gets: the version gate's questions and, as the
+    // program block installs it, the error box of every failed database
+    // operation.
+    CreateMessageDialogs();
+    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
+    InstallErrorBox();
     fManageDB = new TfManageDB;
 }
 
@@ -44,11 +53,15 @@ void TestLegacyPasswords::cleanupTestCase()
     delete fManageDB;
     fManageDB = nullptr;
     m_fx.close();
+    SetFailureReporter({});
+    delete m_dialogs;
+    m_dialogs = nullptr;
+    FreeMessageDialogs();
 }
 
 void TestLegacyPasswords::init()
 {
-    m_fx.dialogs().clear();
+    m_dialogs->clear();
     fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
     EmployeeMode = false;
 }
@@ -92,7 +105,7 @@ void TestLegacyPasswords::versionOneWithClearPasswords()
     connectTo(path);
     // The administrator gets in with the old password, so the gate can run.
     QVERIFY(myDataBase->CheckLogin(admin, QStringLiteral("stareHasło")));
-    m_fx.dialogs().answers = {true, true};
+    m_dialogs->answers = {true, true};
     const QString logBefore = TestSupport::errorLog(m_fx.userData());
     QVERIFY(checkDBVersion(2));
     QVERIFY(checkDBVersion(4));
@@ -125,7 +138,7 @@ void TestLegacyPasswords::currentDatabaseWithClearPasswords()
     connectTo(path);
     QVERIFY(checkDBVersion(2));
     QVERIFY(checkDBVersion(4));
-    QVERIFY(m_fx.dialogs().seen.isEmpty());
+    QVERIFY(m_dialogs->seen.isEmpty());
     TestSupport::Sql s(path);
     QVERIFY(pwdhash::IsHash(s.value("SELECT PWD FROM EMPLOYEES WHERE IDEMPLOYEE = 'P1'")));
     QVERIFY(myDataBase->CheckLogin(QStringLiteral("pracownik"), QStringLiteral("prac1")));

@@ -1,8 +1,7 @@
-// A login longer than its column is a wrong login: no error box, no admission,
-// with employee logins allowed or not.
+// A login longer than its column is a wrong login: no failure reported, no
+// admission, with employee logins allowed or not.
 
 #include "tests/support/DataModuleFixture.h"
-#include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uSessionState.h"
@@ -23,6 +22,7 @@ private slots:
 
 private:
     TestSupport::DataModuleFixture m_fx;
+    TestSupport::ReportedFailures m_reported;
 };
 
 void TestLongLogin::initTestCase()
@@ -61,22 +61,22 @@ void TestLongLogin::overlongLoginIsWrong()
         TestSupport::Sql s(m_fx.path());
         s.exec("UPDATE SYSTEMPARAMS SET IVALUE = ? WHERE ID = 'ALLOWEMPLLOGIN'", {employeeLogins ? 1 : 0});
     }
-    m_fx.dialogs().clear();
+    m_reported.clear();
     QVERIFY(!myDataBase->CheckLogin(login, QStringLiteral("tajne")));
     QCOMPARE(myDataBase->LoginKind, TmyDataBase::TLoginKind::None);
-    QVERIFY2(m_fx.dialogs().seen.isEmpty(), qPrintable(m_fx.dialogs().texts().join(u'\n')));
+    QVERIFY2(m_reported.isEmpty(), qPrintable(m_reported.seen().value(0).Message()));
 }
 
 void TestLongLogin::fullLengthLoginsStillWork()
 {
     TestSupport::Sql s(m_fx.path());
     s.exec("UPDATE SYSTEMPARAMS SET IVALUE = 1 WHERE ID = 'ALLOWEMPLLOGIN'");
-    m_fx.dialogs().clear();
+    m_reported.clear();
     QVERIFY(myDataBase->CheckLogin(QString(20, u'ś'), QStringLiteral("tajne")));
     QCOMPARE(LoggedEmployeeId, QString(20, u'ś'));
     QVERIFY(myDataBase->CheckLogin(QString(100, u'x'), QStringLiteral("tajne")));
     QCOMPARE(myDataBase->LoginKind, TmyDataBase::TLoginKind::Administrator);
-    QVERIFY(m_fx.dialogs().seen.isEmpty());
+    QVERIFY(m_reported.isEmpty());
 }
 
 QTEST_MAIN(TestLongLogin)

@@ -2,12 +2,14 @@
 // and never admitted at login in place of their '?' form.
 
 #include "tests/support/DataModuleFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
+#include "planner/ui/uErrorBox.h"
 #include "velmora_config.h"
 
 #include <QLineEdit>
@@ -33,12 +35,18 @@ private:
     QString storedPwd(const QString &login);
 
     TestSupport::DataModuleFixture m_fx;
+    TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
 void TestPasswordCharset::initTestCase()
 {
     QString error;
     QVERIFY2(m_fx.open(QStringLiteral("charset"), &error), qPrintable(error));
+    // The boxes a user gets: the window's own and, as the program block
+    // installs it, the error box of every failed database operation.
+    CreateMessageDialogs();
+    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
+    InstallErrorBox();
     QVERIFY(m_fx.connect());
     LoadSettings();
 }
@@ -46,11 +54,15 @@ void TestPasswordCharset::initTestCase()
 void TestPasswordCharset::cleanupTestCase()
 {
     m_fx.close();
+    SetFailureReporter({});
+    delete m_dialogs;
+    m_dialogs = nullptr;
+    FreeMessageDialogs();
 }
 
 void TestPasswordCharset::init()
 {
-    m_fx.dialogs().clear();
+    m_dialogs->clear();
 }
 
 QString TestPasswordCharset::storedPwd(const QString &login)
@@ -109,8 +121,8 @@ void TestPasswordCharset::optionsWindowRefuses()
         w.fPRACPWDRENEW->setText(typed);
         w.SpeedButton4->click();
     }
-    QCOMPARE(m_fx.dialogs().texts(), QStringList{PasswordCharsetMessage()});
-    QCOMPARE(m_fx.dialogs().seen.first().caption, QStringLiteral("Informacja"));
+    QCOMPARE(m_dialogs->texts(), QStringList{PasswordCharsetMessage()});
+    QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Informacja"));
     QCOMPARE(storedPwd(login), before);
 }
 
@@ -125,7 +137,7 @@ void TestPasswordCharset::loginRefusesWhatDoesNotEncode()
     QVERIFY(!myDataBase->CheckLogin(QStringLiteral("pracownik"), QStringLiteral("abΩ")));
     QVERIFY(!myDataBase->CheckLogin(QStringLiteral("pracownik"), QStringLiteral("ab\u4E2D")));
     QVERIFY(myDataBase->CheckLogin(admin, QString::fromUtf8(velmora::config::adminPassword)));
-    QVERIFY(m_fx.dialogs().seen.isEmpty());
+    QVERIFY(m_dialogs->seen.isEmpty());
 }
 
 QTEST_MAIN(TestPasswordCharset)

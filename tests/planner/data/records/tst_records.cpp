@@ -3,7 +3,6 @@
 // a failure, and the options window's operations read and write the switches.
 
 #include "tests/support/DataModuleFixture.h"
-#include "foundation/KXDialogs.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
 #include "planner/data/uRecords.h"
@@ -11,7 +10,23 @@
 
 #include <QtTest>
 
-using WR = TmyDataBase::TWriteResult;
+using Kind = TDbResult::TKind;
+
+namespace {
+
+// A single-record read that was done and found the row, or found none.
+template <typename Record>
+bool found(const TDbResult &read, const std::optional<Record> &record)
+{
+    return read.IsDone() && record.has_value();
+}
+template <typename Record>
+bool missing(const TDbResult &read, const std::optional<Record> &record)
+{
+    return read.IsDone() && !record.has_value();
+}
+
+} // namespace
 
 class TestRecords : public QObject
 {
@@ -33,6 +48,7 @@ private slots:
 
 private:
     TestSupport::DataModuleFixture m_fx;
+    TestSupport::ReportedFailures m_reported;
 };
 
 void TestRecords::initTestCase()
@@ -49,7 +65,7 @@ void TestRecords::cleanupTestCase()
 
 void TestRecords::init()
 {
-    m_fx.dialogs().clear();
+    m_reported.clear();
 }
 
 void TestRecords::employeeRoundTrip()
@@ -62,93 +78,93 @@ void TestRecords::employeeRoundTrip()
     e.Email = QStringLiteral("l@example.org");
     e.FileName = QStringLiteral("lucja");
     e.Pwd = pwdhash::Make(QStringLiteral("tajne"));
-    QCOMPARE(myDataBase->InsertEmployee(e), WR::Done);
-    QCOMPARE(myDataBase->InsertEmployee(e), WR::Duplicate);
-    QVERIFY(m_fx.dialogs().seen.isEmpty());
+    QCOMPARE(myDataBase->InsertEmployee(e).Kind(), Kind::Done);
+    QCOMPARE(myDataBase->InsertEmployee(e).Kind(), Kind::Duplicate);
+    QVERIFY(m_reported.isEmpty());
 
-    TEmployeeRecord back;
-    QVERIFY(myDataBase->ReadEmployee(QStringLiteral("E-01"), back));
-    QCOMPARE(back.Surname, e.Surname);
-    QCOMPARE(back.Name, e.Name);
-    QCOMPARE(back.IdDicUnit, TEmployeeRecord::NoTeam);
-    QCOMPARE(back.Email, e.Email);
-    QCOMPARE(back.FileName, e.FileName);
-    QCOMPARE(back.Pwd, e.Pwd);
-    QCOMPARE(back.Act, QStringLiteral("T"));
+    std::optional<TEmployeeRecord> back;
+    QVERIFY(found(myDataBase->ReadEmployee(QStringLiteral("E-01"), back), back));
+    QCOMPARE(back->Surname, e.Surname);
+    QCOMPARE(back->Name, e.Name);
+    QCOMPARE(back->IdDicUnit, TEmployeeRecord::NoTeam);
+    QCOMPARE(back->Email, e.Email);
+    QCOMPARE(back->FileName, e.FileName);
+    QCOMPARE(back->Pwd, e.Pwd);
+    QCOMPARE(back->Act, QStringLiteral("T"));
     TestSupport::Sql s(m_fx.path());
     // No team is stored as -1, as databases of the older program hold it.
     QCOMPARE(s.value("SELECT IDDICUNIT FROM EMPLOYEES WHERE IDEMPLOYEE = 'E-01'"), QStringLiteral("-1"));
     // Earlier versions of this program stored NULL: read as no team too.
     s.exec("UPDATE EMPLOYEES SET IDDICUNIT = NULL WHERE IDEMPLOYEE = 'E-01'");
-    QVERIFY(myDataBase->ReadEmployee(QStringLiteral("E-01"), back));
-    QCOMPARE(back.IdDicUnit, TEmployeeRecord::NoTeam);
+    QVERIFY(found(myDataBase->ReadEmployee(QStringLiteral("E-01"), back), back));
+    QCOMPARE(back->IdDicUnit, TEmployeeRecord::NoTeam);
 
     // A new number is a change of the key.
     TEmployeeRecord changed = e;
     changed.IdEmployee = QStringLiteral("E-02");
     changed.Act = QStringLiteral("N");
     changed.IdDicUnit = 7;
-    QCOMPARE(myDataBase->UpdateEmployee(QStringLiteral("E-01"), changed), WR::Done);
-    QVERIFY(!myDataBase->ReadEmployee(QStringLiteral("E-01"), back));
-    QVERIFY(myDataBase->ReadEmployee(QStringLiteral("E-02"), back));
-    QCOMPARE(back.Act, QStringLiteral("N"));
-    QCOMPARE(back.IdDicUnit, 7);
+    QCOMPARE(myDataBase->UpdateEmployee(QStringLiteral("E-01"), changed).Kind(), Kind::Done);
+    QVERIFY(missing(myDataBase->ReadEmployee(QStringLiteral("E-01"), back), back));
+    QVERIFY(found(myDataBase->ReadEmployee(QStringLiteral("E-02"), back), back));
+    QCOMPARE(back->Act, QStringLiteral("N"));
+    QCOMPARE(back->IdDicUnit, 7);
     // Trailing blanks are not the same key.
-    QVERIFY(!myDataBase->ReadEmployee(QStringLiteral("E-02 "), back));
-    QVERIFY(myDataBase->DeleteEmployee(QStringLiteral("E-02")));
-    QVERIFY(!myDataBase->ReadEmployee(QStringLiteral("E-02"), back));
+    QVERIFY(missing(myDataBase->ReadEmployee(QStringLiteral("E-02 "), back), back));
+    QVERIFY(myDataBase->DeleteEmployee(QStringLiteral("E-02")).IsDone());
+    QVERIFY(missing(myDataBase->ReadEmployee(QStringLiteral("E-02"), back), back));
 }
 
 void TestRecords::deadlineRoundTrip()
 {
     TDeadlineRecord d;
-    d.IdTerm = myDataBase->GetNewKey(2);
+    QVERIFY(myDataBase->GetNewKey(2, d.IdTerm).IsDone());
     QVERIFY(d.IdTerm > 0);
     d.DateSince = 20250214;
     d.Description = QStringLiteral("Przegląd gaśnic");
     d.Other = QStringLiteral("pokój 12");
-    QCOMPARE(myDataBase->InsertDeadline(d), WR::Done);
-    TDeadlineRecord back;
-    QVERIFY(myDataBase->ReadDeadline(d.IdTerm, back));
-    QCOMPARE(back.DateSince, 20250214);
-    QCOMPARE(back.Description, d.Description);
-    QCOMPARE(back.Other, d.Other);
-    QCOMPARE(back.IdEmployee, QString());
-    QCOMPARE(back.Act, QStringLiteral("T"));
+    QCOMPARE(myDataBase->InsertDeadline(d).Kind(), Kind::Done);
+    std::optional<TDeadlineRecord> back;
+    QVERIFY(found(myDataBase->ReadDeadline(d.IdTerm, back), back));
+    QCOMPARE(back->DateSince, 20250214);
+    QCOMPARE(back->Description, d.Description);
+    QCOMPARE(back->Other, d.Other);
+    QCOMPARE(back->IdEmployee, QString());
+    QCOMPARE(back->Act, QStringLiteral("T"));
     d.Act = QStringLiteral("N");
     d.DateSince = 20250301;
-    QCOMPARE(myDataBase->UpdateDeadline(d), WR::Done);
-    QVERIFY(myDataBase->ReadDeadline(d.IdTerm, back));
-    QCOMPARE(back.Act, QStringLiteral("N"));
-    QCOMPARE(back.DateSince, 20250301);
-    QVERIFY(myDataBase->DeleteDeadline(d.IdTerm));
-    QVERIFY(!myDataBase->ReadDeadline(d.IdTerm, back));
+    QCOMPARE(myDataBase->UpdateDeadline(d).Kind(), Kind::Done);
+    QVERIFY(found(myDataBase->ReadDeadline(d.IdTerm, back), back));
+    QCOMPARE(back->Act, QStringLiteral("N"));
+    QCOMPARE(back->DateSince, 20250301);
+    QVERIFY(myDataBase->DeleteDeadline(d.IdTerm).IsDone());
+    QVERIFY(missing(myDataBase->ReadDeadline(d.IdTerm, back), back));
 }
 
 void TestRecords::dictionaryEntryRoundTrip()
 {
     TDictionaryEntry e;
-    e.IdDictionary = myDataBase->GetNewKey(1);
+    QVERIFY(myDataBase->GetNewKey(1, e.IdDictionary).IsDone());
     e.IdType = QStringLiteral("ZESPO");
     e.Description = QStringLiteral("Księgowość");
     e.Additional1 = QStringLiteral("K");
-    QCOMPARE(myDataBase->InsertDictionaryEntry(e), WR::Done);
-    TDictionaryEntry back;
-    QVERIFY(myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
-    QCOMPARE(back.IdType, e.IdType);
-    QCOMPARE(back.Description, e.Description);
-    QCOMPARE(back.Additional1, e.Additional1);
-    QCOMPARE(back.Additional2, QString());
+    QCOMPARE(myDataBase->InsertDictionaryEntry(e).Kind(), Kind::Done);
+    std::optional<TDictionaryEntry> back;
+    QVERIFY(found(myDataBase->ReadDictionaryEntry(e.IdDictionary, back), back));
+    QCOMPARE(back->IdType, e.IdType);
+    QCOMPARE(back->Description, e.Description);
+    QCOMPARE(back->Additional1, e.Additional1);
+    QCOMPARE(back->Additional2, QString());
     QList<TDictionaryEntry> listed;
-    QVERIFY(myDataBase->ReadDictionary(QStringLiteral("ZESPO"), listed));
+    QVERIFY(myDataBase->ReadDictionary(QStringLiteral("ZESPO"), listed).IsDone());
     QVERIFY(std::any_of(listed.cbegin(), listed.cend(),
                         [&e](const TDictionaryEntry &l) { return l.IdDictionary == e.IdDictionary; }));
     e.Description = QStringLiteral("Kadry");
-    QCOMPARE(myDataBase->UpdateDictionaryEntry(e), WR::Done);
-    QVERIFY(myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
-    QCOMPARE(back.Description, QStringLiteral("Kadry"));
-    QVERIFY(myDataBase->DeleteDictionaryEntry(e.IdDictionary));
-    QVERIFY(!myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
+    QCOMPARE(myDataBase->UpdateDictionaryEntry(e).Kind(), Kind::Done);
+    QVERIFY(found(myDataBase->ReadDictionaryEntry(e.IdDictionary, back), back));
+    QCOMPARE(back->Description, QStringLiteral("Kadry"));
+    QVERIFY(myDataBase->DeleteDictionaryEntry(e.IdDictionary).IsDone());
+    QVERIFY(missing(myDataBase->ReadDictionaryEntry(e.IdDictionary, back), back));
 }
 
 void TestRecords::entitlementRoundTrip()
@@ -156,7 +172,7 @@ void TestRecords::entitlementRoundTrip()
     TEmployeeRecord e;
     e.IdEmployee = QStringLiteral("U-1");
     e.FileName = QStringLiteral("u1");
-    QCOMPARE(myDataBase->InsertEmployee(e), WR::Done);
+    QCOMPARE(myDataBase->InsertEmployee(e).Kind(), Kind::Done);
     TEntitlementRecord r;
     r.IdYear = 2025;
     r.IdEmployee = QStringLiteral("U-1");
@@ -168,24 +184,24 @@ void TestRecords::entitlementRoundTrip()
     r.SickDays = 6;
     r.OtherDays = 1;
     r.OtherDescr = QStringLiteral("szkolenie BHP");
-    QCOMPARE(myDataBase->InsertEntitlement(r), WR::Done);
-    QCOMPARE(myDataBase->InsertEntitlement(r), WR::Duplicate);
+    QCOMPARE(myDataBase->InsertEntitlement(r).Kind(), Kind::Done);
+    QCOMPARE(myDataBase->InsertEntitlement(r).Kind(), Kind::Duplicate);
     r.ThisYearDays = 20;
     r.CheckSum = 3;
-    QCOMPARE(myDataBase->UpdateEntitlement(r), WR::Done);
-    TEntitlementRecord back;
-    QVERIFY(myDataBase->ReadEntitlement(2025, QStringLiteral("U-1"), back));
-    QCOMPARE(back.IdYear, 2025);
-    QCOMPARE(back.LastYearDays, 3);
-    QCOMPARE(back.ThisYearDays, 20);
-    QCOMPARE(back.NursingDays, 2);
-    QCOMPARE(back.MaternityDays, 4);
-    QCOMPARE(back.UnpaidDays, 5);
-    QCOMPARE(back.SickDays, 6);
-    QCOMPARE(back.OtherDays, 1);
-    QCOMPARE(back.OtherDescr, r.OtherDescr);
-    QCOMPARE(back.CheckSum, 3);
-    QVERIFY(!myDataBase->ReadEntitlement(2024, QStringLiteral("U-1"), back));
+    QCOMPARE(myDataBase->UpdateEntitlement(r).Kind(), Kind::Done);
+    std::optional<TEntitlementRecord> back;
+    QVERIFY(found(myDataBase->ReadEntitlement(2025, QStringLiteral("U-1"), back), back));
+    QCOMPARE(back->IdYear, 2025);
+    QCOMPARE(back->LastYearDays, 3);
+    QCOMPARE(back->ThisYearDays, 20);
+    QCOMPARE(back->NursingDays, 2);
+    QCOMPARE(back->MaternityDays, 4);
+    QCOMPARE(back->UnpaidDays, 5);
+    QCOMPARE(back->SickDays, 6);
+    QCOMPARE(back->OtherDays, 1);
+    QCOMPARE(back->OtherDescr, r.OtherDescr);
+    QCOMPARE(back->CheckSum, 3);
+    QVERIFY(missing(myDataBase->ReadEntitlement(2024, QStringLiteral("U-1"), back), back));
 }
 
 void TestRecords::loginSwitches_data()
@@ -202,9 +218,9 @@ void TestRecords::loginSwitches()
     QFETCH(bool, allow);
     QFETCH(bool, disallowEdit);
     myDataBase->GetSystemParam(QStringLiteral("DISALLOWEDIT"), 0);   // only updated, never added
-    QVERIFY(myDataBase->StoreLoginSwitches(allow, disallowEdit));
+    QVERIFY(myDataBase->StoreLoginSwitches(allow, disallowEdit).IsDone());
     bool read = !allow;
-    QVERIFY(myDataBase->ReadAllowEmployeeLogin(read));
+    QVERIFY(myDataBase->ReadAllowEmployeeLogin(read).IsDone());
     QCOMPARE(read, allow);
     TestSupport::Sql s(m_fx.path());
     QCOMPARE(s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DISALLOWEDIT'"),
@@ -228,17 +244,22 @@ void TestRecords::adminPasswordChange()
 
 void TestRecords::failedWriteStoresNothing()
 {
-    // A text longer than its column fails the whole write: the error box with
-    // the operation's place code, nothing stored.
+    // A text longer than its column fails the whole write: a failure with the
+    // server's text and the operation's place code, reported once, nothing
+    // stored.
     TDictionaryEntry e;
-    e.IdDictionary = myDataBase->GetNewKey(1);
+    QVERIFY(myDataBase->GetNewKey(1, e.IdDictionary).IsDone());
     e.IdType = QStringLiteral("ZESPO");
     e.Description = QString(500, u'x');
-    QCOMPARE(myDataBase->InsertDictionaryEntry(e, 4242), WR::Failed);
-    QCOMPARE(m_fx.dialogs().texts(QStringLiteral("info")).size(), 1);
-    QCOMPARE(m_fx.dialogs().seen.first().caption, QStringLiteral("Błąd"));
-    TDictionaryEntry back;
-    QVERIFY(!myDataBase->ReadDictionaryEntry(e.IdDictionary, back));
+    const TDbResult r = myDataBase->InsertDictionaryEntry(e, 4242);
+    QCOMPARE(r.Kind(), Kind::Failed);
+    QCOMPARE(r.PlaceCode(), 4242);
+    QVERIFY(r.Unexpected());
+    QVERIFY2(r.Message().contains(QStringLiteral("string right truncation")), qPrintable(r.Message()));
+    QCOMPARE(m_reported.placeCodes(), QList<int>{4242});
+    QCOMPARE(m_reported.seen().first().Message(), r.Message());
+    std::optional<TDictionaryEntry> back;
+    QVERIFY(missing(myDataBase->ReadDictionaryEntry(e.IdDictionary, back), back));
 }
 
 QTEST_MAIN(TestRecords)

@@ -1,14 +1,13 @@
 // The transaction frame of the database module's operations: a failure rolls
-// back everything the operation did and is shown once with its place code; a
-// duplicate key of a record write is not shown but told apart.
+// back everything the operation did and is reported once with its place code;
+// a duplicate key of a record write is not reported but told apart.
 
 #include "tests/support/DataModuleFixture.h"
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorLog.h"
 
 #include <QtTest>
 
-using WR = TmyDataBase::TWriteResult;
+using Kind = TDbResult::TKind;
 
 class TestTransactionFrame : public QObject
 {
@@ -20,14 +19,15 @@ private slots:
     void init();
 
     void writeRecordTellsDuplicates();
-    void failureRollsBackAndShowsPlaceCode_data();
-    void failureRollsBackAndShowsPlaceCode();
-    void queryGivesTheBodysAnswer();
+    void failureRollsBackAndReportsPlaceCode_data();
+    void failureRollsBackAndReportsPlaceCode();
+    void queryRunsTheBody();
 
 private:
     int freeDays(int year);
     void insertFreeDay(int year, int day);
     TestSupport::DataModuleFixture m_fx;
+    TestSupport::ReportedFailures m_reported;
 };
 
 void TestTransactionFrame::initTestCase()
@@ -44,7 +44,7 @@ void TestTransactionFrame::cleanupTestCase()
 
 void TestTransactionFrame::init()
 {
-    m_fx.dialogs().clear();
+    m_reported.clear();
 }
 
 int TestTransactionFrame::freeDays(int year)
@@ -75,23 +75,25 @@ void TestTransactionFrame::writeRecordTellsDuplicates()
                                q.param("ACT") = QStringLiteral("T");
                            });
     };
-    QCOMPARE(write(QStringLiteral("Pierwszy")), WR::Done);
-    QCOMPARE(write(QStringLiteral("Drugi")), WR::Duplicate);
-    QVERIFY(m_fx.dialogs().seen.isEmpty());
+    QCOMPARE(write(QStringLiteral("Pierwszy")).Kind(), Kind::Done);
+    const TDbResult second = write(QStringLiteral("Drugi"));
+    QCOMPARE(second.Kind(), Kind::Duplicate);
+    QVERIFY2(second.Message().contains(QStringLiteral("PRIMARY or UNIQUE KEY")), qPrintable(second.Message()));
+    QVERIFY(m_reported.isEmpty());
     TestSupport::Sql s(m_fx.path());
     QCOMPARE(s.rows(QStringLiteral("SELECT SURNAME FROM EMPLOYEES WHERE IDEMPLOYEE = 'R-900'")),
              QStringList{QStringLiteral("Pierwszy")});
     QVERIFY(!myDataBase->DBFTransaction.active());
 }
 
-void TestTransactionFrame::failureRollsBackAndShowsPlaceCode_data()
+void TestTransactionFrame::failureRollsBackAndReportsPlaceCode_data()
 {
     QTest::addColumn<bool>("recordWrite");
     QTest::newRow("operation") << false;
     QTest::newRow("record write") << true;
 }
 
-void TestTransactionFrame::failureRollsBackAndShowsPlaceCode()
+void TestTransactionFrame::failureRollsBackAndReportsPlaceCode()
 {
     QFETCH(bool, recordWrite);
     const int year = recordWrite ? 2031 : 2032;
@@ -102,28 +104,33 @@ void TestTransactionFrame::failureRollsBackAndShowsPlaceCode()
         insertFreeDay(year, year * 10000 + 102);
         RunQuery(myDataBase->DBFWorkingSQL, QStringLiteral("SELECT NOSUCHCOLUMN FROM CALENDAR"));
     };
-    if (recordWrite)
-        QCOMPARE(WriteInTransaction(myDataBase->DBFTransaction, 4712, body), WR::Failed);
-    else
-        QVERIFY(!RunInTransaction(myDataBase->DBFTransaction, 4712, body));
+    const TDbResult r = recordWrite ? WriteInTransaction(myDataBase->DBFTransaction, 4712, body)
+                                    : RunInTransaction(myDataBase->DBFTransaction, 4712, body);
+    QCOMPARE(r.Kind(), Kind::Failed);
+    QCOMPARE(r.PlaceCode(), 4712);
+    QVERIFY(r.Unexpected());
+    QVERIFY2(r.Message().contains(QStringLiteral("NOSUCHCOLUMN")), qPrintable(r.Message()));
     QCOMPARE(freeDays(year), 0);
-    QCOMPARE(m_fx.dialogs().captions(QStringLiteral("info")), QStringList{QStringLiteral("Błąd")});
-    const QString added = TestSupport::errorLog(m_fx.userData()).mid(logBefore.size());
-    QVERIFY2(added.contains(PlaceCodeText(4712)), qPrintable(added));
+    // Reported once, as it happened; the data layer itself logs nothing.
+    QCOMPARE(m_reported.placeCodes(), QList<int>{4712});
+    QCOMPARE(m_reported.seen().first().Message(), r.Message());
+    QCOMPARE(TestSupport::errorLog(m_fx.userData()), logBefore);
     QVERIFY(!myDataBase->DBFTransaction.active());
 }
 
-void TestTransactionFrame::queryGivesTheBodysAnswer()
+void TestTransactionFrame::queryRunsTheBody()
 {
     const auto found = [&](const QString &id) {
-        return QueryInTransaction(myDataBase->DBFMySqlTransaction, myDataBase->mySQL, 4713, [&] {
+        bool there = false;
+        const TDbResult r = QueryInTransaction(myDataBase->DBFMySqlTransaction, myDataBase->mySQL, 4713, [&] {
             RunQuery(myDataBase->mySQL, QStringLiteral("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = :ID"), {id});
-            return !myDataBase->mySQL.eof();
+            there = !myDataBase->mySQL.eof();
         });
+        return r.IsDone() && there;
     };
     QVERIFY(found(QStringLiteral("DBUPDATEDTO")));
     QVERIFY(!found(QStringLiteral("NO SUCH PARAMETER")));
-    QVERIFY(m_fx.dialogs().seen.isEmpty());
+    QVERIFY(m_reported.isEmpty());
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
 }
 
