@@ -2,12 +2,10 @@
 // failed refuses to save, and what it accepts is stored.
 
 #include "tests/support/DataModuleFixture.h"
-#include "tests/support/ModalDriver.h"
-#include "foundation/KXDialogs.h"
+#include "tests/support/WindowBoxes.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uSettings.h"
-#include "planner/ui/uErrorBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -32,6 +30,7 @@ private:
     QString allowEmployeeLogin();
 
     TestSupport::DataModuleFixture m_fx;
+    std::unique_ptr<TestSupport::WindowBoxes> m_boxes;
     TestSupport::ModalDriver *m_dialogs = nullptr;
     TfOpcjeProgramu *m_window = nullptr;
 };
@@ -40,21 +39,16 @@ void TestOptionsWindow::initTestCase()
 {
     QString error;
     QVERIFY2(m_fx.open(QStringLiteral("options"), &error), qPrintable(error));
-    // The boxes a user gets: the window's own and, as the program block
-    // installs it, the error box of every failed database operation.
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    InstallErrorBox();
+    m_boxes = std::make_unique<TestSupport::WindowBoxes>();
+    m_dialogs = &m_boxes->driver();
     LoadSettings();
 }
 
 void TestOptionsWindow::cleanupTestCase()
 {
     m_fx.close();
-    SetFailureReporter({});
-    delete m_dialogs;
     m_dialogs = nullptr;
-    FreeMessageDialogs();
+    m_boxes.reset();
 }
 
 void TestOptionsWindow::init()

@@ -2,14 +2,12 @@
 // enter (options window, settings file), and date sums never overflow.
 
 #include "tests/support/DataModuleFixture.h"
-#include "tests/support/ModalDriver.h"
+#include "tests/support/WindowBoxes.h"
 #include "dates/uDefinicje.h"
 #include "foundation/KXCodec.h"
-#include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uSettings.h"
-#include "planner/ui/uErrorBox.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -34,6 +32,7 @@ private slots:
 
 private:
     TestSupport::DataModuleFixture m_fx;
+    std::unique_ptr<TestSupport::WindowBoxes> m_boxes;
     TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
@@ -41,11 +40,8 @@ void TestDayRanges::initTestCase()
 {
     QString error;
     QVERIFY2(m_fx.open(QStringLiteral("days"), &error), qPrintable(error));
-    // The boxes a user gets: the window's own and, as the program block
-    // installs it, the error box of every failed database operation.
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    InstallErrorBox();
+    m_boxes = std::make_unique<TestSupport::WindowBoxes>();
+    m_dialogs = &m_boxes->driver();
     QVERIFY(m_fx.connect());
     LoadSettings();
 }
@@ -53,10 +49,8 @@ void TestDayRanges::initTestCase()
 void TestDayRanges::cleanupTestCase()
 {
     m_fx.close();
-    SetFailureReporter({});
-    delete m_dialogs;
     m_dialogs = nullptr;
-    FreeMessageDialogs();
+    m_boxes.reset();
 }
 
 void TestDayRanges::addDays_data()

@@ -3,14 +3,12 @@
 // password is a hash and the administrator and the employees still log in.
 
 #include "tests/support/DataModuleFixture.h"
-#include "tests/support/ModalDriver.h"
-#include "foundation/KXDialogs.h"
+#include "tests/support/WindowBoxes.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uManageDB.h"
 #include "planner/data/uSessionState.h"
 #include "planner/access/uVersionGate.h"
-#include "planner/ui/uErrorBox.h"
 #include "velmora_config.h"
 
 #include <QtTest>
@@ -32,6 +30,7 @@ private:
     void connectTo(const QString &path);
 
     TestSupport::DataModuleFixture m_fx;
+    std::unique_ptr<TestSupport::WindowBoxes> m_boxes;
     TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
@@ -42,9 +41,8 @@ void TestLegacyPasswords::initTestCase()
     // The boxes a user gets: the version gate's questions and, as the
     // program block installs it, the error box of every failed database
     // operation.
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    InstallErrorBox();
+    m_boxes = std::make_unique<TestSupport::WindowBoxes>();
+    m_dialogs = &m_boxes->driver();
     fManageDB = new TfManageDB;
 }
 
@@ -53,10 +51,8 @@ void TestLegacyPasswords::cleanupTestCase()
     delete fManageDB;
     fManageDB = nullptr;
     m_fx.close();
-    SetFailureReporter({});
-    delete m_dialogs;
     m_dialogs = nullptr;
-    FreeMessageDialogs();
+    m_boxes.reset();
 }
 
 void TestLegacyPasswords::init()

@@ -2,14 +2,12 @@
 // and never admitted at login in place of their '?' form.
 
 #include "tests/support/DataModuleFixture.h"
-#include "tests/support/ModalDriver.h"
-#include "foundation/KXDialogs.h"
+#include "tests/support/WindowBoxes.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uOpcjeProgramu.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSettings.h"
-#include "planner/ui/uErrorBox.h"
 #include "velmora_config.h"
 
 #include <QLineEdit>
@@ -35,6 +33,7 @@ private:
     QString storedPwd(const QString &login);
 
     TestSupport::DataModuleFixture m_fx;
+    std::unique_ptr<TestSupport::WindowBoxes> m_boxes;
     TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
@@ -42,11 +41,8 @@ void TestPasswordCharset::initTestCase()
 {
     QString error;
     QVERIFY2(m_fx.open(QStringLiteral("charset"), &error), qPrintable(error));
-    // The boxes a user gets: the window's own and, as the program block
-    // installs it, the error box of every failed database operation.
-    CreateMessageDialogs();
-    m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
-    InstallErrorBox();
+    m_boxes = std::make_unique<TestSupport::WindowBoxes>();
+    m_dialogs = &m_boxes->driver();
     QVERIFY(m_fx.connect());
     LoadSettings();
 }
@@ -54,10 +50,8 @@ void TestPasswordCharset::initTestCase()
 void TestPasswordCharset::cleanupTestCase()
 {
     m_fx.close();
-    SetFailureReporter({});
-    delete m_dialogs;
     m_dialogs = nullptr;
-    FreeMessageDialogs();
+    m_boxes.reset();
 }
 
 void TestPasswordCharset::init()
