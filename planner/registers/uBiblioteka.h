@@ -62,7 +62,7 @@ public:
     // Shows the window modally on the dictionary at chooser position index.
     void Execute(int index);
 
-    // Dictionary N (1-based): its page, the list reopened, its grid focused.
+    // Dictionary N (1-based): its page, the list read again, its grid focused.
     void ShowDictionary(int n);
     // Sets up the entry dialog for the chosen dictionary; its kind.
     QString PrepareEditForm();
