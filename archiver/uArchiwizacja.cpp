@@ -15,7 +15,6 @@
 #include "platform/os/KXDatabasePlace.h"
 #include "velmora_config.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,7 +32,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -708,14 +706,7 @@ void TfArchiwizacja::EndBySignal(int signal)
                  .arg(signal));
     // Nobody answers a question now: open dialogs close as cancelled, and
     // the run's end closes the program.
-    const auto widgets = QApplication::topLevelWidgets();
-    QList<QPointer<QDialog>> open;
-    for (QWidget *w : widgets)
-        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->isModal())
-            open << d;
-    for (const auto &d : open)
-        if (d)
-            d->reject();
+    kxapp::RejectOpenDialogs();
     FCloseAfterRun = true;
     StopScript();
 }

@@ -81,7 +81,15 @@ void Terminate()
     if (!qApp)
         return;
     installGuard();
-    // Modal dialogs that are open right now close as cancelled.
+    RejectOpenDialogs();
+    // Not quit(): that lets a window refuse; the request to end is final.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+    startEnder();
+}
+
+void RejectOpenDialogs()
+{
     QList<QPointer<QDialog>> open;
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget *w : widgets)
@@ -90,10 +98,6 @@ void Terminate()
     for (const auto &d : open)
         if (d)
             d->reject();
-    // Not quit(): that lets a window refuse; the request to end is final.
-    if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
-    startEnder();
 }
 
 void UnblockSignalsInChild()

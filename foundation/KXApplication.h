@@ -6,6 +6,8 @@ namespace kxapp {
 bool Terminated();
 void Terminate();          // sets the flag and ends the event loop (also one not started yet)
 void ResetForTests();      // clears the flag (tests only)
+// Modal dialogs open right now close as cancelled (nobody is there to answer).
+void RejectOpenDialogs();
 // In a child process between fork and exec (async-signal-safe): no signal
 // blocked. The programs block their termination signals in every thread
 // (one thread takes them); a program they start must not inherit that.
