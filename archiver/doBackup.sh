@@ -30,17 +30,6 @@ umask 077
 # name only when gbak succeeded.
 make_tmp "$archive"
 run_gbak -b "$db" "$tmp"
-if [ "$rc" -eq 0 ]; then
-    if [ ! -f "$tmp" ]; then
-        echo "$me: gbak made no archive" >&2
-        rc=1
-    elif ! chmod 600 -- "$tmp"; then
-        rc=1
-    else
-        place "$tmp" "$archive"
-        rc=$?
-        [ "$rc" -ne 3 ] || echo "$me: the archive appeared meanwhile, left as it is: $archive" >&2
-    fi
-fi
-rm -rf -- "$tmpdir"
+[ "$rc" -ne 0 ] || [ ! -f "$tmp" ] || chmod 600 -- "$tmp" || rc=1
+finish archive "$archive"
 exit $rc

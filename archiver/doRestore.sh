@@ -43,19 +43,9 @@ make_tmp "$db"
 # table of the user's other programs held.
 lockdir=$(mktemp -d -- "${TMPDIR:-/tmp}/velmora-restore.XXXXXX") || {
     echo "$me: cannot make a lock folder for the restore" >&2
-    rm -rf -- "$tmpdir"
+    remove_tmp
     exit 1
 }
 run_gbak -c "$archive" "$tmp"
-if [ "$rc" -eq 0 ]; then
-    if [ ! -f "$tmp" ]; then
-        echo "$me: gbak made no database" >&2
-        rc=1
-    else
-        place "$tmp" "$db"
-        rc=$?
-        [ "$rc" -ne 3 ] || echo "$me: the database appeared meanwhile, left as it is: $db" >&2
-    fi
-fi
-rm -rf -- "$tmpdir" "$lockdir"
+finish database "$db"
 exit $rc

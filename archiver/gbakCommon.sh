@@ -57,6 +57,10 @@ export ISC_USER ISC_PASSWORD
 gbak_pid=
 tmpdir=
 lockdir=
+remove_tmp() {
+    [ -z "$tmpdir" ] || rm -rf -- "$tmpdir"
+    [ -z "$lockdir" ] || rm -rf -- "$lockdir"
+}
 running() {
     [ -r "/proc/$1/stat" ] || return 1
     read -r state < "/proc/$1/stat" 2>/dev/null || return 1
@@ -76,8 +80,7 @@ stop() {
         kill -KILL "$gbak_pid" 2>/dev/null
         wait "$gbak_pid" 2>/dev/null
     fi
-    [ -z "$tmpdir" ] || rm -rf -- "$tmpdir"
-    [ -z "$lockdir" ] || rm -rf -- "$lockdir"
+    remove_tmp
     echo "$me: stopped, nothing was made" >&2
     exit "$1"
 }
@@ -129,4 +132,20 @@ run_gbak() {
     rc=$?
     gbak_pid=
     trap '' INT TERM HUP
+}
+
+# After run_gbak: the file gbak made takes the chosen name $2 when gbak
+# succeeded, and the temporary folders go; $1 names the file in messages.
+finish() {
+    if [ "$rc" -eq 0 ]; then
+        if [ ! -f "$tmp" ]; then
+            echo "$me: gbak made no $1" >&2
+            rc=1
+        else
+            place "$tmp" "$2"
+            rc=$?
+            [ "$rc" -ne 3 ] || echo "$me: the $1 appeared meanwhile, left as it is: $2" >&2
+        fi
+    fi
+    remove_tmp
 }
