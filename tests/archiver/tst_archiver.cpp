@@ -107,6 +107,24 @@ private:
     QString m_registry;
     QString m_stubDir;
 
+    // Starts the built program for "VM" in a process of its own and waits
+    // until the running copy has taken its guard's lock (not merely made the
+    // file).
+    void startProgram(QProcess &p, const TKXSingleInstance &probe)
+    {
+        const QString program = QStringLiteral(VELMORA_BIN_DIR "/archiwizacja/Holmfray");
+        QVERIFY(QFile::exists(program));
+        QFile::remove(probe.LockFileName());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("VELMORA_REGISTRY"), m_registry);
+        p.setProcessEnvironment(env);
+        p.start(program, {QStringLiteral("VM")});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::holdsFileLock(p.processId(), probe.LockFileName()), 5000);
+    }
+
     std::unique_ptr<TfArchiwizacja> openWindow(const QStringList &args, ModalDriver &catcher)
     {
         Q_UNUSED(catcher);
@@ -447,21 +465,11 @@ private slots:
 
     void guardGoesWithAKilledProcess()
     {
-        const QString program = QStringLiteral(VELMORA_BIN_DIR "/archiwizacja/Holmfray");
-        QVERIFY(QFile::exists(program));
         TKXSingleInstance probe(QStringLiteral("ApplicationTarnwickArchiwizacja"));
-        QFile::remove(probe.LockFileName());
-
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        env.insert(QStringLiteral("VELMORA_REGISTRY"), m_registry);
-        p.setProcessEnvironment(env);
-        p.start(program, {QStringLiteral("VM")});
-        QVERIFY(p.waitForStarted());
-        // The running copy has taken its lock (not merely made the file).
-        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::holdsFileLock(p.processId(), probe.LockFileName()), 5000);
+        startProgram(p, probe);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!probe.Acquire());        // the running copy holds the guard
 
         p.kill();
@@ -473,18 +481,11 @@ private slots:
     // A termination signal ends the idle program at once, in order.
     void signalEndsTheProgram()
     {
-        const QString program = QStringLiteral(VELMORA_BIN_DIR "/archiwizacja/Holmfray");
         TKXSingleInstance probe(QStringLiteral("ApplicationTarnwickArchiwizacja"));
-        QFile::remove(probe.LockFileName());
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        env.insert(QStringLiteral("VELMORA_REGISTRY"), m_registry);
-        p.setProcessEnvironment(env);
-        p.start(program, {QStringLiteral("VM")});
-        QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::holdsFileLock(p.processId(), probe.LockFileName()), 5000);
+        startProgram(p, probe);
+        if (QTest::currentTestFailed())
+            return;
         ::kill(pid_t(p.processId()), SIGTERM);
         QVERIFY(p.waitForFinished(5000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);   // handled, not killed by it
