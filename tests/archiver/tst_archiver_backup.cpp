@@ -89,10 +89,6 @@ private slots:
     {
         TestSupport::usePrivateFirebird();
         QVERIFY(m_runtime.isValid());
-        // This process keeps the database open while the scripts' gbak reads
-        // and writes it: both must use one lock folder.
-        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-            qputenv("FIREBIRD_LOCK", QFile::encodeName(m_runtime.path()));
         QVERIFY(m_dir.isValid());
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
         qputenv("VELMORA_REGISTRY", (m_dir.path() + QStringLiteral("/no-registry.ini")).toLocal8Bit());

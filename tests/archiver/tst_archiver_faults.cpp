@@ -6,6 +6,7 @@
 #include "foundation/KXApplication.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
+#include "tests/archiver/ArchiverTestFiles.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
@@ -66,59 +67,9 @@ private:
     QList<bool> m_fits;
 };
 
-// Entries a script's temporary folder would leave beside the target.
-QStringList hiddenEntries(const QString &folder)
-{
-    QStringList r;
-    const QStringList all = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : all)
-        if (name.startsWith(u'.'))
-            r << name;
-    return r;
-}
-
-// True once the process has ended (a detached one may linger as a zombie).
-bool finished(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray stat = f.readAll();
-    const qsizetype close = stat.lastIndexOf(')');
-    return close >= 0 && stat.mid(close + 2, 1) == "Z";
-}
-
-int countRows(const QString &path, const QString &table)
-{
-    fb::Database db;
-    db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Statement sql(db, tr);
-    sql.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + table);   // fixed table names only
-    sql.execute(true);
-    const int n = sql.field(0).asString().toInt();
-    tr.commit();
-    db.detach();
-    return n;
-}
-
-[[maybe_unused]] QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-[[maybe_unused]] void writeExecutable(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    f.close();
-    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
 } // namespace
+
+using namespace ArchiverTest;
 
 class TestArchiverFaults : public QObject
 {
@@ -173,10 +124,6 @@ private slots:
         TestSupport::usePrivateFirebird();
         m_savedRoot = qEnvironmentVariable("FIREBIRD");
         QVERIFY(m_runtime.isValid());
-        // This process and the scripts' gbak open the same databases: one
-        // lock folder for both.
-        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-            qputenv("FIREBIRD_LOCK", QFile::encodeName(m_runtime.path()));
         QVERIFY(m_dir.isValid());
         QVERIFY(m_copy.isValid());
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
@@ -240,14 +187,14 @@ private slots:
         w->editDBBakDir1->setText(archive);
         QTest::mouseClick(w->stworz, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !messages.texts().isEmpty(); }, 60000));
-        QVERIFY(QTest::qWaitFor([&] { return finished(w->LastScriptPid); }, 60000));
+        QVERIFY(TestSupport::waitForProcessEnd(w->LastScriptPid, 60000));
         w->editDBBakDir2->setText(archive);
         w->editDBUser2->setText(user);
         w->editDBPwd2->setText(pwd);
         w->editDBUrl2->setText(restored);
         QTest::mouseClick(w->odtworz, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return messages.texts().size() == 2; }, 60000));
-        QVERIFY(QTest::qWaitFor([&] { return finished(w->LastScriptPid); }, 60000));
+        QVERIFY(TestSupport::waitForProcessEnd(w->LastScriptPid, 60000));
         qputenv("FIREBIRD", m_savedRoot.toLocal8Bit());
         QCOMPARE(messages.texts(),
                  (QStringList{QStringLiteral("Informacja|Po zakończeniu kopia bazy zostanie zapisana w pliku: ") + archive,

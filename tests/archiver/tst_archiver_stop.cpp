@@ -8,6 +8,7 @@
 #include "foundation/KXApplication.h"
 #include "foundation/KXCodec.h"
 #include "foundation/KXDialogs.h"
+#include "tests/archiver/ArchiverTestFiles.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
@@ -35,33 +36,9 @@
 #include <memory>
 #include <unistd.h>
 
+using namespace ArchiverTest;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeExecutable(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    f.close();
-    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-// Hidden entries of a folder: what a script's temporary folder leaves.
-QStringList hiddenEntries(const QString &folder)
-{
-    QStringList r;
-    const QStringList all = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : all)
-        if (name.startsWith(u'.'))
-            r << name;
-    return r;
-}
 
 // True while gbak is at work on the target: its temporary file, in the
 // script's private folder beside the target, holds data.
@@ -90,21 +67,6 @@ bool groupAlive(qint64 pgid)
             return true;
     }
     return false;
-}
-
-int countEmployees(const QString &path)
-{
-    fb::Database db;
-    db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Statement sql(db, tr);
-    sql.setSql(QStringLiteral("SELECT COUNT(*) FROM EMPLOYEES"));
-    sql.execute(true);
-    const int n = sql.field(0).asString().toInt();
-    tr.commit();
-    db.detach();
-    return n;
 }
 
 constexpr int kEmployees = 20000;
@@ -179,9 +141,6 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
         qputenv("VELMORA_REGISTRY", QFile::encodeName(m_dir.path() + QStringLiteral("/no-registry.ini")));
-        // This process and the scripts' gbak open the same databases.
-        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-            qputenv("FIREBIRD_LOCK", QFile::encodeName(m_runtime.path()));
         m_path = qgetenv("PATH");
         CreateMessageDialogs();
 
@@ -338,8 +297,8 @@ private slots:
         QTest::mouseClick(next->odtworz, Qt::LeftButton);
         QCOMPARE(driver.lines(),
                  QStringList{QStringLiteral(": Po zakończeniu wskaż w programie nową bazę danych: ") + target});
-        QCOMPARE(countEmployees(target), countEmployees(m_source));
-        QVERIFY(countEmployees(target) >= kEmployees);
+        QCOMPARE(countRows(target, QStringLiteral("EMPLOYEES")), countRows(m_source, QStringLiteral("EMPLOYEES")));
+        QVERIFY(countRows(target, QStringLiteral("EMPLOYEES")) >= kEmployees);
         QCOMPARE(hiddenEntries(folder), QStringList());
     }
 
