@@ -21,10 +21,6 @@ void BlockTerminationSignals();
 // call only replaces the handler.
 void WatchTerminationSignals(std::function<void(int)> handler);
 
-} // namespace kxos
-
-namespace kxos {
-
 // Bounds the rest of the program's life: if the process still runs after ms
 // (its database detach hangs, say), onOverrun is called from a thread of its
 // own and the process ends at once with exitCode. Arm it once the event loop
