@@ -102,6 +102,9 @@ void RejectOpenDialogs()
 
 void UnblockSignalsInChild()
 {
+    // An ignored signal stays ignored across exec; a handled one does not.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+        signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     pthread_sigmask(SIG_SETMASK, &none, nullptr);

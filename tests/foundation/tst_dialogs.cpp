@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QIcon>
 #include <QImage>
 #include <QStyle>
@@ -20,7 +21,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
+#include <pthread.h>
 
 namespace {
 
@@ -77,6 +80,7 @@ private slots:
     void promptReturnsAtOnceWhenEnding();
     void endingBeforeTheLoopEndsTheLoop();
     void endingInsideTheLoopEndsIt();
+    void childStartsWithDefaultSignals();
 };
 
 void TestDialogs::initTestCase()
@@ -511,4 +515,35 @@ void TestDialogs::fileDialogsOpenInLastFolderOfTheirKind()
 }
 
 QTEST_MAIN(TestDialogs)
+// A program started through the child modifier (the archiver's scripts, the
+// mail program) neither inherits the blocked termination signals nor an
+// ignored PIPE.
+void TestDialogs::childStartsWithDefaultSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    sigset_t oldMask;
+    QCOMPARE(pthread_sigmask(SIG_BLOCK, &set, &oldMask), 0);
+    const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
+    auto restore = qScopeGuard([&] {
+        std::signal(SIGPIPE, oldPipe);
+        pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    });
+    QProcess p;
+    p.setChildProcessModifier(&kxapp::UnblockSignalsInChild);
+    p.start(QStringLiteral("/bin/cat"), {QStringLiteral("/proc/self/status")});
+    QVERIFY(p.waitForFinished(5000));
+    const QByteArray text = p.readAllStandardOutput();
+    QVERIFY2(text.contains("SigBlk:\t0000000000000000"), text.constData());
+    bool ok = false;
+    const int at = text.indexOf("SigIgn:\t");
+    QVERIFY(at >= 0);
+    const qulonglong ignored = text.mid(at + 8, 16).toULongLong(&ok, 16);
+    QVERIFY(ok);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+        QVERIFY2(!(ignored & (1ULL << (sig - 1))), qPrintable(QString::number(sig)));
+}
+
 #include "tst_dialogs.moc"
