@@ -516,8 +516,9 @@ void TestDialogs::fileDialogsOpenInLastFolderOfTheirKind()
 
 QTEST_MAIN(TestDialogs)
 // A program started through the child modifier (the archiver's scripts, the
-// mail program) neither inherits the blocked termination signals nor an
-// ignored PIPE.
+// mail program) inherits neither the blocked termination signals nor an
+// ignored one (a program started in the background of a script has INT
+// ignored; what it starts must not keep that).
 void TestDialogs::childStartsWithDefaultSignals()
 {
     sigset_t set;
@@ -526,9 +527,11 @@ void TestDialogs::childStartsWithDefaultSignals()
     sigaddset(&set, SIGHUP);
     sigset_t oldMask;
     QCOMPARE(pthread_sigmask(SIG_BLOCK, &set, &oldMask), 0);
+    const auto oldInt = std::signal(SIGINT, SIG_IGN);
     const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
     auto restore = qScopeGuard([&] {
         std::signal(SIGPIPE, oldPipe);
+        std::signal(SIGINT, oldInt);
         pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
     });
     QProcess p;
