@@ -3,15 +3,14 @@
 
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/WindowBoxes.h"
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
-#include "foundation/KXDialogs.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uManageDB.h"
 #include "planner/access/uVersionGate.h"
 #include "velmora_config.h"
-#include "planner/ui/uErrorBox.h"
 
 #include <QDirIterator>
 #include <QFileDialog>
@@ -100,6 +99,7 @@ private:
     QTemporaryDir m_dir;
     QString m_userData;
     QString m_shared;    // a database for the open and runner tests
+    std::unique_ptr<TestSupport::WindowBoxes> m_boxes;
     TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
@@ -108,10 +108,8 @@ void TestManageDB::initTestCase()
     TestSupport::usePrivateFirebird();
     QVERIFY(m_dir.isValid());
     m_userData = TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    InstallErrorBox();
-    m_dialogs = new TestSupport::ModalDriver;
-    m_dialogs->autoAnswer = true;
+    m_boxes = std::make_unique<TestSupport::WindowBoxes>();
+    m_dialogs = &m_boxes->driver();
     myDataBase = new TmyDataBase;
     fManageDB = new TfManageDB;
     m_shared = m_dir.path() + QStringLiteral("/shared.fdb");
@@ -125,8 +123,8 @@ void TestManageDB::cleanupTestCase()
     fManageDB = nullptr;
     delete myDataBase;
     myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_dialogs = nullptr;
+    m_boxes.reset();
 }
 
 void TestManageDB::init()

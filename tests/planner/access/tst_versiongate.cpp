@@ -4,16 +4,15 @@
 
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/WindowBoxes.h"
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
-#include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uManageDB.h"
 #include "planner/data/uScriptRunner.h"
 #include "planner/data/uSessionState.h"
 #include "planner/access/uVersionGate.h"
 #include "velmora_config.h"
-#include "planner/ui/uErrorBox.h"
 
 #include <QtTest>
 
@@ -122,6 +121,7 @@ private:
     QString m_userData;
     QString m_log;
     QString m_fresh;
+    std::unique_ptr<TestSupport::WindowBoxes> m_boxes;
     TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
@@ -130,10 +130,8 @@ void TestVersionGate::initTestCase()
     TestSupport::usePrivateFirebird();
     QVERIFY(m_dir.isValid());
     m_userData = TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    InstallErrorBox();
-    m_dialogs = new TestSupport::ModalDriver;
-    m_dialogs->autoAnswer = true;
+    m_boxes = std::make_unique<TestSupport::WindowBoxes>();
+    m_dialogs = &m_boxes->driver();
     myDataBase = new TmyDataBase;
     fManageDB = new TfManageDB;
     m_fresh = makeFresh(QStringLiteral("fresh"));
@@ -145,8 +143,8 @@ void TestVersionGate::cleanupTestCase()
     fManageDB = nullptr;
     delete myDataBase;
     myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_dialogs = nullptr;
+    m_boxes.reset();
 }
 
 void TestVersionGate::init()
