@@ -4,7 +4,6 @@
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorLog.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,7 +3,6 @@
 #include "planner/data/uDataBase.h"
 
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorLog.h"
 #include "planner/data/uSessionState.h"
 
 TGlobalNote NoteTable[NoteSlotCount];

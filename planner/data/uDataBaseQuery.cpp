@@ -1,6 +1,5 @@
 #include "planner/data/uDataBaseQuery.h"
 
-
 #include <exception>
 
 void RunQuery(fb::Statement &q, const QStringList &sql, std::initializer_list<QVariant> values)

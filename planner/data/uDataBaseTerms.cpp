@@ -5,7 +5,6 @@
 
 #include "dates/uDefinicje.h"
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorLog.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "foundation/KXCodec.h"
 #include "foundation/KXPasswordHash.h"
 #include "planner/data/uDataBaseQuery.h"
-#include "planner/data/uErrorLog.h"
 #include "planner/data/uPasswordRules.h"
 #include "planner/data/uSessionState.h"
 #include "velmora_config.h"

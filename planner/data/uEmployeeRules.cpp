@@ -14,18 +14,17 @@ TEmployeeTextFault CheckEmployeeText(const QString &text)
 
 namespace {
 
+// A control character first, then a formula start (where the field has that
+// problem), then the code page.
 TEmployeeProblem textProblem(const QString &text, TEmployeeProblem control, TEmployeeProblem codePage,
                              TEmployeeProblem formula = TEmployeeProblem::None)
 {
-    switch (CheckEmployeeText(text)) {
-    case TEmployeeTextFault::Control:
+    const TEmployeeTextFault fault = CheckEmployeeText(text);
+    if (fault == TEmployeeTextFault::Control)
         return control;
-    case TEmployeeTextFault::CodePage:
-        return formula != TEmployeeProblem::None && LooksLikeFormula(text) ? formula : codePage;
-    case TEmployeeTextFault::None:
-        break;
-    }
-    return formula != TEmployeeProblem::None && LooksLikeFormula(text) ? formula : TEmployeeProblem::None;
+    if (formula != TEmployeeProblem::None && LooksLikeFormula(text))
+        return formula;
+    return fault == TEmployeeTextFault::CodePage ? codePage : TEmployeeProblem::None;
 }
 
 using P = TEmployeeProblem;

@@ -7,16 +7,15 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/FbServer.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/WindowBoxes.h"
 #include "tests/server/PlannerProcess.h"
 #include "archiver/uArchiwizacja.h"
-#include "foundation/KXDialogs.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uErrorLog.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uManageDB.h"
 #include "platform/fb/FbConnectionLost.h"
 #include "velmora_config.h"
-#include "planner/ui/uErrorBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,6 +49,7 @@ class TestServer : public QObject
     QTemporaryDir m_dir;
     QString m_userData;
     TestSupport::FbServer m_server;
+    std::unique_ptr<TestSupport::WindowBoxes> m_boxes;
     TestSupport::ModalDriver *m_dialogs = nullptr;
     QString m_path;       // the database file on the server
     QString m_location;   // and its location
@@ -65,9 +65,8 @@ private slots:
         qputenv("VELMORA_REGISTRY", QFile::encodeName(m_dir.path() + QStringLiteral("/no-registry.ini")));
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(QStringLiteral("cannot start a Firebird server: ") + error));
-        CreateMessageDialogs();
-        InstallErrorBox();
-        m_dialogs = new TestSupport::ModalDriver(TestSupport::ModalDriver::AnswerMessages);
+        m_boxes = std::make_unique<TestSupport::WindowBoxes>();
+        m_dialogs = &m_boxes->driver();
         myDataBase = new TmyDataBase;
         fManageDB = new TfManageDB;
         fManageDB->ScriptFolder = TestSupport::binDir() + QStringLiteral("/data/");
@@ -86,8 +85,8 @@ private slots:
         fManageDB = nullptr;
         delete myDataBase;
         myDataBase = nullptr;
-        delete m_dialogs;
-        FreeMessageDialogs();
+        m_dialogs = nullptr;
+        m_boxes.reset();
         m_server.stop();
         QVERIFY(!m_server.running());
     }

@@ -51,10 +51,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
-        TestSupport::usePrivateFirebird();
-        SetDateSeparator(u'-');
-        TKXUtilities::SetDateSeparator(u'-');
+        TestSupport::ShellFixture::prepareProcess(m_dir.path());
         QString error;
         QVERIFY2(m_server.start(&error), qPrintable(QStringLiteral("cannot start a Firebird server: ") + error));
         m_location = m_server.location(m_server.dataDir() + QStringLiteral("/biuro.fdb"));

@@ -16,6 +16,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
+#include "dates/uDefinicje.h"
 #include "foundation/KXApplication.h"
 #include "foundation/UKXUtilities.h"
 #include "planner/access/uManageDB.h"
@@ -42,6 +43,17 @@ struct ShellFixture
         None,        // the settings as the start-up loaded them
         Reminders,   // no tip of the day, no due notes, no due deadlines
     };
+
+    // The process of a main-window test, once in initTestCase: the
+    // single-instance lock in a runtime folder under root, the build's
+    // private Firebird root and "-" as the date separator.
+    static void prepareProcess(const QString &root)
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root));
+        usePrivateFirebird();
+        SetDateSeparator(u'-');
+        TKXUtilities::SetDateSeparator(u'-');
+    }
 
     static void resetGlobals()
     {

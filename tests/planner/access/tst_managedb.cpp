@@ -1,17 +1,16 @@
 // The database configuration window driven headless by its controls' names,
 // and the script runner on the main connection.
 
-#include "tests/support/DbFixture.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/WindowBoxes.h"
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
-#include "foundation/KXDialogs.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uManageDB.h"
 #include "planner/access/uVersionGate.h"
 #include "velmora_config.h"
-#include "planner/ui/uErrorBox.h"
 
 #include <QDirIterator>
 #include <QFileDialog>
@@ -94,39 +93,31 @@ private slots:
     void locationPickers();
 
 private:
-    QString dbFolder() const { return m_userData + QStringLiteral("/database"); }
+    QString dbFolder() const { return m_fx.userData() + QStringLiteral("/database"); }
     void showWindow();
 
-    QTemporaryDir m_dir;
-    QString m_userData;
-    QString m_shared;    // a database for the open and runner tests
+    // Its database, path(), serves the open and runner tests.
+    TestSupport::DataModuleFixture m_fx;
+    std::unique_ptr<TestSupport::WindowBoxes> m_boxes;
     TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
 void TestManageDB::initTestCase()
 {
-    TestSupport::usePrivateFirebird();
-    QVERIFY(m_dir.isValid());
-    m_userData = TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    InstallErrorBox();
-    m_dialogs = new TestSupport::ModalDriver;
-    m_dialogs->autoAnswer = true;
-    myDataBase = new TmyDataBase;
-    fManageDB = new TfManageDB;
-    m_shared = m_dir.path() + QStringLiteral("/shared.fdb");
     QString error;
-    QVERIFY2(TestSupport::createDatabase(m_shared, &error), qPrintable(error));
+    QVERIFY2(m_fx.open(QStringLiteral("shared"), &error), qPrintable(error));
+    m_boxes = std::make_unique<TestSupport::WindowBoxes>();
+    m_dialogs = &m_boxes->driver();
+    fManageDB = new TfManageDB;
 }
 
 void TestManageDB::cleanupTestCase()
 {
     delete fManageDB;
     fManageDB = nullptr;
-    delete myDataBase;
-    myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_fx.close();
+    m_dialogs = nullptr;
+    m_boxes.reset();
 }
 
 void TestManageDB::init()
@@ -235,15 +226,15 @@ void TestManageDB::showingWithoutLocation()
 
 void TestManageDB::showingWithLocation()
 {
-    DBLocation = m_shared;
+    DBLocation = m_fx.path();
     DBUser = QStringLiteral("SYSDBA");
     DBPassword = QStringLiteral("tajne");
     showWindow();
-    QCOMPARE(fManageDB->dbSource->text(), m_shared);
-    QCOMPARE(fManageDB->opName->text(), m_shared);
+    QCOMPARE(fManageDB->dbSource->text(), m_fx.path());
+    QCOMPARE(fManageDB->opName->text(), m_fx.path());
     QCOMPARE(fManageDB->opUser->text(), QStringLiteral("SYSDBA"));
     QCOMPARE(fManageDB->opPassword->text(), QStringLiteral("tajne"));
-    QCOMPARE(QDir(fManageDB->SelectDB2()->directory()).absolutePath(), QFileInfo(m_shared).absolutePath());
+    QCOMPARE(QDir(fManageDB->SelectDB2()->directory()).absolutePath(), QFileInfo(m_fx.path()).absolutePath());
 }
 
 void TestManageDB::quickCreate()
@@ -263,8 +254,8 @@ void TestManageDB::quickCreate()
     QCOMPARE(DBLocation, expected);
     QVERIFY(myDataBase->FBDataBase.connected());
     QCOMPARE(myDataBase->FBDataBase.databaseName(), expected);
-    QCOMPARE(QFileInfo(m_userData + "/config.dat").size(), 257);
-    QCOMPARE(QFileInfo(m_userData + "/config.dat").permissions() & (QFile::ReadOther | QFile::ReadGroup),
+    QCOMPARE(QFileInfo(m_fx.userData() + "/config.dat").size(), 257);
+    QCOMPARE(QFileInfo(m_fx.userData() + "/config.dat").permissions() & (QFile::ReadOther | QFile::ReadGroup),
              QFile::Permissions());
     DBLocation.clear();
     DBUser.clear();
@@ -273,7 +264,7 @@ void TestManageDB::quickCreate()
     QCOMPARE(DBLocation, expected);
     QCOMPARE(DBUser, QStringLiteral("SYSDBA"));
     QCOMPARE(DBPassword, serverPassword());
-    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000000000]  db created:" + expected));
+    QVERIFY(TestSupport::errorLog(m_fx.userData()).contains("[0000000000]  db created:" + expected));
     // The new database is whole: the version gate passes without a question.
     QVERIFY(checkDBVersion(4));
     QCOMPARE(m_dialogs->seen.size(), 1);
@@ -325,7 +316,7 @@ void TestManageDB::fieldChecks()
     QVERIFY(fManageDB->isVisible());
     QCOMPARE(files(dbFolder()), before);
     QCOMPARE(DBLocation, QString());
-    QVERIFY(!QFileInfo::exists(m_userData + "/abc.fdb"));
+    QVERIFY(!QFileInfo::exists(m_fx.userData() + "/abc.fdb"));
 }
 
 void TestManageDB::blankPasswordPassesTheEmptyTest()
@@ -346,26 +337,26 @@ void TestManageDB::createAtExistingFile()
 {
     showWindow();
     DBLocation = QStringLiteral("unchanged");
-    fManageDB->crName->setText(m_shared);
+    fManageDB->crName->setText(m_fx.path());
     fManageDB->crUser->setText("SYSDBA");
     fManageDB->crPassword->setText("x");
-    const qint64 size = QFileInfo(m_shared).size();
+    const qint64 size = QFileInfo(m_fx.path()).size();
     QTest::mouseClick(fManageDB->SpeedButton1, Qt::LeftButton);
     QCOMPARE(m_dialogs->texts(), QStringList{kExists});
     QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     QVERIFY(fManageDB->isVisible());
-    QCOMPARE(QFileInfo(m_shared).size(), size);   // never touched
+    QCOMPARE(QFileInfo(m_fx.path()).size(), size);   // never touched
     QCOMPARE(DBLocation, QStringLiteral("unchanged"));
-    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000972118]  log:2 "));
+    QVERIFY(TestSupport::errorLog(m_fx.userData()).contains("[0000972118]  log:2 "));
     // The existing database still opens and is whole.
-    TestSupport::Sql s(m_shared);
+    TestSupport::Sql s(m_fx.path());
     QCOMPARE(s.value("SELECT IVALUE FROM SYSTEMPARAMS WHERE ID = 'DBUPDATEDTO'"), QStringLiteral("4"));
 }
 
 void TestManageDB::createInMissingFolder()
 {
     showWindow();
-    fManageDB->crName->setText(m_dir.path() + "/no/such/folder/x.fdb");
+    fManageDB->crName->setText(m_fx.dir().path() + "/no/such/folder/x.fdb");
     fManageDB->crUser->setText("SYSDBA");
     fManageDB->crPassword->setText("x");
     QTest::mouseClick(fManageDB->SpeedButton1, Qt::LeftButton);
@@ -385,7 +376,7 @@ void TestManageDB::missingScript()
              QStringList{QStringLiteral("Wystąpił nieoczekiwany błąd. Orginalny komunikat: Wystąpił błąd podczas "
                                         "wczytywania skryptów SQL.")});
     QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
-    QVERIFY(TestSupport::errorLog(m_userData).contains(
+    QVERIFY(TestSupport::errorLog(m_fx.userData()).contains(
         QStringLiteral("[0000142053]  Wystąpił błąd podczas wczytywania skryptów SQL.")));
     QCOMPARE(files(dbFolder()), before);
     QCOMPARE(DBLocation, QString());
@@ -428,14 +419,14 @@ void TestManageDB::garbledScript()
     fManageDB->CurrentTime = [] { return QTime(9, 5, 7); };
     showWindow();
     const QStringList before = files(dbFolder());
-    const QString logBefore = TestSupport::errorLog(m_userData);
+    const QString logBefore = TestSupport::errorLog(m_fx.userData());
     QTest::mouseClick(fManageDB->SpeedButton3, Qt::LeftButton);
     QCOMPARE(m_dialogs->texts(), QStringList{kHalfMadeRemoved});
     QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     QCOMPARE(files(dbFolder()), before);   // the half-made file is gone
     QVERIFY(!QFileInfo::exists(dbFolder() + "/db090507_FB_VELMORA_DEMO.FDB"));
     QCOMPARE(DBLocation, QString());
-    const QString added = TestSupport::errorLog(m_userData).mid(logBefore.size());
+    const QString added = TestSupport::errorLog(m_fx.userData()).mid(logBefore.size());
     QVERIFY2(added.contains("[0000972118]  " + step), qPrintable(added));
     QVERIFY(!added.contains("db created"));
     QVERIFY(fManageDB->isVisible());
@@ -443,15 +434,15 @@ void TestManageDB::garbledScript()
 
 void TestManageDB::createStopsAtFailingStatement()
 {
-    const QString path = m_dir.path() + QStringLiteral("/third.fdb");
+    const QString path = m_fx.dir().path() + QStringLiteral("/third.fdb");
     const QStringList script = {
         "CREATE TABLE T1 (A INTEGER)", "/* 1 */",
         "CREATE TABLE T2 (A INTEGER)", "/* 2 */",
         "INSERT INTO NOSUCHTABLE VALUES (1)", "/* 3 */",
         "CREATE TABLE T3 (A INTEGER)", "/* 4 */"};
-    const QString logBefore = TestSupport::errorLog(m_userData);
+    const QString logBefore = TestSupport::errorLog(m_fx.userData());
     QVERIFY(!fManageDB->CreateDatabase(path, "SYSDBA", script, "x"));
-    const QString added = TestSupport::errorLog(m_userData).mid(logBefore.size());
+    const QString added = TestSupport::errorLog(m_fx.userData()).mid(logBefore.size());
     QVERIFY2(added.contains("[0000972118]  log:6 "), qPrintable(added));
     QVERIFY(added.contains("NOSUCHTABLE"));
     QVERIFY(!QFileInfo::exists(path));
@@ -462,69 +453,69 @@ void TestManageDB::openExisting()
 {
     showWindow();
     fManageDB->PageControl1->setCurrentIndex(1);
-    fManageDB->opName->setText(m_shared);
+    fManageDB->opName->setText(m_fx.path());
     fManageDB->opUser->setText("SYSDBA");
     fManageDB->opPassword->setText("haslo");
     QTest::mouseClick(fManageDB->SpeedButton2, Qt::LeftButton);
     QCOMPARE(m_dialogs->seen.size(), 0);
     QVERIFY(!fManageDB->isVisible());
-    QCOMPARE(DBLocation, m_shared);
+    QCOMPARE(DBLocation, m_fx.path());
     QVERIFY(myDataBase->FBDataBase.connected());
-    QCOMPARE(myDataBase->FBDataBase.databaseName(), m_shared);
-    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000000000]  db opened:" + m_shared));
+    QCOMPARE(myDataBase->FBDataBase.databaseName(), m_fx.path());
+    QVERIFY(TestSupport::errorLog(m_fx.userData()).contains("[0000000000]  db opened:" + m_fx.path()));
     DBLocation.clear();
     QCOMPARE(LoadDatabaseSettings(), int(DBSettingsConnected));
-    QCOMPARE(DBLocation, m_shared);
+    QCOMPARE(DBLocation, m_fx.path());
     QCOMPARE(DBPassword, QStringLiteral("haslo"));
 }
 
 void TestManageDB::openFails()
 {
-    DBLocation = m_shared;
+    DBLocation = m_fx.path();
     DBUser = QStringLiteral("SYSDBA");
     DBPassword = QStringLiteral("stare");
     QVERIFY(SaveDatabaseSettings());
     showWindow();
-    fManageDB->opName->setText(m_dir.path() + "/missing.fdb");
+    fManageDB->opName->setText(m_fx.dir().path() + "/missing.fdb");
     QTest::mouseClick(fManageDB->SpeedButton2, Qt::LeftButton);
     QCOMPARE(m_dialogs->texts(), QStringList{kOpenFailed});
     QCOMPARE(m_dialogs->seen.first().caption, QStringLiteral("Błąd"));
     QVERIFY(fManageDB->isVisible());
-    QCOMPARE(DBLocation, m_shared);
+    QCOMPARE(DBLocation, m_fx.path());
     DBLocation.clear();
     QCOMPARE(LoadDatabaseSettings(), int(DBSettingsConnected));
-    QCOMPARE(DBLocation, m_shared);
+    QCOMPARE(DBLocation, m_fx.path());
     QCOMPARE(DBPassword, QStringLiteral("stare"));
-    QVERIFY(!QFileInfo::exists(m_dir.path() + "/missing.fdb"));
+    QVERIFY(!QFileInfo::exists(m_fx.dir().path() + "/missing.fdb"));
 }
 
 void TestManageDB::runnerStopsWithEarlierStatementsCommitted()
 {
-    QVERIFY(myDataBase->ConnectDatabase(m_shared, "SYSDBA", "x"));
+    QVERIFY(myDataBase->ConnectDatabase(m_fx.path(), "SYSDBA", "x"));
     const QStringList script = {
         "CREATE TABLE RUNNER1 (A INTEGER)", "/* 1 */",
         "INSERT INTO RUNNER1 (A) VALUES (1)", "/* 2 */",
         "INSERT INTO RUNNER1 (A) VALUES ('not a number')", "/* 3 */",
         "INSERT INTO RUNNER1 (A) VALUES (2)", "/* 4 */"};
-    const QString logBefore = TestSupport::errorLog(m_userData);
+    const QString logBefore = TestSupport::errorLog(m_fx.userData());
     QVERIFY(!fManageDB->ExecuteScript(script));
     QCOMPARE(m_dialogs->seen.size(), 0);
-    const QString added = TestSupport::errorLog(m_userData).mid(logBefore.size());
+    const QString added = TestSupport::errorLog(m_fx.userData()).mid(logBefore.size());
     QVERIFY2(added.contains("[0000131936]  log:6 "), qPrintable(added));
     QVERIFY(!myDataBase->DBFMySqlTransaction.active());
-    TestSupport::Sql s(m_shared);
+    TestSupport::Sql s(m_fx.path());
     QCOMPARE(s.rows("SELECT A FROM RUNNER1"), QStringList{"1"});
 }
 
 void TestManageDB::runnerIgnoresTextAfterLastSeparator()
 {
-    QVERIFY(myDataBase->ConnectDatabase(m_shared, "SYSDBA", "x"));
+    QVERIFY(myDataBase->ConnectDatabase(m_fx.path(), "SYSDBA", "x"));
     const QStringList script = {
         "CREATE TABLE RUNNER2 (A INTEGER)", "/* 1 */",
         "INSERT INTO RUNNER2 (A)", "VALUES (5)", "-- a comment line inside a statement", "/* 2 */",
         "INSERT INTO RUNNER2 (A) VALUES (6)"};
     QVERIFY(fManageDB->ExecuteScript(script));
-    TestSupport::Sql s(m_shared);
+    TestSupport::Sql s(m_fx.path());
     QCOMPARE(s.rows("SELECT A FROM RUNNER2"), QStringList{"5"});
 }
 
@@ -562,9 +553,9 @@ void TestManageDB::locationPickers()
     QVERIFY(!QFileInfo::exists(picked));   // choosing makes no file
 
     // The open dialog takes an existing file into opName.
-    picked = m_shared;
+    picked = m_fx.path();
     QTest::mouseClick(fManageDB->SpeedButton5, Qt::LeftButton);
-    QCOMPARE(fManageDB->opName->text(), m_shared);
+    QCOMPARE(fManageDB->opName->text(), m_fx.path());
 
     // Cancelled, the fields stay as they were.
     m_dialogs->other = [](QDialog *d) { d->reject(); };
@@ -591,7 +582,7 @@ void TestManageDB::reconnectAfterCreateFails()
     QVERIFY(fManageDB->isVisible());
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(DBLocation, path);
-    QVERIFY(TestSupport::errorLog(m_userData).contains("[0000000000]  db created:" + path));
+    QVERIFY(TestSupport::errorLog(m_fx.userData()).contains("[0000000000]  db created:" + path));
 }
 
 QTEST_MAIN(TestManageDB)

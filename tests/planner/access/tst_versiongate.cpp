@@ -2,18 +2,17 @@
 // a version-1 database (the creation script without what the upgrades add)
 // reaches version 4, and running the upgrades again changes nothing.
 
-#include "tests/support/DbFixture.h"
+#include "tests/support/DataModuleFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/WindowBoxes.h"
 #include "foundation/EncryptIt.h"
 #include "foundation/KXCodec.h"
-#include "foundation/KXDialogs.h"
 #include "planner/data/uDataBase.h"
 #include "planner/access/uManageDB.h"
 #include "planner/data/uScriptRunner.h"
 #include "planner/data/uSessionState.h"
 #include "planner/access/uVersionGate.h"
 #include "velmora_config.h"
-#include "planner/ui/uErrorBox.h"
 
 #include <QtTest>
 
@@ -118,23 +117,19 @@ private:
     void connectTo(const QString &path);
     QString logAdded();
 
-    QTemporaryDir m_dir;
-    QString m_userData;
+    TestSupport::DataModuleFixture m_fx;   // no database of its own
     QString m_log;
     QString m_fresh;
+    std::unique_ptr<TestSupport::WindowBoxes> m_boxes;
     TestSupport::ModalDriver *m_dialogs = nullptr;
 };
 
 void TestVersionGate::initTestCase()
 {
-    TestSupport::usePrivateFirebird();
-    QVERIFY(m_dir.isValid());
-    m_userData = TestSupport::makeUserData(m_dir);
-    CreateMessageDialogs();
-    InstallErrorBox();
-    m_dialogs = new TestSupport::ModalDriver;
-    m_dialogs->autoAnswer = true;
-    myDataBase = new TmyDataBase;
+    QString error;
+    QVERIFY2(m_fx.open(QString(), &error), qPrintable(error));
+    m_boxes = std::make_unique<TestSupport::WindowBoxes>();
+    m_dialogs = &m_boxes->driver();
     fManageDB = new TfManageDB;
     m_fresh = makeFresh(QStringLiteral("fresh"));
 }
@@ -143,10 +138,9 @@ void TestVersionGate::cleanupTestCase()
 {
     delete fManageDB;
     fManageDB = nullptr;
-    delete myDataBase;
-    myDataBase = nullptr;
-    delete m_dialogs;
-    FreeMessageDialogs();
+    m_fx.close();
+    m_dialogs = nullptr;
+    m_boxes.reset();
 }
 
 void TestVersionGate::init()
@@ -154,12 +148,12 @@ void TestVersionGate::init()
     m_dialogs->clear();
     fManageDB->ScriptFolder = scriptsDir();
     EmployeeMode = false;
-    m_log = TestSupport::errorLog(m_userData);
+    m_log = TestSupport::errorLog(m_fx.userData());
 }
 
 QString TestVersionGate::logAdded()
 {
-    return TestSupport::errorLog(m_userData).mid(m_log.size());
+    return TestSupport::errorLog(m_fx.userData()).mid(m_log.size());
 }
 
 void TestVersionGate::connectTo(const QString &path)
@@ -170,7 +164,7 @@ void TestVersionGate::connectTo(const QString &path)
 
 QString TestVersionGate::makeFresh(const QString &name)
 {
-    const QString path = m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".fdb");
+    const QString path = m_fx.dir().path() + QLatin1Char('/') + name + QStringLiteral(".fdb");
     QString error;
     if (!TestSupport::createDatabase(path, &error))
         qWarning("%s", qPrintable(error));

@@ -213,10 +213,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
-        TestSupport::usePrivateFirebird();
-        SetDateSeparator(u'-');
-        TKXUtilities::SetDateSeparator(u'-');
+        TestSupport::ShellFixture::prepareProcess(m_root.path());
         BuildDateTexts(u'-');
         SetProgramFolder(TestSupport::binDir());
         m_model = m_root.path() + QStringLiteral("/model.fdb");

@@ -129,18 +129,8 @@ private:
     // planner's own.
     QString databaseInSettings()
     {
-        const QString path = m_userData + QStringLiteral("/database/test.fdb");
         // One database made by the creation script, copied for every case.
-        const QString model = m_root.path() + QStringLiteral("/model.fdb");
-        QString err;
-        if (!QFile::exists(model) && !TestSupport::createDatabase(model, &err))
-            qWarning() << err;
-        QFile::copy(model, path);
-        DBLocation = path;
-        DBUser = QString::fromLatin1(TestSupport::kUser);
-        DBPassword = QString::fromLatin1(TestSupport::kPassword);
-        SaveDatabaseSettings();
-        return path;
+        return ShellFixture::databaseInSettings(m_dataHome, m_root.path() + QStringLiteral("/model.fdb"));
     }
 
     // The shell's globals, but the program's exits recorded.
@@ -164,10 +154,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
-        TestSupport::usePrivateFirebird();
-        SetDateSeparator(u'-');
-        TKXUtilities::SetDateSeparator(u'-');
+        TestSupport::ShellFixture::prepareProcess(m_root.path());
     }
 
     void init() { resetState(); }

@@ -112,10 +112,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
-        TestSupport::usePrivateFirebird();
-        SetDateSeparator(u'-');
-        TKXUtilities::SetDateSeparator(u'-');
+        TestSupport::ShellFixture::prepareProcess(m_root.path());
     }
 
     void init() { ShellFixture::resetGlobals(); }

@@ -134,30 +134,13 @@ private:
     QString m_db;
     int m_dirNo = 0;
 
-    void freshUserData()
+    // A user-data folder of the case's own whose settings name a database
+    // of its own, a copy of the one the creation script made.
+    void freshDatabase()
     {
         const QString home = m_root.path() + QStringLiteral("/home%1").arg(++m_dirNo);
+        m_db = TestSupport::ShellFixture::databaseInSettings(home, m_root.path() + QStringLiteral("/model.fdb"));
         m_userData = home + QStringLiteral("/Tarnwick/Velmora");
-        QDir().mkpath(m_userData + QStringLiteral("/debug"));
-        QDir().mkpath(m_userData + QStringLiteral("/database"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
-        delete Utilities;
-        Utilities = new TKXUtilities;
-        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
-    }
-
-    void databaseInSettings()
-    {
-        m_db = m_userData + QStringLiteral("/database/test.fdb");
-        const QString model = m_root.path() + QStringLiteral("/model.fdb");
-        QString err;
-        if (!QFile::exists(model) && !TestSupport::createDatabase(model, &err))
-            qWarning() << err;
-        QFile::copy(model, m_db);
-        DBLocation = m_db;
-        DBUser = QString::fromLatin1(TestSupport::kUser);
-        DBPassword = QString::fromLatin1(TestSupport::kPassword);
-        SaveDatabaseSettings();
     }
 
     void execSql(const QStringList &statements)
@@ -279,17 +262,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
-        TestSupport::usePrivateFirebird();
-        SetDateSeparator(u'-');
-        TKXUtilities::SetDateSeparator(u'-');
+        TestSupport::ShellFixture::prepareProcess(m_root.path());
     }
 
     void init()
     {
         TestSupport::ShellFixture::resetGlobals();
-        freshUserData();
-        databaseInSettings();
+        freshDatabase();
     }
 
     void cleanup()
