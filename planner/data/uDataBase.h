@@ -147,8 +147,7 @@ public:
         QSet<QString> FileNames;
         QHash<QString, int> Teams;   // name without trailing blanks -> IDDICTIONARY (the lowest key)
     };
-    // A failure carries the server's text and is not reported: the import
-    // window says it in its own words.
+    // Place code 802; Refs empty after a failure.
     TDbResult ReadImportReferences(TImportReferences &Refs);
     struct TImportOutcome {
         int Added = 0;          // rows stored (0 unless committed)

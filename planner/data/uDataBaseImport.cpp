@@ -34,7 +34,7 @@ TDbResult TmyDataBase::ReadImportReferences(TImportReferences &Refs)
         return {};
     } catch (const fb::Error &e) {
         Refs = TImportReferences();
-        return TDbResult::Failed(e.message(), 0);
+        return Reported(TDbResult::Failed(e.message(), 802));
     }
 }
 

@@ -463,11 +463,12 @@ void TfImportPracownik::zweryfikujClick()
     const int width = sheetColumns();
 
     TmyDataBase::TImportReferences refs;
+    // A failed read has been reported; every row then says why it was not verified.
     const TDbResult references = myDataBase ? myDataBase->ReadImportReferences(refs)
                                             : TDbResult::Failed(QStringLiteral("brak połączenia z bazą danych"), 802);
     const bool readable = references.IsDone();
-    if (!readable)
-        ShowError(references.Message(), true, 802);
+    if (!myDataBase)
+        ShowError(references);
 
     QProgressDialog *p = beginWork(QStringLiteral("Weryfikacja arkusza..."), rowCount);
     QSet<QString> numbers, files;
