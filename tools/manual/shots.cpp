@@ -9,6 +9,7 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/WindowBoxes.h"
 
 #include "dates/uDefinicje.h"
 #include "editor/uEditSingleCalendar.h"
@@ -24,6 +25,7 @@
 #include "planfile/uPlanFileCommon.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uSettings.h"
+#include "planner/planning/uCalendar.h"
 #include "planner/planning/uEmployeesPlans.h"
 #include "planner/registers/uRegisterPage.h"
 #include "planner/shell/uMain.h"
@@ -139,11 +141,7 @@ void fillCompany(const QString &path)
         for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1))
             if (d.dayOfWeek() >= 6)
                 free << EncodeIntDate(d.day(), d.month(), year);
-        const int easter = EasterSunday(year);
-        for (int d : {EncodeIntDate(1, 1, year), EncodeIntDate(6, 1, year), easter, IntDateAddDays(easter, 1),
-                      EncodeIntDate(1, 5, year), EncodeIntDate(3, 5, year), Pentecost(year), CorpusChristi(year),
-                      EncodeIntDate(15, 8, year), EncodeIntDate(1, 11, year), EncodeIntDate(11, 11, year),
-                      EncodeIntDate(24, 12, year), EncodeIntDate(25, 12, year), EncodeIntDate(26, 12, year)})
+        for (int d : StatutoryHolidays(year))
             if (!free.contains(d))
                 free << d;
         for (int d : free)
@@ -396,11 +394,9 @@ void quenbyWindow(const QString &root)
 void archiverWindow()
 {
     kxapp::ResetForTests();
-    CreateMessageDialogs();
-    InstallErrorBox();
+    TestSupport::WindowBoxes boxes;
     fSelectSoft = new TfSelectSoft;
     {
-        ModalDriver pilot(ModalDriver::AnswerMessages);
         auto w = std::make_unique<TfArchiwizacja>();
         w->Arguments = {QStringLiteral("VM")};
         QSignalSpy done(w.get(), &TfArchiwizacja::FirstShowDone);
@@ -411,7 +407,6 @@ void archiverWindow()
     }
     delete fSelectSoft;
     fSelectSoft = nullptr;
-    FreeMessageDialogs();
 }
 
 } // namespace
