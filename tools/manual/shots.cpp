@@ -1,9 +1,10 @@
-// velmora_manual_shots OUT_DIR: pictures of the real windows for the user
-// manual. The three programs' windows are made offscreen on a laptop-sized
-// screen, over a fresh embedded database made by the project's creation
-// script and filled with a small company, opened the way a user opens them
-// and grabbed into OUT_DIR/NAME.png. Nothing of the user's own folders is
-// touched: the user-data folder is a temporary one.
+// velmora_manual_shots OUT_DIR NAME...: pictures of the real windows for the
+// user manual, NAME... those the build expects. The three programs' windows
+// are made offscreen on a laptop-sized screen, over a fresh embedded
+// database made by the project's creation script and filled with a small
+// company, opened the way a user opens them and grabbed into
+// OUT_DIR/NAME.png. Nothing of the user's own folders is touched: the
+// user-data folder is a temporary one.
 
 #include "tests/planner/shell/look/LookScreen.h"
 #include "tests/support/DbFixture.h"
@@ -54,12 +55,6 @@ namespace {
 using TestSupport::ModalDriver;
 
 constexpr int kYear = 2027;
-
-// The pictures the manual shows.
-const char *const kPictures[] = {"archiwizacja", "dni-wolne", "edycja-planu", "import-pracownikow",
-                                 "kartoteka-osobowa", "konfiguracja-bazy", "konfiguracja-planu", "logowanie",
-                                 "okno-glowne", "podglad-planu", "podglad-wydruku", "quenby", "quenby-komentarz",
-                                 "wygeneruj-plan"};
 
 QString g_out;
 QStringList g_failures;
@@ -413,8 +408,8 @@ void archiverWindow()
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velmora_manual_shots OUT_DIR\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: velmora_manual_shots OUT_DIR NAME...\n");
         return 2;
     }
     QTemporaryDir root;
@@ -428,10 +423,12 @@ int main(int argc, char **argv)
     return look::RunOnLaptopScreen(argc, argv, [&root](int &count, char **args) {
         TVelmoraApplication app(count, args);
         kx::InstallPolishTranslations(app);
-        g_out = QCoreApplication::arguments().constLast();
+        g_out = QCoreApplication::arguments().at(1);
+        // The pictures the manual shows, as the build names them.
+        const QStringList pictures = QCoreApplication::arguments().mid(2);
         QDir().mkpath(g_out);
-        for (const char *name : kPictures)
-            QFile::remove(g_out + u'/' + QLatin1String(name) + QStringLiteral(".png"));
+        for (const QString &name : pictures)
+            QFile::remove(g_out + u'/' + name + QStringLiteral(".png"));
         plannerWindows(root.path());
         quenbyWindow(root.path());
         archiverWindow();
@@ -439,9 +436,9 @@ int main(int argc, char **argv)
         for (const QString &f : g_failures)
             std::fprintf(stderr, "velmora_manual_shots: warning: %s\n", qPrintable(f));
         int missing = 0;
-        for (const char *name : kPictures)
-            if (!QFileInfo(g_out + u'/' + QLatin1String(name) + QStringLiteral(".png")).isFile()) {
-                std::fprintf(stderr, "velmora_manual_shots: no picture %s\n", name);
+        for (const QString &name : pictures)
+            if (!QFileInfo(g_out + u'/' + name + QStringLiteral(".png")).isFile()) {
+                std::fprintf(stderr, "velmora_manual_shots: no picture %s\n", qPrintable(name));
                 ++missing;
             }
         return missing == 0 ? 0 : 1;
