@@ -28,6 +28,7 @@
 #include "planner/data/uSettings.h"
 #include "planner/planning/uCalendar.h"
 #include "planner/planning/uEmployeesPlans.h"
+#include "planner/planning/uPlansModel.h"
 #include "planner/registers/uRegisterPage.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uPlansPage.h"
@@ -184,14 +185,9 @@ void fillCompany(const QString &path)
 void selectPlan(int year)
 {
     fMain->SBPlany->click();
-    auto *grid = fMain->Plans->findChild<QTableView *>(QStringLiteral("planGrid"));
-    QAbstractItemModel *m = grid->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->index(r, 0).data().toString().endsWith(QString::number(year))) {
-            grid->setCurrentIndex(m->index(r, 0));
-            return;
-        }
-    fail(QStringLiteral("no plan row"));
+    TPlansModel::ShowYear(fMain->Plans->planGrid, year);
+    if (!fMain->Plans->planGrid->currentIndex().isValid())
+        fail(QStringLiteral("no plan row"));
 }
 
 // A grab of the window the driver meets, then it is closed.
