@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -137,10 +136,8 @@ bool TWorkingWithXML::CheckPlanFolder()
 {
     FFolderUnreadable = false;
     const QString folder = TKXTools::RemoveTrailingBackslash(FPlanData.PlanDir);
-    struct stat st;
-    const QByteArray name = QFile::encodeName(folder);
-    if (!folder.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)
-        && ::access(name.constData(), X_OK) == 0)
+    // A folder that cannot be searched holds no file that can be read.
+    if (DirExists(folder) && ::access(QFile::encodeName(folder).constData(), X_OK) == 0)
         return true;
     FFolderUnreadable = true;
     FStopped = true;

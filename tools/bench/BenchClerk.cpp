@@ -63,6 +63,16 @@ void trace(const QElapsedTimer &clock, const char *what, const QString &step)
 
 
 
+// The message boxes and the error box of failed database operations, made
+// once, as the program block makes them.
+void makeMessageBoxes()
+{
+    if (questionForm)
+        return;
+    CreateMessageDialogs();
+    InstallErrorBox();
+}
+
 // The main window of the clerk's paths, as the program makes it: its pages
 // grow on first use. The frame deletes the shared utilities when it goes.
 std::unique_ptr<TfMain> makeMain()
@@ -135,10 +145,7 @@ Pair importSheetPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
     p.note = QStringLiteral("PBKDF2 %1 rounds").arg(pwdhash::kDefaultIterations);
     p.setUp = [plain](int, bool) {
         plain->exec(QStringLiteral("DELETE FROM EMPLOYEES WHERE IDEMPLOYEE STARTING WITH 'S'"));
-        if (!questionForm) {
-            CreateMessageDialogs();
-            InstallErrorBox();
-        }
+        makeMessageBoxes();
     };
     // The window's own steps: load, map, verify, import; its questions
     // answered as a clerk does (no old mapping, go on with the import).
@@ -422,10 +429,7 @@ Pair printoutPair(const std::shared_ptr<PlainDb> &plain, Printout which)
     p.setUp = [main](int, bool ours) {
         if (!ours || main->w)
             return;
-        if (!questionForm) {
-            CreateMessageDialogs();
-            InstallErrorBox();
-        }
+        makeMessageBoxes();
         main->w = makeMain();
         TfMain &w = *main->w;
         w.SBRaportyClick();
@@ -534,10 +538,7 @@ Pair registerPair(const std::shared_ptr<PlainDb> &plain, const Context &ctx)
         dropMain(main->w);
         if (!ours)
             return;
-        if (!questionForm) {
-            CreateMessageDialogs();
-            InstallErrorBox();
-        }
+        makeMessageBoxes();
         main->w = makeMain();
         main->w->Register->Commands->EmployeeQuery.SortField = QStringLiteral("IDEMPLOYEE");
         main->w->resize(900, 623);

@@ -1,14 +1,16 @@
-// velmora_manual_shots OUT_DIR: pictures of the real windows for the user
-// manual. The three programs' windows are made offscreen on a laptop-sized
-// screen, over a fresh embedded database made by the project's creation
-// script and filled with a small company, opened the way a user opens them
-// and grabbed into OUT_DIR/NAME.png. Nothing of the user's own folders is
-// touched: the user-data folder is a temporary one.
+// velmora_manual_shots OUT_DIR NAME...: pictures of the real windows for the
+// user manual, NAME... those the build expects. The three programs' windows
+// are made offscreen on a laptop-sized screen, over a fresh embedded
+// database made by the project's creation script and filled with a small
+// company, opened the way a user opens them and grabbed into
+// OUT_DIR/NAME.png. Nothing of the user's own folders is touched: the
+// user-data folder is a temporary one.
 
 #include "tests/planner/shell/look/LookScreen.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/WindowBoxes.h"
 
 #include "dates/uDefinicje.h"
 #include "editor/uEditSingleCalendar.h"
@@ -24,7 +26,9 @@
 #include "planfile/uPlanFileCommon.h"
 #include "planner/data/uDBLocation.h"
 #include "planner/data/uSettings.h"
+#include "planner/planning/uCalendar.h"
 #include "planner/planning/uEmployeesPlans.h"
+#include "planner/planning/uPlansModel.h"
 #include "planner/registers/uRegisterPage.h"
 #include "planner/shell/uMain.h"
 #include "planner/shell/uPlansPage.h"
@@ -52,12 +56,6 @@ namespace {
 using TestSupport::ModalDriver;
 
 constexpr int kYear = 2027;
-
-// The pictures the manual shows.
-const char *const kPictures[] = {"archiwizacja", "dni-wolne", "edycja-planu", "import-pracownikow",
-                                 "kartoteka-osobowa", "konfiguracja-bazy", "konfiguracja-planu", "logowanie",
-                                 "okno-glowne", "podglad-planu", "podglad-wydruku", "quenby", "quenby-komentarz",
-                                 "wygeneruj-plan"};
 
 QString g_out;
 QStringList g_failures;
@@ -139,11 +137,7 @@ void fillCompany(const QString &path)
         for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1))
             if (d.dayOfWeek() >= 6)
                 free << EncodeIntDate(d.day(), d.month(), year);
-        const int easter = EasterSunday(year);
-        for (int d : {EncodeIntDate(1, 1, year), EncodeIntDate(6, 1, year), easter, IntDateAddDays(easter, 1),
-                      EncodeIntDate(1, 5, year), EncodeIntDate(3, 5, year), Pentecost(year), CorpusChristi(year),
-                      EncodeIntDate(15, 8, year), EncodeIntDate(1, 11, year), EncodeIntDate(11, 11, year),
-                      EncodeIntDate(24, 12, year), EncodeIntDate(25, 12, year), EncodeIntDate(26, 12, year)})
+        for (int d : StatutoryHolidays(year))
             if (!free.contains(d))
                 free << d;
         for (int d : free)
@@ -191,14 +185,9 @@ void fillCompany(const QString &path)
 void selectPlan(int year)
 {
     fMain->SBPlany->click();
-    auto *grid = fMain->Plans->findChild<QTableView *>(QStringLiteral("planGrid"));
-    QAbstractItemModel *m = grid->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->index(r, 0).data().toString().endsWith(QString::number(year))) {
-            grid->setCurrentIndex(m->index(r, 0));
-            return;
-        }
-    fail(QStringLiteral("no plan row"));
+    TPlansModel::ShowYear(fMain->Plans->planGrid, year);
+    if (!fMain->Plans->planGrid->currentIndex().isValid())
+        fail(QStringLiteral("no plan row"));
 }
 
 // A grab of the window the driver meets, then it is closed.
@@ -396,11 +385,9 @@ void quenbyWindow(const QString &root)
 void archiverWindow()
 {
     kxapp::ResetForTests();
-    CreateMessageDialogs();
-    InstallErrorBox();
+    TestSupport::WindowBoxes boxes;
     fSelectSoft = new TfSelectSoft;
     {
-        ModalDriver pilot(ModalDriver::AnswerMessages);
         auto w = std::make_unique<TfArchiwizacja>();
         w->Arguments = {QStringLiteral("VM")};
         QSignalSpy done(w.get(), &TfArchiwizacja::FirstShowDone);
@@ -411,15 +398,14 @@ void archiverWindow()
     }
     delete fSelectSoft;
     fSelectSoft = nullptr;
-    FreeMessageDialogs();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velmora_manual_shots OUT_DIR\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: velmora_manual_shots OUT_DIR NAME...\n");
         return 2;
     }
     QTemporaryDir root;
@@ -433,10 +419,12 @@ int main(int argc, char **argv)
     return look::RunOnLaptopScreen(argc, argv, [&root](int &count, char **args) {
         TVelmoraApplication app(count, args);
         kx::InstallPolishTranslations(app);
-        g_out = QCoreApplication::arguments().constLast();
+        g_out = QCoreApplication::arguments().at(1);
+        // The pictures the manual shows, as the build names them.
+        const QStringList pictures = QCoreApplication::arguments().mid(2);
         QDir().mkpath(g_out);
-        for (const char *name : kPictures)
-            QFile::remove(g_out + u'/' + QLatin1String(name) + QStringLiteral(".png"));
+        for (const QString &name : pictures)
+            QFile::remove(g_out + u'/' + name + QStringLiteral(".png"));
         plannerWindows(root.path());
         quenbyWindow(root.path());
         archiverWindow();
@@ -444,9 +432,9 @@ int main(int argc, char **argv)
         for (const QString &f : g_failures)
             std::fprintf(stderr, "velmora_manual_shots: warning: %s\n", qPrintable(f));
         int missing = 0;
-        for (const char *name : kPictures)
-            if (!QFileInfo(g_out + u'/' + QLatin1String(name) + QStringLiteral(".png")).isFile()) {
-                std::fprintf(stderr, "velmora_manual_shots: no picture %s\n", name);
+        for (const QString &name : pictures)
+            if (!QFileInfo(g_out + u'/' + name + QStringLiteral(".png")).isFile()) {
+                std::fprintf(stderr, "velmora_manual_shots: no picture %s\n", qPrintable(name));
                 ++missing;
             }
         return missing == 0 ? 0 : 1;

@@ -219,6 +219,21 @@ class TestExchange : public QObject
     }
     // Runs the export from the plans page for every employee listed.
     void exportAll(bool withDays = true);
+    // The import or export of the plan of 2025 run from the plans page, its
+    // dialog's start button pressed; driver answers the boxes of the run.
+    enum class Run { Import, Export };
+    void runFromPlansPage(ModalDriver &driver, Run run)
+    {
+        selectPlan(2025);
+        driver.other = [](QDialog *d) {
+            if (qobject_cast<TfImportPlan *>(d) || qobject_cast<TfExportPlan *>(d))
+                click(d, "SpeedButton4");
+        };
+        if (run == Run::Import)
+            fMain->Plans->SBImportujClick();
+        else
+            fMain->Plans->SBEksportujClick();
+    }
 
 private slots:
     void initTestCase();
@@ -861,12 +876,7 @@ void TestExchange::refusedFile()
 
     // Through the dialog: no success, the status stays.
     clearLog();
-    selectPlan(2025);
-    driver.other = [](QDialog *d) {
-        if (auto *f = qobject_cast<TfImportPlan *>(d))
-            click(f, "SpeedButton4");
-    };
-    fMain->Plans->SBImportujClick();
+    runFromPlansPage(driver, Run::Import);
     QVERIFY(!fImportPlan->Done);
     QCOMPARE(status(2025), 3);
     QVERIFY(driver.texts(QStringLiteral("info")).filter(QStringLiteral("sukcesem")).isEmpty());
@@ -953,13 +963,8 @@ void TestExchange::exportFolderChecks()
         QVERIFY(QDir().mkpath(file("kowalski")));
     sql(QStringLiteral("UPDATE HOLIDAYPLANS SET PLANDIR=? WHERE IDYEAR=2025"), {dir});
 
-    selectPlan(2025);
     ModalDriver driver(ModalDriver::AnswerMessages);
-    driver.other = [](QDialog *d) {
-        if (auto *f = qobject_cast<TfExportPlan *>(d))
-            click(f, "SpeedButton4");
-    };
-    fMain->Plans->SBEksportujClick();
+    runFromPlansPage(driver, Run::Export);
     QVERIFY(!fExportPlan->Done);
     QCOMPARE(status(2025), 2);
     QVERIFY(QDir(m_planDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -1143,13 +1148,8 @@ void TestExchange::hostileFileIsSkippedAndNamed()
 
     // The import of all four through the dialog: the planted file is skipped
     // with its message, the others stored, and the closing message names it.
-    selectPlan(2025);
     ModalDriver driver(ModalDriver::AnswerMessages);
-    driver.other = [](QDialog *d) {
-        if (auto *f = qobject_cast<TfImportPlan *>(d))
-            click(f, "SpeedButton4");
-    };
-    fMain->Plans->SBImportujClick();
+    runFromPlansPage(driver, Run::Import);
     QCOMPARE(releaser.released(), 0);
     QCOMPARE(logLines(),
              QStringList{QStringLiteral("[0000061103]  Nie powiodła się próba odczytu pliku ") + planted
@@ -1221,13 +1221,8 @@ void TestExchange::anotherYearsFileIsSkippedAndNamed()
     text.replace(QStringLiteral("<IDYEAR>2025</IDYEAR>"), year == u"-" ? QString() : year);
     QVERIFY(writePlanText(file("nowak"), text));
 
-    selectPlan(2025);
     ModalDriver driver(ModalDriver::AnswerMessages);
-    driver.other = [](QDialog *d) {
-        if (auto *f = qobject_cast<TfImportPlan *>(d))
-            click(f, "SpeedButton4");
-    };
-    fMain->Plans->SBImportujClick();
+    runFromPlansPage(driver, Run::Import);
     QCOMPARE(logLines(), QStringList{QStringLiteral("[0000061108]  Plik planu ") + file("nowak") + message});
     QCOMPARE(driver.texts(QStringLiteral("info")).last(),
              QStringLiteral("Wczytywanie planów zakończyło się sukcesem. Pominięto jednak 1 planów urlopowych ze "
@@ -1328,13 +1323,8 @@ void TestExchange::unreadablePlanFolderIsSaidOnce()
                             + m_planDir + u'/';
     const QStringList before = days("EMPLOYEEHOLIDAYS", "0001");
 
-    selectPlan(2025);
     ModalDriver driver(ModalDriver::AnswerMessages);
-    driver.other = [](QDialog *d) {
-        if (auto *f = qobject_cast<TfImportPlan *>(d))
-            click(f, "SpeedButton4");
-    };
-    fMain->Plans->SBImportujClick();
+    runFromPlansPage(driver, Run::Import);
     QCOMPARE(driver.texts(QStringLiteral("info")), QStringList{message});
     QCOMPARE(logLines(), QStringList{QStringLiteral("[0000061111]  ") + message});
     QVERIFY(!fImportPlan->Done);
