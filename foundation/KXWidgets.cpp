@@ -174,4 +174,15 @@ void PrepareFileDialog(QFileDialog *dialog, const QString &kind)
     });
 }
 
+void PrepareCsvExportDialog(QFileDialog *dialog, const QString &offeredName)
+{
+    dialog->setObjectName(QStringLiteral("CSVFileName"));
+    dialog->setWindowTitle(QStringLiteral("Eksportuj dane do arkusza .CSV"));
+    PrepareFileDialog(dialog, QStringLiteral("csv"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});
+    dialog->selectFile(offeredName);
+}
+
 } // namespace kxw

@@ -48,6 +48,10 @@ void SelectKey(QComboBox *combo, const QVariant &key);
 // dialog afterwards (a proposal of its own) is left as it is.
 void PrepareFileDialog(QFileDialog *dialog, const QString &kind);
 
+// The save dialog of a grid's CSV export ("CSVFileName", "Eksportuj dane do
+// arkusza .CSV"), prepared as above, offering the name given.
+void PrepareCsvExportDialog(QFileDialog *dialog, const QString &offeredName);
+
 // The folder a dialog of the kind opens in now.
 QString LastFileFolder(const QString &kind);
 

@@ -92,7 +92,6 @@ QFileDialog *fileDialog(QWidget *parent, const char *name, bool save)
     auto *d = new QFileDialog(parent);
     d->setObjectName(QString::fromLatin1(name));
     kxw::PrepareFileDialog(d, QStringLiteral("fdb"));
-    d->setOption(QFileDialog::DontUseNativeDialog, true);
     d->setWindowTitle(QStringLiteral("Wskaż lokalizację pliku bazy danych"));
     d->setNameFilters({QStringLiteral("Wszystkie pliki (*.*)"),
                        QStringLiteral("Baza danych (*.fdb)")});

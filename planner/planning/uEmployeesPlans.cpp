@@ -741,14 +741,8 @@ QList<QStringList> TfEmployeesPlans::BuildSheet() const
 
 void TfEmployeesPlans::SpeedButton3Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Eksportuj dane do arkusza .CSV"));
-    dialog.setObjectName(QStringLiteral("CSVFileName"));
-    kxw::PrepareFileDialog(&dialog, QStringLiteral("csv"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(QStringLiteral("Velmora-") + QString::number(PlanYear));
+    QFileDialog dialog(this);
+    kxw::PrepareCsvExportDialog(&dialog, QStringLiteral("Velmora-") + QString::number(PlanYear));
     if (kxlook::RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     if (TKXExportToCSV::ExportGrid(BuildSheet(), dialog.selectedFiles().constFirst()))

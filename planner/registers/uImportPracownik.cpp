@@ -54,7 +54,6 @@ QFileDialog *sheetDialog(QWidget *parent, const char *name, const QString &title
 {
     auto *d = new QFileDialog(parent);
     d->setObjectName(QLatin1String(name));
-    d->setOption(QFileDialog::DontUseNativeDialog, true);
     kxw::PrepareFileDialog(d, QStringLiteral("csv"));
     d->setWindowTitle(title);
     d->setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});

@@ -603,14 +603,8 @@ void TRegisterCommands::SBCsvClick()
     const QString base = p == TPage::Employees ? QStringLiteral("Pracownicy")
                          : p == TPage::Deadlines ? QStringLiteral("Terminy")
                                                  : QStringLiteral("nazwa_tabeli");
-    QFileDialog dlg(m_window, QStringLiteral("Eksportuj dane do arkusza .CSV"));
-    dlg.setObjectName(QStringLiteral("CSVFileName"));
-    kxw::PrepareFileDialog(&dlg, QStringLiteral("csv"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("csv"));
-    dlg.setNameFilters({QStringLiteral("Arkusz .CSV (*.csv)"), QStringLiteral("Wszystkie pliki (*.*)")});
-    dlg.selectFile(base + QStringLiteral(".csv"));
+    QFileDialog dlg(m_window);
+    kxw::PrepareCsvExportDialog(&dlg, base + QStringLiteral(".csv"));
     if (kxlook::RunModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     QTableView *grid = gridOf(p);

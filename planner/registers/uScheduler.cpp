@@ -336,7 +336,6 @@ void TfSprawdzenieDat::SBDoPlikuClick()
     QFileDialog dlg(this, QStringLiteral("Zapisz wynik sprawdzania terminów do pliku tekstowego"));
     dlg.setObjectName(QStringLiteral("SaveDialog1"));
     kxw::PrepareFileDialog(&dlg, QStringLiteral("txt"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("txt"));
     dlg.setNameFilters({QStringLiteral("Plik tekstowy (*.txt)"), QStringLiteral("Wszystkie pliki (*.*)")});

@@ -409,7 +409,6 @@ void RunAddOnInstaller(QWidget *owner, TFileOperations &queue, const std::functi
         return;
     auto *d = new QFileDialog(owner);
     d->setObjectName(QStringLiteral("instalujSrc"));
-    d->setOption(QFileDialog::DontUseNativeDialog, true);
     kxw::PrepareFileDialog(d, QStringLiteral("ppi"));
     d->setWindowTitle(QStringLiteral("Wskaż plik instalacyjny"));
     d->setNameFilter(QStringLiteral("Pliki instalacyjne (*.ppi)"));
