@@ -580,16 +580,10 @@ QList<QStringList> TRegisterCommands::GridSheet(QTableView *grid)
         shown << c;
     }
     sheet << titles;
-    // "Zw?" asks whether the employee is gone, the opposite of the stored
-    // ACT: the sheet writes the mark the grid shows under that title.
-    const bool employeeList = qobject_cast<TEmployeesModel *>(list) != nullptr;
     for (int r = 0; r < list->rowCount(); ++r) {
         QStringList cells;
-        for (int c : std::as_const(shown)) {
-            const QString field = list->fieldOfColumn(c);
-            const bool stored = !(employeeList && field == QLatin1String("ACT"));
-            cells << CsvCell(list->fieldText(r, field, stored));
-        }
+        for (int c : std::as_const(shown))
+            cells << CsvCell(list->sheetText(r, list->fieldOfColumn(c)));
         sheet << cells;
     }
     return sheet;

@@ -58,6 +58,11 @@ QVariant TEmployeesModel::keyOfRow(int row) const
     return r ? QVariant(r->IdEmployee) : QVariant();
 }
 
+QString TEmployeesModel::sheetText(int row, const QString &field) const
+{
+    return fieldText(row, field, field != QLatin1String("ACT"));
+}
+
 QString TEmployeesModel::fieldText(int row, const QString &field, bool Stored) const
 {
     const TmyDataBase::TEmployeeRow *r = Row(row);

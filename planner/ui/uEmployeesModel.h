@@ -29,6 +29,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant keyOfRow(int row) const override;
     QString fieldText(int row, const QString &field, bool Stored) const override;
+    // "Zw?" asks whether the employee is gone, the opposite of the stored
+    // ACT: a sheet writes the mark the grid shows under that title.
+    QString sheetText(int row, const QString &field) const override;
 
 private:
     QList<TmyDataBase::TEmployeeRow> m_rows;

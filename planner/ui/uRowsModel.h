@@ -54,6 +54,9 @@ public:
     // A row's key and text of a field (Stored: as the database holds it).
     virtual QVariant keyOfRow(int row) const = 0;
     virtual QString fieldText(int row, const QString &field, bool Stored) const = 0;
+    // The text a CSV sheet of the grid writes: as stored, unless a list
+    // shows a column whose stored text would read the other way round.
+    virtual QString sheetText(int row, const QString &field) const { return fieldText(row, field, true); }
     // First row whose key equals the value (compared as text), -1 when none.
     int rowOfKey(const QVariant &key) const;
 
