@@ -8,6 +8,7 @@
 #include "platform/os/KXDatabasePlace.h"
 #include "platform/os/KXSingleInstance.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/Processes.h"
 #include "archiver/uArchiwizacja.h"
 #include "foundation/uInfoForm.h"
@@ -979,17 +980,10 @@ private slots:
         QFETCH(int, exitCode);
         if (::geteuid() != 0)
             QSKIP("needs root to run the script as a user of its own");
-        // A uid with no lock folder yet.
-        uid_t uid = 61000;
-        while (QFileInfo::exists(QStringLiteral("/tmp/velmora-firebird-%1").arg(uid))
-               || QFileInfo(QStringLiteral("/tmp/velmora-firebird-%1").arg(uid)).isSymLink())
-            ++uid;
-        const QString lock = QStringLiteral("/tmp/velmora-firebird-%1").arg(uid);
+        const TestSupport::OtherUser user(61000);
+        const uid_t uid = user.uid();
+        const QString lock = user.lockFolder();
         const QByteArray lockName = QFile::encodeName(lock);
-        auto cleanUp = qScopeGuard([&] {
-            ::unlink(lockName.constData());
-            ::rmdir(lockName.constData());
-        });
         if (state == QLatin1String("link")) {
             QVERIFY(::symlink(QFile::encodeName(m_work.path()).constData(), lockName.constData()) == 0);
         } else if (state == QLatin1String("file")) {

@@ -22,6 +22,7 @@
 #include "platform/fb/FbPrivateRoot.h"
 #include "platform/os/KXTerminationSignals.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/ShellFixture.h"
 #include "velmora_config.h"
 
@@ -50,8 +51,6 @@ const QString kAdmin = QString::fromUtf8(velmora::config::adminLogin);
 const QString kAdminPwd = QString::fromUtf8(velmora::config::adminPassword);
 constexpr int kPlanYear = 2025;
 constexpr int kImportEmployees = 300;
-// The unprivileged user of the test: nobody, group nogroup.
-constexpr int kNobody = 65534;
 
 QString employeeId(int i) { return QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0')); }
 
@@ -283,8 +282,8 @@ private slots:
         SetDateSeparator(u'-');
     }
 
-    // An ordinary user (as the tests run as root: nobody, with no
-    // supplementary group) creates the database with the quick create, logs
+    // An ordinary user (as the tests run as root: a uid of its own, with no
+    // account and no supplementary group) creates the database with the quick create, logs
     // in and stores an employee. The engine's lock files go to the user's own
     // folder: the machine-wide one is root's and the firebird group's only.
     void ordinaryUserCreatesLogsInAndWrites()
@@ -311,15 +310,18 @@ private slots:
         QString program = self;
         QStringList args{QStringLiteral("--planner-child"), QStringLiteral("work"), prog};
         const bool root = ::getuid() == 0;
+        // A user of its own: no account, no group, nothing shared with another run.
+        const TestSupport::OtherUser user(63000);
+        const uint other = user.uid();
         if (root) {
             // Everything the child writes is its own.
             QVERIFY(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("a+rx"), m_root.path(), home}) == 0);
             QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"),
-                                                               QStringLiteral("%1:%1").arg(kNobody),
+                                                               QStringLiteral("%1:%1").arg(other),
                                                                home + QStringLiteral("/data")})
                     == 0);
             args.prepend(program);
-            args = QStringList{QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
+            args = QStringList{QStringLiteral("--reuid=%1").arg(other), QStringLiteral("--regid=%1").arg(other),
                                QStringLiteral("--clear-groups"), QStringLiteral("--")} + args;
             program = QStringLiteral("setpriv");
         }
@@ -338,7 +340,7 @@ private slots:
         // Really somebody else, outside the firebird group.
         if (root) {
             const QByteArray who = out.left(out.indexOf('\n'));
-            QVERIFY2(who.startsWith("uid " + QByteArray::number(kNobody) + " groups gid"), who.constData());
+            QVERIFY2(who.startsWith("uid " + QByteArray::number(other) + " groups gid"), who.constData());
             if (const group *fb = ::getgrnam("firebird"))
                 QVERIFY(!who.contains(' ' + QByteArray::number(fb->gr_gid) + ' '));
         }
@@ -362,9 +364,9 @@ private slots:
         QCOMPARE(validate(db), QString());
         // The user's own lock folder, open to nobody else.
         if (root) {
-            QFileInfo lock(QStringLiteral("/tmp/velmora-firebird-%1").arg(kNobody));
+            QFileInfo lock(user.lockFolder());
             QVERIFY(lock.isDir());
-            QCOMPARE(lock.ownerId(), uint(kNobody));
+            QCOMPARE(lock.ownerId(), other);
             QCOMPARE(lock.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                            | QFileDevice::WriteOther),
                      QFileDevice::Permissions());

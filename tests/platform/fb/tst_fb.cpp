@@ -2,6 +2,7 @@
 
 #include "platform/fb/Fb.h"
 #include "platform/os/KXTerminationSignals.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -238,21 +239,15 @@ private slots:
         QFETCH(bool, usable);
         if (::geteuid() != 0)
             QSKIP("needs root to run the check as a user of its own");
-        uid_t uid = 62000;
-        // A uid with no lock folder yet; root's own default tells the pattern.
+        // Root's own default tells the pattern.
         QCOMPARE(fb::DefaultLockFolder(), QStringLiteral("/tmp/velmora-firebird-0"));
-        while (QFileInfo::exists(QStringLiteral("/tmp/velmora-firebird-%1").arg(uid))
-               || QFileInfo(QStringLiteral("/tmp/velmora-firebird-%1").arg(uid)).isSymLink())
-            ++uid;
-        const QString lock = QStringLiteral("/tmp/velmora-firebird-%1").arg(uid);
+        const TestSupport::OtherUser user(62000);
+        const uid_t uid = user.uid();
+        const QString lock = user.lockFolder();
         const QByteArray lockName = QFile::encodeName(lock);
         QTemporaryDir shared(QStringLiteral("/tmp/velmora-lockcheck-XXXXXX"));
         QVERIFY(shared.isValid());
         const QByteArray sharedName = QFile::encodeName(shared.path());
-        auto cleanUp = qScopeGuard([&] {
-            ::unlink(lockName.constData());
-            ::rmdir(lockName.constData());
-        });
         QVERIFY(::chmod(sharedName.constData(), 0755) == 0);
         const QString own = shared.path() + QStringLiteral("/own");
         QVERIFY(QDir().mkpath(own));
