@@ -73,10 +73,7 @@ struct ShellFixture
     static QString databaseInSettings(const QString &dataHome, const QString &model,
                                       const std::function<void(Sql &)> &fill = {})
     {
-        const QString userData = makeUserData(dataHome);
-        delete Utilities;
-        Utilities = new TKXUtilities;
-        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+        const QString userData = userDataFolder(dataHome);
         QString err;
         if (!QFile::exists(model) && !createDatabase(model, &err)) {
             qWarning() << err;
@@ -90,11 +87,39 @@ struct ShellFixture
             Sql sql(db);
             fill(sql);
         }
+        storeInSettings(db);
+        return db;
+    }
+
+    // The same with a database the creation script makes afresh, under the
+    // file name given (the pictures of the manual show it). Empty, with the
+    // reason in *error, when it cannot be made.
+    static QString newDatabaseInSettings(const QString &dataHome, const QString &fileName, QString *error)
+    {
+        const QString db = userDataFolder(dataHome) + QStringLiteral("/database/") + fileName;
+        if (!createDatabase(db, error))
+            return QString();
+        storeInSettings(db);
+        return db;
+    }
+
+    // A user-data folder under dataHome; the utilities object follows it.
+    static QString userDataFolder(const QString &dataHome)
+    {
+        const QString userData = makeUserData(dataHome);
+        delete Utilities;
+        Utilities = new TKXUtilities;
+        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+        return userData;
+    }
+
+    // The settings name db, with the test account.
+    static void storeInSettings(const QString &db)
+    {
         DBLocation = db;
         DBUser = QString::fromLatin1(kUser);
         DBPassword = QString::fromLatin1(kPassword);
         SaveDatabaseSettings();
-        return db;
     }
 
     static void createWindows(const QStringList &args = {})

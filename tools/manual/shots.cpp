@@ -207,24 +207,17 @@ void plannerWindows(const QString &root)
     TestSupport::usePrivateFirebird();
     SetDateSeparator(u'-');
     TKXUtilities::SetDateSeparator(u'-');
-    const QString userData = TestSupport::makeUserData(root);
-    delete Utilities;
-    Utilities = new TKXUtilities;
-    Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
     TestSupport::ShellFixture::resetGlobals();
     SetProgramFolder(TestSupport::binDir());   // the report templates
 
-    const QString path = userData + QStringLiteral("/database/db083015_FB_VELMORA_DEMO.FDB");
     QString err;
-    if (!TestSupport::createDatabase(path, &err)) {
+    const QString path = TestSupport::ShellFixture::newDatabaseInSettings(
+        root, QStringLiteral("db083015_FB_VELMORA_DEMO.FDB"), &err);
+    if (path.isEmpty()) {
         fail(QStringLiteral("database: ") + err);
         return;
     }
     fillCompany(path);
-    DBLocation = path;
-    DBUser = QString::fromLatin1(TestSupport::kUser);
-    DBPassword = QString::fromLatin1(TestSupport::kPassword);
-    SaveDatabaseSettings();
 
     TestSupport::ShellFixture::createWindows();
     {

@@ -107,24 +107,13 @@ private slots:
         QVERIFY(m_root.isValid());
         // The placement checks need a screen the windows fit on.
         QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
-        TestSupport::usePrivateFirebird();
-        SetDateSeparator(u'-');
-        TKXUtilities::SetDateSeparator(u'-');
-        const QString userData = TestSupport::makeUserData(m_root.path());
-        delete Utilities;
-        Utilities = new TKXUtilities;
-        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+        TestSupport::ShellFixture::prepareProcess(m_root.path());
         TestSupport::ShellFixture::resetGlobals();
-
-        const QString path = userData + QStringLiteral("/database/test.fdb");
         QString err;
-        QVERIFY2(TestSupport::createDatabase(path, &err), qPrintable(err));
+        const QString path =
+            TestSupport::ShellFixture::newDatabaseInSettings(m_root.path(), QStringLiteral("test.fdb"), &err);
+        QVERIFY2(!path.isEmpty(), qPrintable(err));
         TestSupport::fillSample(path);
-        DBLocation = path;
-        DBUser = QString::fromLatin1(TestSupport::kUser);
-        DBPassword = QString::fromLatin1(TestSupport::kPassword);
-        SaveDatabaseSettings();
 
         QVERIFY(TestSupport::ShellFixture::startMain(kAdmin, kAdminPwd));
         m_pilot = new TestSupport::ModalDriver;

@@ -59,7 +59,6 @@ class TestLookPlan : public QObject
     Q_OBJECT
 
     QTemporaryDir m_root;
-    QString m_userData;
     QTemporaryDir m_files;   // what the file dialogs show
     TestSupport::ModalDriver *m_pilot = nullptr;
     QStringList m_found;
@@ -160,29 +159,19 @@ private slots:
         QVERIFY(entry.open(QIODevice::WriteOnly));
         entry.close();
         QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_root.path()));
-        TestSupport::usePrivateFirebird();
-        SetDateSeparator(u'-');
-        TKXUtilities::SetDateSeparator(u'-');
-        m_userData = TestSupport::makeUserData(m_root.path());
-        delete Utilities;
-        Utilities = new TKXUtilities;
-        Utilities->SetAppSubfolder(QStringLiteral("/Tarnwick/Velmora"));
+        TestSupport::ShellFixture::prepareProcess(m_root.path());
         TestSupport::ShellFixture::resetGlobals();
 
         SetProgramFolder(TestSupport::binDir());   // the report templates
-        const QString path = m_userData + QStringLiteral("/database/test.fdb");
         QString err;
-        QVERIFY2(TestSupport::createDatabase(path, &err), qPrintable(err));
+        const QString path =
+            TestSupport::ShellFixture::newDatabaseInSettings(m_root.path(), QStringLiteral("test.fdb"), &err);
+        QVERIFY2(!path.isEmpty(), qPrintable(err));
         TestSupport::fillSample(path);
         {
             TestSupport::Sql s(path);
             s.exec(QStringLiteral("UPDATE SYSTEMPARAMS SET IVALUE=1 WHERE ID='ALLOWEMPLLOGIN'"));
         }
-        DBLocation = path;
-        DBUser = QString::fromLatin1(TestSupport::kUser);
-        DBPassword = QString::fromLatin1(TestSupport::kPassword);
-        SaveDatabaseSettings();
 
         QVERIFY(TestSupport::ShellFixture::startMain(kUser, kPwd));
 #ifdef LOOK_EMPLOYEE
