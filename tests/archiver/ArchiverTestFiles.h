@@ -41,10 +41,10 @@ inline QStringList hiddenEntries(const QString &folder)
     return r;
 }
 
-inline int countRows(const QString &path, const QString &table)
+// The rows of a table (a fixed name of the schema) on an attached database,
+// or on the database at path.
+inline int countRows(fb::Database &db, const QString &table)
 {
-    fb::Database db;
-    db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
     fb::Transaction tr(db);
     tr.start();
     fb::Statement sql(db, tr);
@@ -52,6 +52,14 @@ inline int countRows(const QString &path, const QString &table)
     sql.execute(true);
     const int n = sql.field(0).asString().toInt();
     tr.commit();
+    return n;
+}
+
+inline int countRows(const QString &path, const QString &table)
+{
+    fb::Database db;
+    db.attach(path, QString::fromLatin1(TestSupport::kUser), QString::fromLatin1(TestSupport::kPassword));
+    const int n = countRows(db, table);
     db.detach();
     return n;
 }

@@ -4,6 +4,7 @@
 #include "platform/fb/Fb.h"
 #include "foundation/KXApplication.h"
 #include "foundation/KXDialogs.h"
+#include "tests/archiver/ArchiverTestFiles.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
@@ -63,19 +64,9 @@ QList<Employee> readEmployees(fb::Database &db)
     return rows;
 }
 
-int countRows(fb::Database &db, const QString &table)
-{
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Statement sql(db, tr);
-    sql.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + table);   // fixed table names only
-    sql.execute(true);
-    const int n = sql.field(0).asString().toInt();
-    tr.commit();
-    return n;
-}
-
 } // namespace
+
+using ArchiverTest::countRows;
 
 class TestArchiverBackup : public QObject
 {
